@@ -135,6 +135,12 @@ int TfrmRessourcer::selectedMekKey() const
     return rows.isEmpty() ? 0 : m_qMek->mekKeyAt(rows.first().row());
 }
 
+void TfrmRessourcer::selectResource(int mekKey)
+{
+    if (m_qMek)
+        selectRow(m_qMek->rowOfMekKey(mekKey));
+}
+
 void TfrmRessourcer::rememberSelection()
 {
     const QModelIndexList rows

@@ -25,6 +25,8 @@ public:
 
     // The resource number of the selected row; 0 when the list is empty or nothing is selected.
     int selectedMekKey() const;
+    // Selects the row of this resource, when there is one.
+    void selectResource(int mekKey);
 
     void bOpretMekClick();
     void HTMLButton1Click();

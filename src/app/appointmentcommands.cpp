@@ -86,6 +86,8 @@ void TfrmMirvo::DBPlanner1ItemRightClick(const QString &key)
 
 void TfrmMirvo::Aftaler1Click()
 {
-    if (Messages::guarded([this] { frmAftaler->open(qAftaler->minMek(), qAftaler->maxMek()); }))
+    const std::optional<AppointmentItem> item = DBPlanner1->selectedItem();
+    const QString key = item ? item->key : QString();
+    if (Messages::guarded([this, &key] { frmAftaler->open(qAftaler->minMek(), qAftaler->maxMek(), key); }))
         frmAftaler->exec();
 }

@@ -141,6 +141,8 @@ void TfrmMirvo::systemResourceRenamed()
 
 void TfrmMirvo::Kartotek1Click()
 {
+    // The register and the picker list the same resources; it opens on the one picked.
+    frmRessourcer->selectResource(m_pickerMekKey);
     frmRessourcer->exec();
     Messages::guarded([this] {
         rereadGrid();

@@ -83,16 +83,46 @@ TfrmAftaler::TfrmAftaler(QSqlDatabase db, const RegionalSettings &regional, QWid
         [](const QString &text) { Messages::showError(text); });
 }
 
-void TfrmAftaler::open(int minMek, int maxMek)
+void TfrmAftaler::open(int minMek, int maxMek, const QString &key)
 {
     m_model->reopen(minMek, maxMek);
-    if (m_model->rowCount() > 0)
-        wwDBGrid1->setCurrentIndex(m_model->index(0, 0));
+    const int row = rowOfKey(key);
+    if (row < 0)
+        return;
+    const QModelIndex index = m_model->index(row, 0);
+    wwDBGrid1->setCurrentIndex(index);
+    wwDBGrid1->scrollTo(index);
+}
+
+int TfrmAftaler::rowOfKey(const QString &key)
+{
+    if (key.isEmpty())
+        return -1;
+    // The rows come a page at a time; read on until the key turns up or the rows end.
+    for (int row = 0;; ++row) {
+        if (row == m_model->rowCount()) {
+            if (!m_model->canFetchMore())
+                return -1;
+            m_model->fetchMore();
+            if (row == m_model->rowCount())
+                return -1;
+        }
+        if (m_model->keyAt(row) == key)
+            return row;
+    }
+}
+
+int TfrmAftaler::highlightedRow() const
+{
+    // The view may hold a current row that is not highlighted (it takes the first row when it
+    // gets the focus); only the row the user sees marked counts.
+    const QModelIndexList rows = wwDBGrid1->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 void TfrmAftaler::BitBtn2Click()
 {
-    const int row = wwDBGrid1->currentIndex().row();
+    const int row = highlightedRow();
     if (row < 0 || row >= m_model->rowCount())
         return;
     Messages::guarded([&] { m_model->removeRow(row); });

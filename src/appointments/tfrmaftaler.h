@@ -18,8 +18,10 @@ class TfrmAftaler : public QDialog
 public:
     TfrmAftaler(QSqlDatabase db, const RegionalSettings &regional, QWidget *parent = nullptr);
 
-    // Reads the rows of resources minMek..maxMek, highlighting the first; throws MirvoError.
-    void open(int minMek, int maxMek);
+    // Reads the rows of resources minMek..maxMek and highlights the appointment `key`, the one
+    // selected in the grid. Without it no row is highlighted, so "&Slet" deletes nothing until
+    // the user picks a row. Throws MirvoError.
+    void open(int minMek, int maxMek, const QString &key = {});
 
     AppointmentListModel *model() const { return m_model; }
     void done(int result) override;
@@ -35,6 +37,9 @@ signals:
     void FormClose();
 
 private:
+    int rowOfKey(const QString &key);
+    int highlightedRow() const;
+
     AppointmentListModel *m_model;
     QTableView *wwDBGrid1;
     QPushButton *BitBtn1;

@@ -199,3 +199,25 @@ GridGeometry::Hit GridGeometry::hitTest(const QPointF &point) const
     hit.area = hit.position >= 0 && hit.row >= 0 ? Hit::Cell : Hit::Outside;
     return hit;
 }
+
+std::pair<int, int> GridGeometry::nearestCell(const QPointF &point) const
+{
+    if (columnCount() <= 0 || m_rowCount <= 0)
+        return { -1, -1 };
+    const QRectF body = bodyArea();
+    // Half a pixel inside the last edge, where the last column and row still lie.
+    const qreal right = std::max(body.left(), std::min(body.right(), columnX(columnCount())) - 0.5);
+    const qreal bottom = std::max(body.top(), std::min(body.bottom(), rowY(m_rowCount)) - 0.5);
+    const int column = columnAt(std::clamp(point.x(), body.left(), right));
+    const int row = rowAt(std::clamp(point.y(), body.top(), bottom));
+    return { column < 0 ? columnCount() - 1 : column, row < 0 ? m_rowCount - 1 : row };
+}
+
+QPoint GridGeometry::autoScrollDirection(const QPointF &point) const
+{
+    const QRectF body = bodyArea();
+    const auto side = [](qreal value, qreal low, qreal high) {
+        return value < low ? -1 : value >= high ? 1 : 0;
+    };
+    return QPoint(side(point.x(), body.left(), body.right()), side(point.y(), body.top(), body.bottom()));
+}

@@ -3,6 +3,7 @@
 #include "blockplacement.h"
 #include "timelayout.h"
 
+#include <QPoint>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -80,6 +81,14 @@ public:
         int row = -1;
     };
     Hit hitTest(const QPointF &point) const;
+
+    // The cell of the body nearest to `point`: a point above, below or beside the body gives
+    // the cell on that edge, so a drag held outside selects up to the edge while the body
+    // scrolls. {-1, -1} without columns or rows.
+    std::pair<int, int> nearestCell(const QPointF &point) const;
+    // Which way a drag held at `point` scrolls the body, -1, 0 or 1 on each axis: towards the
+    // side of the body that the point lies beyond.
+    QPoint autoScrollDirection(const QPointF &point) const;
 
     int columnAt(qreal x) const;
     int rowAt(qreal y) const;

@@ -92,7 +92,8 @@ void paintCells(QPainter &painter, const GridGeometry &g, const GridScene &scene
             const QRectF r(g.columnX(p), g.rowY(open), g.columnWidth(p), g.rowY(close) - g.rowY(open));
             painter.fillRect(r, texture);
         }
-        if (p == scene.selectedColumn && scene.selectionStart < scene.selectionEnd) {
+        if (p >= scene.selectionFirstColumn && p <= scene.selectionLastColumn
+            && scene.selectionStart < scene.selectionEnd) {
             const int from = std::clamp(scene.selectionStart, 0, rows);
             const int to = std::clamp(scene.selectionEnd, 0, rows);
             painter.fillRect(QRectF(g.columnX(p), g.rowY(from), g.columnWidth(p), g.rowY(to) - g.rowY(from)),

@@ -52,7 +52,8 @@ struct GridScene
     const std::vector<AppointmentItem> *items = nullptr;
     const std::vector<PlacedBlock> *blocks = nullptr;
     QChar timeSeparator = u':';
-    int selectedColumn = -1;
+    int selectionFirstColumn = -1; // the selected cells: columns first..last, rows start..end
+    int selectionLastColumn = -1;
     int selectionStart = 0;
     int selectionEnd = 0; // the row after the last selected
     int selectedItem = -1; // index into items

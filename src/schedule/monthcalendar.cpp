@@ -1,6 +1,7 @@
 #include "monthcalendar.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -40,8 +41,33 @@ QToolButton *browseButton(QWidget *parent, const QString &name, const QString &t
 
 } // namespace
 
+QDate calendarKeyTarget(const QDate &from, int key, bool rightToLeft)
+{
+    switch (key) {
+    case Qt::Key_Up:
+        return from.addDays(-7);
+    case Qt::Key_Down:
+        return from.addDays(7);
+    case Qt::Key_Left:
+        return from.addDays(rightToLeft ? 1 : -1);
+    case Qt::Key_Right:
+        return from.addDays(rightToLeft ? -1 : 1);
+    case Qt::Key_Home:
+        return QDate(from.year(), from.month(), 1);
+    case Qt::Key_End:
+        return QDate(from.year(), from.month(), from.daysInMonth());
+    case Qt::Key_PageUp:
+        return from.addMonths(-1);
+    case Qt::Key_PageDown:
+        return from.addMonths(1);
+    default:
+        return {};
+    }
+}
+
 MonthCalendar::MonthCalendar(const QLocale &locale, bool browseButtons, QWidget *parent)
     : QCalendarWidget(parent)
+    , m_browsable(browseButtons)
 {
     setLocale(locale);
     setFirstDayOfWeek(Qt::Monday);
@@ -115,8 +141,17 @@ MonthCalendar::MonthCalendar(const QLocale &locale, bool browseButtons, QWidget 
     // setDate changes the month silently.
     connect(this, &QCalendarWidget::currentPageChanged, this, &MonthCalendar::monthBrowsed);
     // The days of the months before and after are left blank, so clicking there picks nothing.
-    if (auto *days = findChild<QTableView *>())
+    // The day table's keys and wheel are watched too: they would browse the months.
+    if (auto *days = findChild<QTableView *>()) {
         days->viewport()->installEventFilter(this);
+        days->installEventFilter(this);
+    }
+}
+
+bool MonthCalendar::leavesShownMonth(const QKeyEvent *event) const
+{
+    const QDate target = calendarKeyTarget(selectedDate(), event->key(), isRightToLeft());
+    return target.isValid() && (target.year() != yearShown() || target.month() != monthShown());
 }
 
 bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
@@ -131,6 +166,14 @@ bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
             if (cell.isValid() && !inShownMonth(cell))
                 return true;
         }
+        break;
+    case QEvent::Wheel:
+        if (!m_browsable)
+            return true;
+        break;
+    case QEvent::KeyPress:
+        if (!m_browsable && leavesShownMonth(static_cast<QKeyEvent *>(event)))
+            return true;
         break;
     default:
         break;

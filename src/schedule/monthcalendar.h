@@ -2,12 +2,18 @@
 
 #include <QCalendarWidget>
 
+class QKeyEvent;
 class QToolButton;
+
+// The day that a key moves a calendar's cursor to from `from`: arrows by a day or a week,
+// Home and End to the month's first and last day, PageUp and PageDown by a month. An invalid
+// date for any other key.
+QDate calendarKeyTarget(const QDate &from, int key, bool rightToLeft);
 
 // One of the month calendars beside the grid: weeks from Monday, no week numbers, only the
 // shown month's days, weekend numbers red, the selected day white on teal and today sunken.
-// Only a calendar with browse buttons lets the user change month and year; setting the date
-// from the program reports nothing.
+// Only a calendar with browse buttons lets the user change month and year (by the buttons,
+// the keys or the wheel); the others keep the month the program sets, which reports nothing.
 class MonthCalendar : public QCalendarWidget
 {
     Q_OBJECT
@@ -39,6 +45,9 @@ protected:
 private:
     void browse(int months);
 
+    bool leavesShownMonth(const QKeyEvent *event) const;
+
+    bool m_browsable;
     bool m_selectionShown = true;
     QDate m_today = QDate::currentDate();
 };

@@ -7,9 +7,11 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 
 PlannerGrid::PlannerGrid(QWidget *parent)
     : QAbstractScrollArea(parent)
+    , m_autoScroll(new QTimer(this))
 {
     setObjectName(QStringLiteral("DBPlanner1"));
     setFrameShape(QFrame::NoFrame);
@@ -18,6 +20,13 @@ PlannerGrid::PlannerGrid(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     m_view.day = QDate::currentDate();
+    // While a drag is held beyond the body, the body scrolls a step at this pace.
+    m_autoScroll->setInterval(50);
+    connect(m_autoScroll, &QTimer::timeout, this, [this] {
+        Input tick;
+        tick.action = Action::AutoScroll;
+        perform(tick);
+    });
     relayout();
 }
 
@@ -79,10 +88,18 @@ void PlannerGrid::setRegionalSettings(const RegionalSettings &settings)
 
 void PlannerGrid::setTimeLayout(const TimeLayout &layout)
 {
-    m_time = layout;
-    if (m_time.displayUnit <= 0)
-        m_time.displayUnit = 30;
-    m_selection = {};
+    TimeLayout next = layout;
+    if (next.displayUnit <= 0)
+        next.displayUnit = 30;
+    changeTimeLayout(next);
+}
+
+void PlannerGrid::changeTimeLayout(const TimeLayout &next)
+{
+    const CellSelection retimed = retimeSelection(
+        m_selection, m_time.firstMinute(), m_time.displayUnit, next.firstMinute(), next.displayUnit);
+    m_time = next;
+    m_selection = fitSelection(retimed, columnCount(), m_time.rowCount());
     replace();
 }
 
@@ -95,11 +112,10 @@ void PlannerGrid::ApplyTimeLayout(const TimeSettings &settings, const OpeningHou
     const TimeLayout next = ::ApplyTimeLayout(m_time, settings, hours, weekdays);
     const bool rowsChanged = next.displayStart != m_time.displayStart || next.displayEnd != m_time.displayEnd
         || next.displayUnit != m_time.displayUnit;
-    m_time = next;
     if (rowsChanged) {
-        m_selection = {};
-        replace();
+        changeTimeLayout(next);
     } else {
+        m_time = next;
         viewport()->update();
     }
 }
@@ -167,14 +183,16 @@ void PlannerGrid::clearItems()
     replace();
 }
 
-int PlannerGrid::selectedPosition() const
-{
-    return m_selection.column;
-}
-
 void PlannerGrid::selectCells(int p, int startRow, int endRow)
 {
-    m_selection = CellSelection { p, startRow, std::max(startRow, endRow - 1) };
+    setSelection(CellSelection { p, startRow, p, std::max(startRow, endRow - 1) });
+}
+
+void PlannerGrid::setSelection(const CellSelection &selection)
+{
+    if (selection == m_selection)
+        return;
+    m_selection = selection;
     viewport()->update();
     emit selectionChanged();
 }
@@ -237,7 +255,7 @@ bool PlannerGrid::selectItem(const QString &key)
             const int first = (block.startMinute - m_time.firstMinute()) / m_time.displayUnit;
             const int last
                 = std::max(first, (block.endMinute - m_time.firstMinute() - 1) / m_time.displayUnit);
-            m_selection = CellSelection { block.column, first, last };
+            m_selection = CellSelection { block.column, first, block.column, last };
         }
         viewport()->update();
         emit selectionChanged();
@@ -287,7 +305,8 @@ GridScene PlannerGrid::scene() const
     s.items = &m_items;
     s.blocks = &m_blocks;
     s.timeSeparator = m_regional.timeSeparator;
-    s.selectedColumn = m_selection.column;
+    s.selectionFirstColumn = m_selection.firstColumn();
+    s.selectionLastColumn = m_selection.lastColumn();
     s.selectionStart = m_selection.startRow();
     s.selectionEnd = m_selection.endRow();
     s.selectedItem = selectedIndex();
@@ -327,7 +346,7 @@ void PlannerGrid::scrollContentsBy(int, int)
 void PlannerGrid::relayout()
 {
     m_zoomed.clear();
-    m_selection = {};
+    m_selection = fitSelection(m_selection, columnCount(), m_time.rowCount());
     m_selectedKey.clear();
     replace();
     emit viewChanged();
@@ -356,11 +375,11 @@ void PlannerGrid::updateScrollBars()
 
 void PlannerGrid::ensureSelectionVisible()
 {
-    if (m_selection.column < 0)
+    if (m_selection.cursorColumn < 0)
         return;
     const GridGeometry g = geometry();
     const QRectF body = g.bodyArea();
-    const QRectF cell = g.cellRect(m_selection.column, m_selection.cursor);
+    const QRectF cell = g.cellRect(m_selection.cursorColumn, m_selection.cursorRow);
     if (cell.top() < body.top())
         verticalScrollBar()->setValue(verticalScrollBar()->value() - int(std::ceil(body.top() - cell.top())));
     else if (cell.bottom() > body.bottom())
@@ -394,6 +413,7 @@ PlannerGrid::Input PlannerGrid::interpretMouse(QEvent *event) const
     const auto *mouse = static_cast<QMouseEvent *>(event);
     const QPointF point = mouse->position();
     const GridGeometry::Hit hit = geometry().hitTest(point);
+    input.point = point;
     input.position = hit.position;
     input.row = hit.row;
     input.item = itemAt(point);
@@ -419,6 +439,10 @@ PlannerGrid::Input PlannerGrid::interpretMouse(QEvent *event) const
     case QEvent::MouseMove:
         if (m_dragging && (mouse->buttons() & Qt::LeftButton))
             input.action = Action::ExtendCell;
+        break;
+    case QEvent::MouseButtonRelease:
+        if (mouse->button() == Qt::LeftButton)
+            input.action = Action::EndDrag;
         break;
     default:
         break;
@@ -473,31 +497,43 @@ void PlannerGrid::perform(const Input &input)
         return;
     }
     case Action::SelectCell:
-    case Action::ContextCell: {
-        const bool inside = input.position == m_selection.column && input.row >= m_selection.startRow()
-            && input.row < m_selection.endRow();
-        m_selectedKey.clear();
-        if (input.action == Action::SelectCell || !inside)
-            m_selection = CellSelection { input.position, input.row, input.row };
-        m_dragging = input.action == Action::SelectCell && input.position >= 0;
-        viewport()->update();
-        emit selectionChanged();
-        if (input.action == Action::ContextCell)
-            emit plannerRightClick(input.position, input.row);
+        if (!m_selectedKey.isEmpty()) {
+            m_selectedKey.clear();
+            viewport()->update();
+        }
+        setSelection(CellSelection::cell(input.position, input.row));
+        m_dragging = input.position >= 0;
+        m_dragPoint = input.point;
+        return;
+    case Action::ContextCell:
+        // Works on the selection as it stands: the selected block, else the selected cells.
+        emit plannerRightClick(input.position, input.row);
+        return;
+    case Action::ExtendCell:
+        m_dragPoint = input.point;
+        extendTo(m_dragPoint);
+        if (geometry().autoScrollDirection(m_dragPoint).isNull())
+            m_autoScroll->stop();
+        else if (!m_autoScroll->isActive())
+            m_autoScroll->start();
+        return;
+    case Action::AutoScroll: {
+        const QPoint direction = m_dragging ? geometry().autoScrollDirection(m_dragPoint) : QPoint();
+        if (direction.isNull()) {
+            m_autoScroll->stop();
+            return;
+        }
+        QScrollBar *vertical = verticalScrollBar();
+        QScrollBar *horizontal = horizontalScrollBar();
+        vertical->setValue(vertical->value() + direction.y() * vertical->singleStep());
+        horizontal->setValue(horizontal->value() + direction.x() * horizontal->singleStep());
+        extendTo(m_dragPoint);
         return;
     }
-    case Action::ExtendCell: {
-        if (m_selection.column < 0)
-            return;
-        const GridGeometry g = geometry();
-        const int row = input.row >= 0 ? input.row : (input.position < 0 ? 0 : g.rowCount() - 1);
-        if (row == m_selection.cursor)
-            return;
-        m_selection.cursor = std::clamp(row, 0, std::max(0, g.rowCount() - 1));
-        viewport()->update();
-        emit selectionChanged();
+    case Action::EndDrag:
+        m_dragging = false;
+        m_autoScroll->stop();
         return;
-    }
     case Action::MoveSelection:
     case Action::ExtendSelection:
         m_selection = moveSelection(m_selection, input.move, input.action == Action::ExtendSelection,
@@ -516,10 +552,8 @@ bool PlannerGrid::viewportEvent(QEvent *event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
-        perform(interpretMouse(event));
-        return true;
     case QEvent::MouseButtonRelease:
-        m_dragging = false;
+        perform(interpretMouse(event));
         return true;
     default:
         return QAbstractScrollArea::viewportEvent(event);
@@ -535,4 +569,15 @@ void PlannerGrid::keyPressEvent(QKeyEvent *event)
     }
     perform(input);
     event->accept();
+}
+
+void PlannerGrid::extendTo(const QPointF &point)
+{
+    const auto [column, row] = geometry().nearestCell(point);
+    if (column < 0 || row < 0)
+        return;
+    CellSelection next = m_selection;
+    next.cursorColumn = column;
+    next.cursorRow = row;
+    setSelection(next);
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 class QPainter;
+class QTimer;
 
 // The schedule grid: columns of days (or days of several resources), rows of DisplayUnit
 // minutes, appointment blocks drawn over the opening-hours shading. It reads nothing itself;
@@ -80,8 +81,10 @@ public:
     const std::vector<AppointmentItem> &items() const { return m_items; }
     const std::vector<PlacedBlock> &blocks() const { return m_blocks; }
 
-    // Selection of cells.
-    int selectedPosition() const; // -1 in the time column or with nothing selected
+    // Selection of cells: a rectangle of columns × rows, never empty. Every layout keeps the
+    // columns and the times of day that are still shown, else selects the first cell.
+    const CellSelection &cellSelection() const { return m_selection; }
+    int selectedPosition() const { return m_selection.firstColumn(); } // -1 in the time column
     int selectionStartRow() const { return m_selection.startRow(); }
     int selectionEndRow() const { return m_selection.endRow(); }
     void selectCells(int p, int startRow, int endRow);
@@ -128,6 +131,8 @@ private:
         None,
         SelectCell,
         ExtendCell,
+        AutoScroll,
+        EndDrag,
         SelectItem,
         ContextCell,
         ContextItem,
@@ -139,6 +144,7 @@ private:
     struct Input
     {
         Action action = Action::None;
+        QPointF point;
         int position = -1;
         int row = -1;
         int item = -1;
@@ -150,6 +156,9 @@ private:
 
     void relayout();
     void replace();
+    void changeTimeLayout(const TimeLayout &next);
+    void setSelection(const CellSelection &selection);
+    void extendTo(const QPointF &point);
     void updateScrollBars();
     void ensureSelectionVisible();
     int itemAt(const QPointF &point) const;
@@ -170,5 +179,7 @@ private:
     CellSelection m_selection;
     QString m_selectedKey;
     bool m_dragging = false;
+    QPointF m_dragPoint; // where the pointer of a drag was last
+    QTimer *m_autoScroll;
     mutable BlockTextCache m_texts;
 };

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -368,33 +369,173 @@ private slots:
         QCOMPARE(shown.date, monday(1));
         QCOMPARE(grid.selectedItemCount(), 0);
 
-        // on an empty cell with nothing selected: a new appointment on that cell
+        // on an empty cell with no block selected: a new appointment on the selected cells,
+        // wherever the click was
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.cellRect(3, 6).center());
         shown = runAppointmentDialog(
-            [&] { QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, grid.cellRect(3, 6).center()); },
+            [&] { QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, grid.cellRect(0, 12).center()); },
             { {}, {}, -1, false }, &opened);
         QVERIFY(opened);
         QCOMPARE(shown.heading, QString());
         QCOMPARE(shown.start, QStringLiteral("11:00:00"));
         QCOMPARE(shown.end, QStringLiteral("11:30:00"));
         QCOMPARE(shown.date, monday(3));
+
+        // on an empty cell with a block selected: the selected block
+        clickBlock(grid, a);
+        shown = runAppointmentDialog(
+            [&] { QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, grid.cellRect(3, 6).center()); },
+            { {}, {}, -1, false }, &opened);
+        QVERIFY(opened);
+        QCOMPARE(shown.heading, QStringLiteral("A"));
+        QCOMPARE(shown.date, monday(0));
         QCOMPARE(program.rows().size(), 2);
+        QVERIFY(recorder.shown.isEmpty());
+    }
+
+    void theGridAlwaysHasCellsToCreateOn_data()
+    {
+        QTest::addColumn<int>("resources");
+        QTest::addColumn<QList<int>>("selected"); // position, first row, end row; empty: none
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QString>("shownStart");
+        QTest::addColumn<QString>("shownEnd");
+        QTest::addColumn<QDate>("shownDate");
+        QTest::addColumn<QString>("shownResource");
+        // The grid starts at 08:00 in rows of 30 minutes: the first cell is 08:00-08:30 today.
+        QTest::newRow("at start-up") << 1 << QList<int>() << QStringList() << "08:00:00"
+                                     << "08:30:00" << monday() << "0";
+        QTest::newRow("another day count") << 1 << QList<int>() << QStringList { "N3Dage1" } << "08:00:00"
+                                           << "08:30:00" << monday() << "0";
+        QTest::newRow("another view mode") << 3 << QList<int>() << QStringList { "VisMode3" } << "08:00:00"
+                                           << "08:30:00" << monday() << "0";
+        QTest::newRow("another resource count")
+            << 3 << QList<int>() << QStringList { "VisRes3" } << "08:00:00"
+            << "08:30:00" << monday() << "0";
+        QTest::newRow("another page")
+            << 3 << QList<int>() << QStringList { "VisRes1", "bMekFrem" } << "08:00:00"
+            << "08:30:00" << monday() << "1";
+        QTest::newRow("the grid's next day") << 1 << QList<int>() << QStringList { "next" } << "08:00:00"
+                                             << "08:30:00" << monday(1) << "0";
+        QTest::newRow("a column still shown keeps its cells")
+            << 1 << QList<int> { 2, 4, 6 } << QStringList { "N3Dage1" } << "10:00:00"
+            << "11:00:00" << monday(2) << "0";
+        QTest::newRow("a column no longer shown gives the first cell")
+            << 1 << QList<int> { 4, 4, 6 } << QStringList { "N3Dage1" } << "08:00:00"
+            << "08:30:00" << monday() << "0";
+        QTest::newRow("the same column on the next page")
+            << 3 << QList<int> { 1, 4, 6 } << QStringList { "VisRes1", "bMekFrem" } << "10:00:00"
+            << "11:00:00" << monday(1) << "1";
+    }
+    void theGridAlwaysHasCellsToCreateOn()
+    {
+        QFETCH(int, resources);
+        QFETCH(QList<int>, selected);
+        QFETCH(QStringList, clicks);
+        MessageRecorder recorder;
+        RunningProgram program(resources);
+        QVERIFY(program.started());
+        if (!selected.isEmpty())
+            program.grid().selectCells(selected[0], selected[1], selected[2]);
+        for (const QString &name : clicks) {
+            if (name == QLatin1String("next")) {
+                const QRectF next = program.grid().geometry().nextButtonRect();
+                QTest::mouseClick(program.grid().viewport(), Qt::LeftButton, {}, next.center().toPoint());
+            } else {
+                program.click(name);
+            }
+        }
+
+        bool opened = false;
+        const Shown shown = createOrEdit(program, { {}, {}, -1, false }, &opened);
+
+        QVERIFY2(recorder.shown.isEmpty(), qPrintable(recorder.texts().join(QLatin1Char('|'))));
+        QVERIFY(opened);
+        QTEST(shown.start, "shownStart");
+        QTEST(shown.end, "shownEnd");
+        QTEST(shown.date, "shownDate");
+        QTEST(shown.resource, "shownResource");
+    }
+
+    void dragsOverSeveralColumnsAndOutOfTheGrid_data()
+    {
+        QTest::addColumn<QPoint>("from"); // column, row
+        QTest::addColumn<QString>("to"); // "cell", "heading", "below"
+        QTest::addColumn<QPoint>("toCell");
+        QTest::addColumn<QString>("shownStart");
+        QTest::addColumn<QString>("shownEnd");
+        QTest::addColumn<QDate>("shownDate");
+        QTest::addColumn<QString>("shownResource");
+        // Three resources of five days each: columns 0..4 resource 0, 5..9 resource 1.
+        QTest::newRow("leftwards into another resource's group")
+            << QPoint(6, 4) << "cell" << QPoint(3, 5) << "10:00:00"
+            << "11:00:00" << monday(3) << "0";
+        QTest::newRow("rightwards: the column where it began")
+            << QPoint(6, 4) << "cell" << QPoint(8, 5) << "10:00:00"
+            << "11:00:00" << monday(1) << "1";
+        QTest::newRow("up into the heading: from the first row")
+            << QPoint(6, 4) << "heading" << QPoint() << "08:00:00"
+            << "10:30:00" << monday(1) << "1";
+        QTest::newRow("down out of the grid: to the last row")
+            << QPoint(6, 4) << "below" << QPoint() << "10:00:00"
+            << "00:00:00" << monday(1) << "1";
+    }
+    void dragsOverSeveralColumnsAndOutOfTheGrid()
+    {
+        QFETCH(QPoint, from);
+        QFETCH(QString, to);
+        QFETCH(QPoint, toCell);
+        MessageRecorder recorder;
+        RunningProgram program(3);
+        QVERIFY(program.started());
+        program.click(QStringLiteral("VisRes3"));
+        PlannerGrid &grid = program.grid();
+        QWidget *area = grid.viewport();
+        const QPoint start = grid.cellRect(from.x(), from.y()).center();
+        QPoint end;
+        if (to == QLatin1String("cell"))
+            end = grid.cellRect(toCell.x(), toCell.y()).center();
+        else if (to == QLatin1String("heading"))
+            end = QPoint(start.x(), 5);
+        else
+            end = QPoint(start.x(), area->height() + 30);
+
+        QTest::mousePress(area, Qt::LeftButton, {}, start);
+        QTest::mouseMove(area, end);
+        // Held below the grid, the body scrolls down to its last row.
+        if (to == QLatin1String("below"))
+            QTRY_COMPARE(grid.selectionEndRow(), grid.timeLayout().rowCount());
+        QTest::mouseRelease(area, Qt::LeftButton, {}, end);
+
+        bool opened = false;
+        const Shown shown = createOrEdit(program, { {}, {}, -1, false }, &opened);
+        QVERIFY(opened);
+        QTEST(shown.start, "shownStart");
+        QTEST(shown.end, "shownEnd");
+        QTEST(shown.date, "shownDate");
+        QTEST(shown.resource, "shownResource");
+        QVERIFY(recorder.shown.isEmpty());
     }
 
     void appointmentList()
     {
-        // GIVEN resources 0..2 with "2 Ressource" shown, appointments of every resource and date
+        // GIVEN resources 0..2 with "2 Ressource" shown, appointments of every resource and date,
+        // and the block of resource 1 selected in the grid
         MessageRecorder recorder;
         RunningProgram program(3);
         QVERIFY(program.started());
-        program.addAppointment(at(0, 9), at(0, 10), 1, "B1");
+        const QString b1 = program.addAppointment(at(0, 9), at(0, 10), 1, "B1");
         program.addAppointment(at(0, 9), at(0, 10), 2, "C");
         program.addAppointment(at(400, 9), at(400, 10), 1, "B-later");
         program.addAppointment(at(0, 11), at(0, 12), 0, "A");
         program.click(QStringLiteral("VisRes2"));
         QCOMPARE(program.shownBlocks(), (QStringList { "A@0", "B1@5" }));
+        clickBlock(program.grid(), b1);
 
-        // WHEN the list is opened, its first row deleted by "&Slet", and it is closed by the close box
+        // WHEN the list is opened, its highlighted row deleted by "&Slet", and it is closed by
+        // the close box
         QStringList listed;
+        QString highlighted;
         QStringList gridWhileOpen;
         const bool opened = answerDialog(
             QStringLiteral("frmAftaler"),
@@ -402,23 +543,70 @@ private slots:
                 auto *list = qobject_cast<TfrmAftaler *>(d);
                 for (int row = 0; row < list->model()->rowCount(); ++row)
                     listed.append(list->model()->appointmentAt(row).subject);
+                const QModelIndexList rows = list->findChild<QTableView *>(QStringLiteral("wwDBGrid1"))
+                                                 ->selectionModel()
+                                                 ->selectedRows();
+                if (rows.size() == 1)
+                    highlighted = list->model()->appointmentAt(rows.first().row()).subject;
                 QTest::mouseClick(list->findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
                 gridWhileOpen = program.shownBlocks();
                 list->close();
             },
             [&] { program.click(QStringLiteral("Aftaler1")); });
 
-        // THEN only resources 0 and 1 were listed, by resource; the highlighted row went at once,
-        // and the grid shows it gone once the list has closed
+        // THEN only resources 0 and 1 were listed, by resource, with the grid's block highlighted;
+        // that row went at once, and the grid shows it gone once the list has closed
         QVERIFY(opened);
         QCOMPARE(listed.size(), 3);
         QCOMPARE(listed.first(), QStringLiteral("A"));
         QStringList resource1 = listed.mid(1);
         resource1.sort();
         QCOMPARE(resource1, (QStringList { "B-later", "B1" }));
-        QCOMPARE(subjects(program.rows()), (QStringList { "B1", "B-later", "C" }));
+        QCOMPARE(highlighted, QStringLiteral("B1"));
+        QCOMPARE(subjects(program.rows()), (QStringList { "A", "B-later", "C" }));
         QCOMPARE(gridWhileOpen, (QStringList { "A@0", "B1@5" }));
-        QCOMPARE(program.shownBlocks(), QStringList { "B1@5" });
+        QCOMPARE(program.shownBlocks(), QStringList { "A@0" });
+        QVERIFY(recorder.shown.isEmpty());
+    }
+
+    void withNoBlockSelectedTheListDeletesOnlyARowTheUserPicks()
+    {
+        // GIVEN three appointments and no block selected in the grid
+        MessageRecorder recorder;
+        RunningProgram program(1);
+        QVERIFY(program.started());
+        program.addAppointment(at(0, 9), at(0, 10), 0, "A");
+        program.addAppointment(at(1, 9), at(1, 10), 0, "B");
+        program.addAppointment(at(2, 9), at(2, 10), 0, "C");
+        program.window().rereadGrid();
+
+        QStringList afterFirstSlet;
+        QString picked;
+        const bool opened = answerDialog(
+            QStringLiteral("frmAftaler"),
+            [&](QDialog *d) {
+                auto *list = qobject_cast<TfrmAftaler *>(d);
+                auto *table = list->findChild<QTableView *>(QStringLiteral("wwDBGrid1"));
+                auto *slet = list->findChild<QPushButton *>(QStringLiteral("BitBtn2"));
+                // WHEN "&Slet" is pressed after the table got the focus, with nothing highlighted
+                table->setFocus();
+                QTest::mouseClick(slet, Qt::LeftButton);
+                afterFirstSlet = subjects(program.rows());
+                // AND once more after the user clicked a row
+                const QModelIndex second = list->model()->index(1, AppointmentListModel::SubjectColumn);
+                picked = second.data().toString();
+                QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(second).center());
+                QTest::mouseClick(slet, Qt::LeftButton);
+                list->close();
+            },
+            [&] { program.click(QStringLiteral("Aftaler1")); });
+
+        // THEN the first press deleted nothing, the second the row the user picked
+        QVERIFY(opened);
+        QCOMPARE(afterFirstSlet.size(), 3);
+        QCOMPARE(subjects(program.rows()).size(), 2);
+        QVERIFY(!picked.isEmpty());
+        QVERIFY(!subjects(program.rows()).contains(picked));
         QVERIFY(recorder.shown.isEmpty());
     }
 

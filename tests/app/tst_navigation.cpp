@@ -7,11 +7,14 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QMetaEnum>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
 
@@ -213,6 +216,57 @@ private slots:
         QCOMPARE(calendar(program, 2)->date(), calendar2);
         QCOMPARE(calendar(program, 3)->date(), calendar3);
         QCOMPARE(program.grid().day(), gridDay);
+    }
+
+    void theThreeCalendarsAlwaysShowThreeMonthsInARow_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QStringList>("input");
+        QTest::addColumn<QStringList>("pages");
+        const QStringList unchanged { "2024-01", "2024-02", "2024-03" };
+        QTest::newRow("wheel over the second") << 2 << QStringList { "wheel up" } << unchanged;
+        QTest::newRow("wheel back over the third") << 3 << QStringList { "wheel down" } << unchanged;
+        QTest::newRow("PageDown in the second") << 2 << QStringList { "PageDown" } << unchanged;
+        QTest::newRow("PageUp in the third") << 3 << QStringList { "PageUp" } << unchanged;
+        QTest::newRow("arrow past the second's last day")
+            << 2 << QStringList { "End", "Right", "Down" } << unchanged;
+        QTest::newRow("arrow before the third's first day")
+            << 3 << QStringList { "Home", "Left", "Up" } << unchanged;
+        QTest::newRow("PageDown in the first moves all three")
+            << 1 << QStringList { "PageDown" } << QStringList { "2024-02", "2024-03", "2024-04" };
+        QTest::newRow("wheel over the first moves all three")
+            << 1 << QStringList { "wheel up" } << QStringList { "2023-12", "2024-01", "2024-02" };
+    }
+    void theThreeCalendarsAlwaysShowThreeMonthsInARow()
+    {
+        QFETCH(int, number);
+        QFETCH(QStringList, input);
+        RunningProgram program(1);
+        QVERIFY(program.started());
+        MonthCalendar *c = calendar(program, number);
+        QTableView *days = dayTable(c);
+
+        for (const QString &step : input) {
+            if (step.startsWith(QLatin1String("wheel"))) {
+                const QPoint at = days->viewport()->rect().center();
+                // The wheel turned up shows the month before.
+                QWheelEvent wheel(at, days->viewport()->mapToGlobal(at), {},
+                    QPoint(0, step.endsWith(QLatin1String("up")) ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+                QApplication::sendEvent(days->viewport(), &wheel);
+            } else {
+                const QMetaEnum keys = QMetaEnum::fromType<Qt::Key>();
+                QTest::keyClick(days, Qt::Key(keys.keyToValue(qPrintable(QStringLiteral("Key_") + step))));
+            }
+        }
+
+        QTEST((QStringList {
+                  page(calendar(program, 1)), page(calendar(program, 2)), page(calendar(program, 3)) }),
+            "pages");
+        // Nothing was picked; in the two without browsing the keys kept to the month shown.
+        if (number > 1)
+            QCOMPARE(c->date().month(), c->monthShown());
+        QCOMPARE(program.grid().day(), RunningProgram::today);
     }
 
     void paging_data()

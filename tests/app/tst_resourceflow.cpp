@@ -1,3 +1,4 @@
+#include "admin/tfrmressourcer.h"
 #include "app/tfrmmirvo.h"
 #include "data/appointment.h"
 #include "data/appointmentquery.h"
@@ -157,6 +158,25 @@ private slots:
         QCOMPARE(planner.window->findChild<QComboBox *>("DbMekLookUp")->currentText(),
             QStringLiteral("Værksted \"A\""));
         QCOMPARE(planner.window->grid()->groupHeading(0), QStringLiteral("Værksted \"A\""));
+    }
+
+    void theRegisterOpensOnThePickedResource()
+    {
+        Planner planner(5);
+        auto *picker = planner.window->findChild<QComboBox *>("DbMekLookUp");
+        picker->setCurrentIndex(3);
+        emit picker->activated(3);
+        auto *reg = planner.window->findChild<TfrmRessourcer *>(QStringLiteral("frmRessourcer"));
+        // The register's own selection is somewhere else before it opens.
+        reg->findChild<QTableView *>(QStringLiteral("wwDBGrid2"))->selectRow(1);
+
+        int selected = -1;
+        planner.inRegister([&](QDialog *) { selected = reg->selectedMekKey(); });
+        QCOMPARE(selected, 3);
+
+        // Closing it picked System, so it opens on System next time.
+        planner.inRegister([&](QDialog *) { selected = reg->selectedMekKey(); });
+        QCOMPARE(selected, 0);
     }
 
     void closingTheRegisterPicksSystem()

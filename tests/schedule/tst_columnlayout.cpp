@@ -135,23 +135,27 @@ private slots:
         QTest::addColumn<int>("move");
         QTest::addColumn<bool>("extend");
         QTest::addColumn<int>("toColumn");
+        QTest::addColumn<int>("toLastColumn");
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("end");
         const int up = int(CellMove::Up), down = int(CellMove::Down), left = int(CellMove::Left),
                   right = int(CellMove::Right);
-        QTest::newRow("nothing selected starts at the first cell")
-            << -1 << 0 << 0 << down << false << 0 << 0 << 1;
-        QTest::newRow("down moves") << 1 << 4 << 4 << down << false << 1 << 5 << 6;
-        QTest::newRow("shift down extends") << 1 << 4 << 5 << down << true << 1 << 4 << 7;
-        QTest::newRow("shift up shrinks") << 1 << 4 << 6 << up << true << 1 << 4 << 6;
-        QTest::newRow("shift up past the anchor") << 1 << 4 << 4 << up << true << 1 << 3 << 5;
-        QTest::newRow("down collapses a run") << 1 << 4 << 6 << down << false << 1 << 7 << 8;
-        QTest::newRow("up stops at the top") << 1 << 0 << 0 << up << false << 1 << 0 << 1;
-        QTest::newRow("down stops at the bottom") << 1 << 9 << 9 << down << false << 1 << 9 << 10;
-        QTest::newRow("right moves the column") << 1 << 4 << 6 << right << false << 2 << 6 << 7;
-        QTest::newRow("shift right keeps one column") << 1 << 4 << 6 << right << true << 2 << 6 << 7;
-        QTest::newRow("left stops at the first column") << 0 << 2 << 2 << left << false << 0 << 2 << 3;
-        QTest::newRow("right stops at the last column") << 2 << 2 << 2 << right << false << 2 << 2 << 3;
+        QTest::newRow("from the time column to the first column")
+            << -1 << 0 << 0 << down << false << 0 << 0 << 0 << 1;
+        QTest::newRow("down moves") << 1 << 4 << 4 << down << false << 1 << 1 << 5 << 6;
+        QTest::newRow("shift down extends") << 1 << 4 << 5 << down << true << 1 << 1 << 4 << 7;
+        QTest::newRow("shift up shrinks") << 1 << 4 << 6 << up << true << 1 << 1 << 4 << 6;
+        QTest::newRow("shift up past the anchor") << 1 << 4 << 4 << up << true << 1 << 1 << 3 << 5;
+        QTest::newRow("down collapses a run") << 1 << 4 << 6 << down << false << 1 << 1 << 7 << 8;
+        QTest::newRow("up stops at the top") << 1 << 0 << 0 << up << false << 1 << 1 << 0 << 1;
+        QTest::newRow("down stops at the bottom") << 1 << 9 << 9 << down << false << 1 << 1 << 9 << 10;
+        QTest::newRow("right moves the column") << 1 << 4 << 6 << right << false << 2 << 2 << 6 << 7;
+        QTest::newRow("shift right takes in the next column")
+            << 1 << 4 << 6 << right << true << 1 << 2 << 4 << 7;
+        QTest::newRow("shift left past the anchor's column")
+            << 1 << 4 << 4 << left << true << 0 << 1 << 4 << 5;
+        QTest::newRow("left stops at the first column") << 0 << 2 << 2 << left << false << 0 << 0 << 2 << 3;
+        QTest::newRow("right stops at the last column") << 2 << 2 << 2 << right << false << 2 << 2 << 2 << 3;
     }
     void keyboardSelection()
     {
@@ -160,8 +164,10 @@ private slots:
         QFETCH(int, cursor);
         QFETCH(int, move);
         QFETCH(bool, extend);
-        const CellSelection next = moveSelection({ column, anchor, cursor }, CellMove(move), extend, 3, 10);
-        QTEST(next.column, "toColumn");
+        const CellSelection next
+            = moveSelection({ column, anchor, column, cursor }, CellMove(move), extend, 3, 10);
+        QTEST(next.firstColumn(), "toColumn");
+        QTEST(next.lastColumn(), "toLastColumn");
         QTEST(next.startRow(), "start");
         QTEST(next.endRow(), "end");
     }

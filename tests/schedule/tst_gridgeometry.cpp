@@ -58,6 +58,33 @@ private slots:
         QTEST(hit.row, "row");
     }
 
+    void dragBeyondTheBody_data()
+    {
+        QTest::addColumn<QPointF>("point");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QPoint>("scroll");
+        // As above: the body spans x 40..400 and y 80..300; the columns end at x 390 and the
+        // rows at y 250; the first visible row is row 1.
+        QTest::newRow("inside") << QPointF(141, 81) << 1 << 1 << QPoint(0, 0);
+        QTest::newRow("up in the heading: the first visible row")
+            << QPointF(200, 10) << 2 << 1 << QPoint(0, -1);
+        QTest::newRow("below the last row, inside the body") << QPointF(200, 299) << 2 << 9 << QPoint(0, 0);
+        QTest::newRow("below the grid") << QPointF(200, 350) << 2 << 9 << QPoint(0, 1);
+        QTest::newRow("into the time column") << QPointF(20, 105) << 0 << 2 << QPoint(-1, 0);
+        QTest::newRow("out to the right") << QPointF(450, 105) << 3 << 2 << QPoint(1, 0);
+        QTest::newRow("beyond the top left corner") << QPointF(-10, -10) << 0 << 1 << QPoint(-1, -1);
+    }
+    void dragBeyondTheBody()
+    {
+        QFETCH(QPointF, point);
+        const GridGeometry g({ 100, 100, 100, 100 }, 10, 20, true, QSizeF(400, 300), QPointF(50, 30));
+        const auto [position, row] = g.nearestCell(point);
+        QTEST(position, "position");
+        QTEST(row, "row");
+        QTEST(g.autoScrollDirection(point), "scroll");
+    }
+
     void blockRectangles_data()
     {
         QTest::addColumn<int>("lane");

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -30,6 +31,8 @@ AppointmentItem appointment(const QString &key, int dayOffset, QTime start, QTim
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(CellSelection)
 
 class TestPlannerGrid : public QObject
 {
@@ -111,18 +114,139 @@ private slots:
         QCOMPARE(grid->selectedStartText(), QStringLiteral("9:00"));
         QCOMPARE(grid->selectedEndText(), QStringLiteral("10:00"));
 
-        // WHEN it is right-clicked, its key is reported; a right click elsewhere clears it
+        // WHEN it is right-clicked, its key is reported; a right click elsewhere is reported and
+        // leaves the selection as it was, for the command to work on
         QTest::mouseClick(area, Qt::RightButton, {}, grid->itemRect(QStringLiteral("{A}")).center());
         QCOMPARE(itemClicks.size(), 1);
         QCOMPARE(itemClicks.first().first().toString(), QStringLiteral("{A}"));
+        const CellSelection blockCells = grid->cellSelection();
         QTest::mouseClick(area, Qt::RightButton, {}, grid->cellRect(1, 7).center());
         QCOMPARE(rightClicks.size(), 1);
+        QCOMPARE(grid->selectedItemCount(), 1);
+        QCOMPARE(grid->cellSelection(), blockCells);
+        QTest::mouseClick(area, Qt::LeftButton, {}, grid->cellRect(2, 3).center());
+        QTest::mouseClick(area, Qt::RightButton, {}, grid->cellRect(1, 7).center());
+        QCOMPARE(rightClicks.size(), 2);
         QCOMPARE(grid->selectedItemCount(), 0);
-        QCOMPARE(grid->selectedPosition(), 1);
+        QCOMPARE(grid->cellSelection(), CellSelection::cell(2, 3));
 
         // WHEN the time column is clicked, the position is -1
         QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(20, grid->cellRect(0, 2).center().y()));
         QCOMPARE(grid->selectedPosition(), -1);
+    }
+
+    void aSelectionIsKeptThroughEveryLayout_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<CellSelection>("expected");
+        // Column 2 rows 4..5 (10:00-11:00) are selected before each change.
+        QTest::newRow("another day") << "day" << CellSelection { 2, 4, 2, 5 };
+        QTest::newRow("more days") << "7 days" << CellSelection { 2, 4, 2, 5 };
+        QTest::newRow("too few days: the first cell") << "2 days" << CellSelection::cell(0, 0);
+        QTest::newRow("a resource mode") << "mode" << CellSelection { 2, 4, 2, 5 };
+        QTest::newRow("quarter hours: the same times") << "15 minutes" << CellSelection { 2, 8, 2, 11 };
+        QTest::newRow("rows from 09:00: the same times") << "from 9" << CellSelection { 2, 2, 2, 3 };
+        QTest::newRow("rows from 12:00: the first cell") << "from 12" << CellSelection::cell(0, 0);
+    }
+    void aSelectionIsKeptThroughEveryLayout()
+    {
+        QFETCH(QString, change);
+        grid->selectCells(2, 4, 6);
+        if (change == QLatin1String("day"))
+            grid->setDay(friday.addDays(3));
+        else if (change == QLatin1String("7 days"))
+            grid->setNumberOfDays(7);
+        else if (change == QLatin1String("2 days"))
+            grid->setNumberOfDays(2);
+        else if (change == QLatin1String("mode"))
+            grid->setMode(Mode::dmMultiResDay);
+        else if (change == QLatin1String("15 minutes"))
+            grid->ApplyTimeLayout({ 15, 16, 31 }, LoadOpeningHours({}, false));
+        else if (change == QLatin1String("from 9"))
+            grid->ApplyTimeLayout({ 30, 18, 31 }, LoadOpeningHours({}, false));
+        else if (change == QLatin1String("from 12"))
+            grid->ApplyTimeLayout({ 30, 24, 31 }, LoadOpeningHours({}, false));
+        QTEST(grid->cellSelection(), "expected");
+    }
+
+    void aNewGridHasItsFirstCellSelected()
+    {
+        PlannerGrid fresh;
+        QCOMPARE(fresh.cellSelection(), CellSelection::cell(0, 0));
+        QCOMPARE(fresh.cellTime(fresh.selectedPosition(), fresh.selectionStartRow()),
+            QDateTime(fresh.day(), QTime(0, 0)));
+    }
+
+    void dragAcrossColumnsSelectsARectangle()
+    {
+        QWidget *area = grid->viewport();
+        // WHEN cells are dragged from Sunday 10:00 to Saturday 11:00
+        QTest::mousePress(area, Qt::LeftButton, {}, grid->cellRect(2, 4).center());
+        QTest::mouseMove(area, grid->cellRect(1, 6).center());
+        QTest::mouseRelease(area, Qt::LeftButton, {}, grid->cellRect(1, 6).center());
+        // THEN both columns are selected and the leftmost is the position
+        QCOMPARE(grid->cellSelection(), (CellSelection { 2, 4, 1, 6 }));
+        QCOMPARE(grid->selectedPosition(), 1);
+        QCOMPARE(grid->selectionStartRow(), 4);
+        QCOMPARE(grid->selectionEndRow(), 7);
+        // AND both are painted selected, the column beside them is not
+        const QImage image = grid->viewport()->grab().toImage();
+        QVERIFY(near(image.pixel(grid->cellRect(1, 5).center()), GridLook::selection));
+        QVERIFY(near(image.pixel(grid->cellRect(2, 5).center()), GridLook::selection));
+        QVERIFY(!near(image.pixel(grid->cellRect(3, 5).center()), GridLook::selection));
+        QVERIFY(!near(image.pixel(grid->cellRect(1, 7).center()), GridLook::selection));
+    }
+
+    void dragOutOfTheBodyStopsAtTheNearestEdge_data()
+    {
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<CellSelection>("expected");
+        // Pressed on column 1 row 5; all 16 rows and 4 columns are in view.
+        QTest::newRow("up into the heading") << QPoint(200, 10) << CellSelection { 1, 5, 1, 0 };
+        QTest::newRow("down below the rows") << QPoint(200, 480) << CellSelection { 1, 5, 1, 15 };
+        QTest::newRow("down out of the grid") << QPoint(200, 560) << CellSelection { 1, 5, 1, 15 };
+        QTest::newRow("into the time column") << QPoint(10, 150) << CellSelection { 1, 5, 0, 5 };
+        QTest::newRow("out to the right") << QPoint(700, 150) << CellSelection { 1, 5, 3, 5 };
+        QTest::newRow("up out of the grid") << QPoint(200, -30) << CellSelection { 1, 5, 1, 0 };
+    }
+    void dragOutOfTheBodyStopsAtTheNearestEdge()
+    {
+        QFETCH(QPoint, to);
+        QWidget *area = grid->viewport();
+        QTest::mousePress(area, Qt::LeftButton, {}, grid->cellRect(1, 5).center());
+        QTest::mouseMove(area, to);
+        QTest::mouseRelease(area, Qt::LeftButton, {}, to);
+        QTEST(grid->cellSelection(), "expected");
+    }
+
+    void dragHeldBeyondTheBodyScrollsItUntilReleased()
+    {
+        // GIVEN rows of 40 px: the body shows about 11 of the 16 rows
+        grid->setDisplayScale(40);
+        QScrollBar *scroll = grid->verticalScrollBar();
+        QVERIFY(scroll->maximum() > 0);
+        QWidget *area = grid->viewport();
+        const int x = grid->cellRect(1, 0).center().x();
+
+        // WHEN a drag from row 3 is held below the grid
+        QTest::mousePress(area, Qt::LeftButton, {}, grid->cellRect(1, 3).center());
+        QTest::mouseMove(area, QPoint(x, area->height() + 20));
+        // THEN the body scrolls to its end and the selection follows to the last row
+        QTRY_COMPARE(scroll->value(), scroll->maximum());
+        QTRY_COMPARE(grid->cellSelection(), (CellSelection { 1, 3, 1, 15 }));
+
+        // WHEN it is held up in the heading, it scrolls back and selects up to the first row
+        QTest::mouseMove(area, QPoint(x, 10));
+        QTRY_COMPARE(scroll->value(), 0);
+        QTRY_COMPARE(grid->cellSelection(), (CellSelection { 1, 3, 1, 0 }));
+
+        // WHEN it is released beyond the body, the scrolling stops
+        QTest::mouseMove(area, QPoint(x, area->height() + 20));
+        QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(x, area->height() + 20));
+        const int stopped = scroll->value();
+        QTest::qWait(200);
+        QCOMPARE(scroll->value(), stopped);
+        QVERIFY(stopped < scroll->maximum());
     }
 
     void keysMoveAndExtendTheSelectionAndScroll()
