@@ -142,9 +142,7 @@ void TfrmMirvo::systemResourceRenamed()
 void TfrmMirvo::Kartotek1Click()
 {
     frmRessourcer->exec();
-    Messages::guarded([this] {
-        rereadGrid();
-        setPickerValue(0);
-        DbMekLookUp->update();
-    });
+    rereadGrid();
+    setPickerValue(0);
+    DbMekLookUp->update();
 }
