@@ -1,10 +1,9 @@
 #include "app/startup.h"
-
-#include <QApplication>
+#include "platform/mirvoapplication.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    MirvoApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mirvo"));
     return runMirvo(Environment::system());
 }

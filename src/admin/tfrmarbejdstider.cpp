@@ -3,6 +3,7 @@
 #include "admin/openinghourstarget.h"
 #include "app/settings/settingsfile.h"
 #include "platform/messages.h"
+#include "platform/textlength.h"
 #include "platform/windowplacement.h"
 #include "schedule/timelist.h"
 
@@ -30,6 +31,7 @@ QComboBox *timeField(QWidget *parent, const QString &name, int left, int top)
     auto *field = new QComboBox(parent);
     field->setObjectName(name);
     field->setEditable(true);
+    allowAnyLength(field->lineEdit());
     // The list keeps its 48 times whatever is typed; a typed text is stored as typed.
     field->setInsertPolicy(QComboBox::NoInsert);
     field->setMaxVisibleItems(16);

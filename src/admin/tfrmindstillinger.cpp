@@ -5,6 +5,7 @@
 #include "admin/updownfield.h"
 #include "app/settings/settingsfile.h"
 #include "platform/messages.h"
+#include "platform/textlength.h"
 #include "platform/windowplacement.h"
 #include "schedule/timelist.h"
 
@@ -124,6 +125,7 @@ void TfrmIndstillinger::buildControls()
     label(this, QStringLiteral("Label6"), QStringLiteral("Sti til database"), { 8, 196, 104, 16 });
     eDbPath = new QLineEdit(this);
     eDbPath->setObjectName(QStringLiteral("eDbPath"));
+    allowAnyLength(eDbPath);
     eDbPath->setGeometry(120, 192, 306, 22);
 
     addCloseStrip(this, 222, 442);
@@ -135,7 +137,7 @@ void TfrmIndstillinger::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     centreOnScreen(this);
-    FormShow();
+    Messages::guarded([this] { FormShow(); });
 }
 
 void TfrmIndstillinger::FormShow()

@@ -6,6 +6,7 @@
 #include "data/resourcequery.h"
 #include "data/resourcestore.h"
 #include "platform/messages.h"
+#include "platform/textlength.h"
 #include "platform/windowplacement.h"
 
 #include <QFrame>
@@ -101,6 +102,7 @@ void TfrmRessourcer::buildControls()
 
     eInsertMekNavn = new QLineEdit(this);
     eInsertMekNavn->setObjectName(QStringLiteral("eInsertMekNavn"));
+    allowAnyLength(eInsertMekNavn);
     eInsertMekNavn->setGeometry(144, 138, 337, 22);
     Label4->setBuddy(eInsertMekNavn);
 
@@ -112,9 +114,10 @@ void TfrmRessourcer::buildControls()
         QStringLiteral("<FONT size=\"10\">&Opret</FONT>"), { 193, 172, 140, 33 });
     HTMLButton1 = commandButton(this, QStringLiteral("HTMLButton1"),
         QStringLiteral("<FONT size=\"10\">&Slet</FONT>"), { 341, 172, 140, 33 });
-    connect(HTMLButton2, &QPushButton::clicked, this, &TfrmRessourcer::HTMLButton2Click);
-    connect(bOpretMek, &QPushButton::clicked, this, &TfrmRessourcer::bOpretMekClick);
-    connect(HTMLButton1, &QPushButton::clicked, this, &TfrmRessourcer::HTMLButton1Click);
+    // A command that fails shows the error and leaves the window open, the name field as typed.
+    connect(HTMLButton2, &QPushButton::clicked, this, Messages::guard([this] { HTMLButton2Click(); }));
+    connect(bOpretMek, &QPushButton::clicked, this, Messages::guard([this] { bOpretMekClick(); }));
+    connect(HTMLButton1, &QPushButton::clicked, this, Messages::guard([this] { HTMLButton1Click(); }));
 
     BitBtn1 = addCloseStrip(this, 217, 489);
 }
@@ -173,11 +176,9 @@ void TfrmRessourcer::bOpretMekClick()
     const QString name = trimmedResourceName(eInsertMekNavn->text());
     if (name.isEmpty() || !m_store)
         return;
-    Messages::guarded([this, &name] {
-        const int number = m_store->insertResource(name);
-        m_qMek->reopen();
-        selectRow(m_qMek->rowOfMekKey(number));
-    });
+    const int number = m_store->insertResource(name);
+    m_qMek->reopen();
+    selectRow(m_qMek->rowOfMekKey(number));
 }
 
 void TfrmRessourcer::HTMLButton1Click()
@@ -186,11 +187,9 @@ void TfrmRessourcer::HTMLButton1Click()
     // Resource 0 is the System resource, which stays.
     if (n == 0 || !m_store)
         return;
-    Messages::guarded([this, n] {
-        m_store->deleteResource(n);
-        if (m_target)
-            m_target->resourceDeleted();
-    });
+    m_store->deleteResource(n);
+    if (m_target)
+        m_target->resourceDeleted();
 }
 
 void TfrmRessourcer::HTMLButton2Click()
@@ -198,9 +197,7 @@ void TfrmRessourcer::HTMLButton2Click()
     const QString name = trimmedResourceName(eInsertMekNavn->text());
     if (name.isEmpty() || !m_store)
         return;
-    Messages::guarded([this, &name] {
-        m_store->renameSystemResource(name);
-        if (m_target)
-            m_target->systemResourceRenamed();
-    });
+    m_store->renameSystemResource(name);
+    if (m_target)
+        m_target->systemResourceRenamed();
 }

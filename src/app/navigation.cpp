@@ -144,9 +144,7 @@ void TfrmMirvo::Kartotek1Click()
     // The register and the picker list the same resources; it opens on the one picked.
     frmRessourcer->selectResource(m_pickerMekKey);
     frmRessourcer->exec();
-    Messages::guarded([this] {
-        rereadGrid();
-        setPickerValue(0);
-        DbMekLookUp->update();
-    });
+    rereadGrid();
+    setPickerValue(0);
+    DbMekLookUp->update();
 }

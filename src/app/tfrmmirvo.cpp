@@ -180,57 +180,52 @@ void TfrmMirvo::buildBody()
 
 void TfrmMirvo::connectCommands()
 {
-    // Every command reports a database error in the general error box and stops there.
-    const auto command = [this](auto &&handler) {
-        return [this, handler] { Messages::guarded([this, handler] { (this->*handler)(); }); };
-    };
+    // Every command, and every reaction to a signal, runs through Messages::guard: a database
+    // error shows in the error box and stops the command there; the program goes on.
+    using Messages::guard;
     // A radio item's click ticks it at once; the command decides the tick itself.
-    const auto viewCommand = [this, command](auto &&handler) {
-        return [this, run = command(handler)] {
+    const auto viewCommand = [this](auto handler) {
+        return guard([this, handler] {
             m_menu.showTicks(m_ticks);
-            run();
-        };
+            handler();
+        });
     };
-    connect(m_menu.VisMode[0], &QAction::triggered, this, viewCommand(&TfrmMirvo::VisMode1Click));
-    connect(m_menu.VisMode[1], &QAction::triggered, this, viewCommand(&TfrmMirvo::VisMode2Click));
-    connect(m_menu.VisMode[2], &QAction::triggered, this, viewCommand(&TfrmMirvo::VisMode3Click));
+    connect(m_menu.VisMode[0], &QAction::triggered, this, viewCommand([this] { VisMode1Click(); }));
+    connect(m_menu.VisMode[1], &QAction::triggered, this, viewCommand([this] { VisMode2Click(); }));
+    connect(m_menu.VisMode[2], &QAction::triggered, this, viewCommand([this] { VisMode3Click(); }));
     for (QAction *item : m_menu.Days)
-        connect(item, &QAction::triggered, this, [this, item] {
-            m_menu.showTicks(m_ticks);
-            Messages::guarded([this, item] { N1Dag1Click(item); });
-        });
+        connect(item, &QAction::triggered, this, viewCommand([this, item] { N1Dag1Click(item); }));
     for (QAction *item : m_menu.Resources)
-        connect(item, &QAction::triggered, this, [this, item] {
-            m_menu.showTicks(m_ticks);
-            Messages::guarded([this, item] { VisRes1Click(item); });
-        });
-    connect(m_menu.Aftaler1, &QAction::triggered, this, &TfrmMirvo::Aftaler1Click);
-    connect(m_menu.Udskriv1, &QAction::triggered, this, &TfrmMirvo::Udskriv1Click);
+        connect(item, &QAction::triggered, this, viewCommand([this, item] { VisRes1Click(item); }));
+    connect(m_menu.Aftaler1, &QAction::triggered, this, guard([this] { Aftaler1Click(); }));
+    connect(m_menu.Udskriv1, &QAction::triggered, this, guard([this] { Udskriv1Click(); }));
 
-    connect(bOpretRet, &QPushButton::clicked, this, &TfrmMirvo::bOpretRetClick);
-    connect(Button1, &QPushButton::clicked, this, &TfrmMirvo::Button1Click);
-    connect(bMultiUser, &QPushButton::clicked, this, command(&TfrmMirvo::bMultiUserClick));
-    connect(SpeedButton1, &QToolButton::clicked, this, &TfrmMirvo::SpeedButton1Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TfrmMirvo::SpeedButton2Click);
-    connect(bMekTilbage, &QPushButton::clicked, this, command(&TfrmMirvo::bMekTilbageClick));
-    connect(bMekFrem, &QPushButton::clicked, this, command(&TfrmMirvo::bMekFremClick));
+    connect(bOpretRet, &QPushButton::clicked, this, guard([this] { bOpretRetClick(); }));
+    connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
+    connect(bMultiUser, &QPushButton::clicked, this, guard([this] { bMultiUserClick(); }));
+    connect(SpeedButton1, &QToolButton::clicked, this, guard([this] { SpeedButton1Click(); }));
+    connect(SpeedButton2, &QToolButton::clicked, this, guard([this] { SpeedButton2Click(); }));
+    connect(bMekTilbage, &QPushButton::clicked, this, guard([this] { bMekTilbageClick(); }));
+    connect(bMekFrem, &QPushButton::clicked, this, guard([this] { bMekFremClick(); }));
     connect(DbMekLookUp, &QComboBox::activated, this,
-        [this](int row) { Messages::guarded([this, row] { setPickerValue(qMek->mekKeyAt(row)); }); });
-    connect(qMek, &QAbstractItemModel::modelReset, this, &TfrmMirvo::restorePicker);
+        guard([this](int row) { setPickerValue(qMek->mekKeyAt(row)); }));
+    connect(qMek, &QAbstractItemModel::modelReset, this, guard([this] { restorePicker(); }));
 
-    connect(DBPlanner1, &PlannerGrid::plannerRightClick, this, &TfrmMirvo::bOpretRetClick);
-    connect(DBPlanner1, &PlannerGrid::itemRightClick, this, &TfrmMirvo::DBPlanner1ItemRightClick);
-    connect(DBPlanner1, &PlannerGrid::plannerNext, this, &TfrmMirvo::DBPlanner1PlannerNext);
-    connect(DBPlanner1, &PlannerGrid::plannerPrevious, this, &TfrmMirvo::DBPlanner1PlannerNext);
-    connect(dbDayScr, &DayScheduleFeed::itemsRead, this, &TfrmMirvo::ApplyTimeLayout);
+    connect(DBPlanner1, &PlannerGrid::plannerRightClick, this, guard([this] { bOpretRetClick(); }));
+    connect(DBPlanner1, &PlannerGrid::itemRightClick, this,
+        guard([this](const QString &key) { DBPlanner1ItemRightClick(key); }));
+    connect(DBPlanner1, &PlannerGrid::plannerNext, this, guard([this] { DBPlanner1PlannerNext(); }));
+    connect(DBPlanner1, &PlannerGrid::plannerPrevious, this, guard([this] { DBPlanner1PlannerNext(); }));
+    connect(dbDayScr, &DayScheduleFeed::itemsRead, this, guard([this] { ApplyTimeLayout(); }));
 
     for (MonthCalendar *calendar : { Calender1, Calender2, Calender3 }) {
-        connect(calendar, &MonthCalendar::dayPicked, this, [this, calendar](const QDate &date) {
+        connect(calendar, &MonthCalendar::dayPicked, this, guard([this, calendar](const QDate &date) {
             CalenderDaySelect(calendar);
-            Messages::guarded([this, date] { Calender1DayChange(date); });
-        });
+            Calender1DayChange(date);
+        }));
     }
-    connect(Calender1, &MonthCalendar::monthBrowsed, this, &TfrmMirvo::Calender1MonthChange);
+    connect(Calender1, &MonthCalendar::monthBrowsed, this,
+        guard([this](int year, int month) { Calender1MonthChange(year, month); }));
 }
 
 void TfrmMirvo::SelectLanguage()
@@ -279,7 +274,7 @@ bool TfrmMirvo::FormCreate()
         m_resources = std::make_unique<ResourceStore>(db);
         qAftaler = new AppointmentQuery(db, this);
         qMek = new ResourceQuery(db, this);
-        connect(qAftaler, &AppointmentQuery::reopened, this, &TfrmMirvo::qAftalerReopened);
+        connect(qAftaler, &AppointmentQuery::reopened, this, Messages::guard([this] { qAftalerReopened(); }));
         DbMekLookUp->setModel(qMek);
         DbMekLookUp->setModelColumn(ResourceQuery::NameColumn);
 
@@ -296,20 +291,21 @@ bool TfrmMirvo::FormCreate()
 
 void TfrmMirvo::createWindows()
 {
+    using Messages::guard;
     frmRessourcer = new TfrmRessourcer(qMek, m_resources.get(), this, this);
     frmAftaler = new TfrmAftaler(m_connection.database(), m_environment.regional, this);
     connect(frmAftaler, &TfrmAftaler::FormClose, this,
-        [this] { Messages::guarded([this] { qAftaler->reopen(qAftaler->minMek(), qAftaler->maxMek()); }); });
+        guard([this] { qAftaler->reopen(qAftaler->minMek(), qAftaler->maxMek()); }));
     frmArbejdstider = new TfrmArbejdstider(m_connection.database(), m_environment.programFolder, this, this);
     frmIndstillinger = new TfrmIndstillinger(m_environment.programFolder, this, this);
     frmUdskriv = new TfrmUdskriv(this);
     frmAftaleTekst = new TfrmAftaleTekst(m_environment.regional, this);
     frmAftaleTekst->setResourceModel(qMek);
     frmAbout = new TfrmAbout(this);
-    connect(m_menu.About1, &QAction::triggered, frmAbout, &QDialog::exec);
-    connect(m_menu.Arbejdstider1, &QAction::triggered, this, &TfrmMirvo::Arbejdstider1Click);
-    connect(m_menu.Kartotek1, &QAction::triggered, this, &TfrmMirvo::Kartotek1Click);
-    connect(m_menu.Indstillinger1, &QAction::triggered, frmIndstillinger, &QDialog::exec);
+    connect(m_menu.About1, &QAction::triggered, this, guard([this] { frmAbout->exec(); }));
+    connect(m_menu.Arbejdstider1, &QAction::triggered, this, guard([this] { Arbejdstider1Click(); }));
+    connect(m_menu.Kartotek1, &QAction::triggered, this, guard([this] { Kartotek1Click(); }));
+    connect(m_menu.Indstillinger1, &QAction::triggered, this, guard([this] { frmIndstillinger->exec(); }));
 }
 
 void TfrmMirvo::showEvent(QShowEvent *event)

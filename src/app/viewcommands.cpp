@@ -215,14 +215,12 @@ void TfrmMirvo::setRefreshButtonVisible(bool visible)
 void TfrmMirvo::Arbejdstider1Click()
 {
     frmArbejdstider->exec();
-    Messages::guarded([this] { ApplyTimeLayout(); });
+    ApplyTimeLayout();
 }
 
 void TfrmMirvo::Udskriv1Click()
 {
-    Messages::guarded([this] {
-        QPrinter printer(QPrinter::ScreenResolution);
-        m_defaultPrinter(printer);
-        printGrid(*DBPlanner1, printer);
-    });
+    QPrinter printer(QPrinter::ScreenResolution);
+    m_defaultPrinter(printer);
+    printGrid(*DBPlanner1, printer);
 }

@@ -6,6 +6,7 @@
 #include "appointments/timelineedit.h"
 #include "appointments/validtime.h"
 #include "platform/messages.h"
+#include "platform/textlength.h"
 #include "platform/windowplacement.h"
 
 #include <QComboBox>
@@ -110,6 +111,7 @@ QComboBox *TfrmAftaleTekst::timeField(QWidget *panel, const QString &name, TimeL
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     edit = new TimeLineEdit(m_regional, combo);
+    allowAnyLength(edit);
     combo->setLineEdit(edit);
     combo->setCompleter(nullptr);
     return combo;
@@ -140,6 +142,7 @@ void TfrmAftaleTekst::buildFields(QWidget *panel)
     label(panel, QStringLiteral("Label4"), QStringLiteral("Overskrift"), { 8, 52, 72, 16 });
     m_heading = new QLineEdit(panel);
     m_heading->setObjectName(QStringLiteral("AftaleOverskrift"));
+    allowAnyLength(m_heading);
     m_heading->setGeometry(8, 68, 479, 24);
 
     label(panel, QStringLiteral("Label5"), QStringLiteral("Tekst"), { 8, 100, 39, 16 });
@@ -306,6 +309,8 @@ void TfrmAftaleTekst::Button1Click()
         Messages::show(QString::fromLatin1(InvalidTimeMessage));
         return;
     }
+    if (m_acceptStep && !Messages::guarded(m_acceptStep))
+        return;
     accept();
 }
 

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class ColourPicker;
 class QAbstractItemModel;
@@ -40,6 +41,9 @@ public:
     // Column 0: the resource's name `Navn`; column 1: its number `MekKey`. The model stays the caller's.
     void setResourceModel(QAbstractItemModel *model);
     void setPrinterChooser(PrinterChooser chooser) { m_chooser = std::move(chooser); }
+    // What OK does once both times are valid, before the dialog closes. When it fails, the error
+    // is shown and the dialog stays open with everything typed, so OK can be pressed again.
+    void setAcceptStep(std::function<void()> step) { m_acceptStep = std::move(step); }
 
     QDate date() const;
     void setDate(const QDate &date);
@@ -76,6 +80,7 @@ private:
 
     RegionalSettings m_regional;
     PrinterChooser m_chooser = choosePrinterWithDialog;
+    std::function<void()> m_acceptStep;
 
     QDateEdit *m_date = nullptr;
     QComboBox *m_start = nullptr;

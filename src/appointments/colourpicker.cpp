@@ -3,19 +3,27 @@
 #include <QPainter>
 #include <QPixmap>
 
+namespace {
+
+QIcon swatch(int value)
+{
+    const int side = 12;
+    QPixmap square(side, side);
+    square.fill(ColourPicker::toQColor(value));
+    QPainter painter(&square);
+    painter.setPen(Qt::black);
+    painter.drawRect(0, 0, side - 1, side - 1);
+    painter.end();
+    return QIcon(square);
+}
+
+} // namespace
+
 ColourPicker::ColourPicker(QWidget *parent)
     : QComboBox(parent)
 {
-    const int side = 12;
-    for (const Entry &entry : entries()) {
-        QPixmap swatch(side, side);
-        swatch.fill(toQColor(entry.value));
-        QPainter painter(&swatch);
-        painter.setPen(Qt::black);
-        painter.drawRect(0, 0, side - 1, side - 1);
-        painter.end();
-        addItem(QIcon(swatch), entry.name, entry.value);
-    }
+    for (const Entry &entry : entries())
+        addItem(swatch(entry.value), entry.name, entry.value);
 }
 
 const QList<ColourPicker::Entry> &ColourPicker::entries()
@@ -52,7 +60,18 @@ QColor ColourPicker::toQColor(int value)
 
 void ColourPicker::setColor(int value)
 {
-    setCurrentIndex(findData(value));
+    const int named = int(entries().size());
+    int index = findData(value);
+    if (index < 0 || index >= named) {
+        // One custom entry at most, for the colour being shown.
+        if (count() > named)
+            removeItem(named);
+        addItem(swatch(value), QString::fromLatin1(CustomName), value);
+        index = named;
+    } else if (count() > named) {
+        removeItem(named);
+    }
+    setCurrentIndex(index);
 }
 
 int ColourPicker::color() const

@@ -6,7 +6,8 @@
 #include <QString>
 
 // The appointment colour picker: twenty named colours, each stored as an integer with red in
-// the lowest byte (0x00BBGGRR).
+// the lowest byte (0x00BBGGRR), and while one is shown, a custom entry for a colour none of them
+// has.
 class ColourPicker : public QComboBox
 {
     Q_OBJECT
@@ -20,6 +21,7 @@ public:
 
     // What color() gives while no entry is chosen.
     static constexpr int NoColour = -16777216;
+    static constexpr auto CustomName = "Custom";
     static constexpr int SkyBlue = 15780518;
 
     explicit ColourPicker(QWidget *parent = nullptr);
@@ -27,7 +29,8 @@ public:
     static const QList<Entry> &entries();
     static QColor toQColor(int value);
 
-    // Chooses the entry with this value, or none when no entry has it.
+    // Chooses the entry with this value. A value that no named entry has (written by another
+    // tool, say) gets the custom entry, so that confirming the dialog keeps it.
     void setColor(int value);
     int color() const;
 };

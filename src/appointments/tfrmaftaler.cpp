@@ -78,7 +78,7 @@ TfrmAftaler::TfrmAftaler(QSqlDatabase db, const RegionalSettings &regional, QWid
     layout->addWidget(Panel1);
 
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &TfrmAftaler::BitBtn2Click);
+    connect(BitBtn2, &QPushButton::clicked, this, Messages::guard([this] { BitBtn2Click(); }));
     connect(m_model, &AppointmentListModel::fetchFailed, this,
         [](const QString &text) { Messages::showError(text); });
 }
@@ -125,7 +125,7 @@ void TfrmAftaler::BitBtn2Click()
     const int row = highlightedRow();
     if (row < 0 || row >= m_model->rowCount())
         return;
-    Messages::guarded([&] { m_model->removeRow(row); });
+    m_model->removeRow(row);
     // The highlight stays on the row that took the deleted one's place, else the one before.
     const int rows = m_model->rowCount();
     if (rows > 0)

@@ -32,8 +32,10 @@ TimeLineEdit::TimeLineEdit(const RegionalSettings &regional, QWidget *parent)
 void TimeLineEdit::keyPressEvent(QKeyEvent *event)
 {
     const QString typed = event->text();
-    // Delete reports a DEL character on some platforms, yet types nothing.
-    const bool typesCharacter = !typed.isEmpty() && event->key() != Qt::Key_Delete;
+    // Delete reports a DEL character on some platforms and Esc an ESC character, yet neither
+    // types anything: Esc closes the drop-down list.
+    const bool typesCharacter
+        = !typed.isEmpty() && event->key() != Qt::Key_Delete && event->key() != Qt::Key_Escape;
     if (typesCharacter && !isEditingCommand(event) && !timeKeyAllowed(typed.at(0), m_regional)) {
         event->accept();
         return;

@@ -9,7 +9,7 @@
 bool timeKeyAllowed(QChar c, const RegionalSettings &regional);
 
 // The line edit of the dialog's time fields. It swallows every typed character that
-// timeKeyAllowed refuses; keys without a character (arrows, Delete) and text arriving without
+// timeKeyAllowed refuses; keys that type nothing (arrows, Delete, Esc) and text arriving without
 // typing (picked from the list, pasted) pass unchecked.
 class TimeLineEdit : public QLineEdit
 {

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QThread>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -46,6 +48,26 @@ void present(Messages::Kind kind, const QString &text, const QString &detail)
     box.exec();
 }
 
+// An entry of guarded() that is running, and the first failure an entry inside it handed on.
+struct RunningEntry
+{
+    int loopLevel;
+    std::exception_ptr handedOn;
+};
+
+std::vector<RunningEntry> &runningEntries()
+{
+    static std::vector<RunningEntry> entries;
+    return entries;
+}
+
+// A modal window's event loop starts a new level: what the user does there is a new entry,
+// not part of the command that opened the window.
+int eventLoopLevel()
+{
+    return QThread::currentThread()->loopLevel();
+}
+
 } // namespace
 
 namespace Messages {
@@ -60,16 +82,48 @@ void showError(const QString &text)
     present(Kind::Error, text, {});
 }
 
-bool guarded(const std::function<void()> &command)
+QString errorText(const std::exception_ptr &failure)
 {
     try {
-        command();
-        return true;
+        std::rethrow_exception(failure);
     } catch (const MirvoError &e) {
-        showError(e.message());
+        return e.message();
     } catch (const std::exception &e) {
-        showError(QString::fromLocal8Bit(e.what()));
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
     }
+}
+
+bool guarded(const std::function<void()> &entry)
+{
+    std::vector<RunningEntry> &running = runningEntries();
+    const int level = eventLoopLevel();
+    if (!running.empty() && running.back().loopLevel == level) {
+        try {
+            entry();
+            return true;
+        } catch (...) {
+            if (!running.back().handedOn)
+                running.back().handedOn = std::current_exception();
+            return false;
+        }
+    }
+
+    running.push_back({ level, nullptr });
+    std::exception_ptr failure;
+    try {
+        entry();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A failure handed on came first; what stopped the entry later is mostly its consequence.
+    if (running.back().handedOn)
+        failure = running.back().handedOn;
+    running.pop_back();
+    if (!failure)
+        return true;
+    showError(errorText(failure));
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/schedulerange.h"
 #include "plannergrid.h"
+#include "platform/messages.h"
 
 #include <QRegularExpression>
 
@@ -25,10 +26,11 @@ DayScheduleFeed::DayScheduleFeed(PlannerGrid *grid, QObject *parent)
     : QObject(parent)
     , m_grid(grid)
 {
-    connect(grid, &PlannerGrid::viewChanged, this, [this] {
+    // The grid's own day buttons change its view too, so a failed read is reported here.
+    connect(grid, &PlannerGrid::viewChanged, this, Messages::guard([this] {
         if (m_active)
             reread();
-    });
+    }));
 }
 
 void DayScheduleFeed::setDatabase(const QSqlDatabase &db)

@@ -84,6 +84,32 @@ QString RunningProgram::addAppointment(
     return a.key;
 }
 
+void RunningProgram::lockDatabase()
+{
+    QSqlQuery wait(m_window->connection().database());
+    execOrThrow(wait, QStringLiteral("PRAGMA busy_timeout = 0"));
+    QSqlQuery lock(m_other.database());
+    execOrThrow(lock, QStringLiteral("BEGIN EXCLUSIVE"));
+}
+
+void RunningProgram::unlockDatabase()
+{
+    QSqlQuery unlock(m_other.database());
+    execOrThrow(unlock, QStringLiteral("ROLLBACK"));
+}
+
+void RunningProgram::hideTable(const QString &table)
+{
+    QSqlQuery q(m_other.database());
+    execOrThrow(q, QStringLiteral("ALTER TABLE %1 RENAME TO %1_hidden").arg(table));
+}
+
+void RunningProgram::restoreTable(const QString &table)
+{
+    QSqlQuery q(m_other.database());
+    execOrThrow(q, QStringLiteral("ALTER TABLE %1_hidden RENAME TO %1").arg(table));
+}
+
 QList<Appointment> RunningProgram::rows() const
 {
     QSqlQuery q(m_other.database());

@@ -7,9 +7,12 @@
 #include "testsupport/messagerecorder.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 
@@ -629,6 +632,108 @@ private slots:
         QVERIFY(opened);
         QCOMPARE(rowsListed, 0);
         QCOMPARE(subjects(program.rows()), QStringList { "B" });
+        QVERIFY(recorder.shown.isEmpty());
+    }
+
+    void aBookingTypedWhileAnotherCopyHoldsTheDatabaseIsKept()
+    {
+        // GIVEN another copy holding the database while the user types a new booking
+        MessageRecorder recorder;
+        RunningProgram program(3);
+        QVERIFY(program.started());
+        program.grid().selectCells(0, 4, 6);
+        QStringList errorsAfterFirstOk;
+        bool stayedOpen = false;
+        QStringList kept;
+        const QStringList typed { "Hansen", "Ring først\r\nKode 1234\r\n", "255", "2", "9:15", "13:45",
+            monday(3).toString(Qt::ISODate) };
+        const auto fields = [](TfrmAftaleTekst *dialog) {
+            return QStringList { dialog->heading(), dialog->text(), QString::number(dialog->color()),
+                dialog->resourceValue(), dialog->startText(), dialog->endText(),
+                dialog->date().toString(Qt::ISODate) };
+        };
+        const bool shown = answerDialog(
+            QStringLiteral("frmAftaleTekst"),
+            [&](QDialog *d) {
+                auto *dialog = qobject_cast<TfrmAftaleTekst *>(d);
+                replaceText(dialog->findChild<QLineEdit *>(QStringLiteral("AftaleOverskrift")), typed[0]);
+                dialog->findChild<QPlainTextEdit *>(QStringLiteral("AftaleTekst"))
+                    ->setPlainText(QStringLiteral("Ring først\nKode 1234"));
+                dialog->findChild<QComboBox *>(QStringLiteral("AftaleFarve"))->setCurrentIndex(9); // Red
+                dialog->findChild<QComboBox *>(QStringLiteral("DbMekLookUp"))->setCurrentIndex(2);
+                replaceText(dialog->findChild<QComboBox *>(QStringLiteral("KLfra"))->lineEdit(), typed[4]);
+                replaceText(dialog->findChild<QComboBox *>(QStringLiteral("KLTil"))->lineEdit(), typed[5]);
+                dialog->findChild<QDateEdit *>(QStringLiteral("AftaleDato"))->setDate(monday(3));
+                program.lockDatabase();
+
+                // WHEN the user presses OK
+                dialog->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+
+                // THEN the error shows and the dialog stays with everything typed
+                errorsAfterFirstOk = recorder.texts();
+                stayedOpen = dialog->isVisible();
+                kept = fields(dialog);
+
+                // WHEN the other copy lets go and the user presses OK again
+                program.unlockDatabase();
+                dialog->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+            },
+            [&] { program.click(QStringLiteral("bOpretRet")); });
+
+        QVERIFY(shown);
+        QCOMPARE(errorsAfterFirstOk, QStringList { QStringLiteral("database is locked") });
+        QVERIFY(stayedOpen);
+        QCOMPARE(kept, typed);
+        // THEN the booking is stored as typed, once
+        const QList<Appointment> rows = program.rows();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].subject, typed[0]);
+        QCOMPARE(rows[0].notes, typed[1]);
+        QCOMPARE(rows[0].color, 255);
+        QCOMPARE(rows[0].mek, 2);
+        QCOMPARE(rows[0].start, at(3, 9, 15));
+        QCOMPARE(rows[0].end, at(3, 13, 45));
+        QCOMPARE(recorder.texts(), errorsAfterFirstOk);
+    }
+
+    void confirmingAnEditKeepsWhatIsStored_data()
+    {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<int>("color");
+        QTest::newRow("a colour none of the twenty has") << "A" << 1234567;
+        QTest::newRow("the value of no colour") << "A" << -16777216;
+        QTest::newRow("a listed colour") << "A" << 32768;
+        QTest::newRow("a heading longer than a line edit's default")
+            << QString(40000, QLatin1Char('x')) << 255;
+    }
+    void confirmingAnEditKeepsWhatIsStored()
+    {
+        // GIVEN an appointment written by another tool
+        QFETCH(QString, subject);
+        QFETCH(int, color);
+        MessageRecorder recorder;
+        RunningProgram program(1);
+        QVERIFY(program.started());
+        const QString key = program.addAppointment(at(0, 10), at(0, 11), 0, subject);
+        QSqlQuery q(program.otherCopy());
+        q.prepare(QStringLiteral("UPDATE Schedules SET COLOR = ? WHERE KEYFIELD = ?"));
+        q.addBindValue(color);
+        q.addBindValue(key);
+        QVERIFY(q.exec());
+        program.window().rereadGrid();
+
+        // WHEN the user opens it and presses OK without changing anything
+        clickBlock(program.grid(), key);
+        bool opened = false;
+        createOrEdit(program, {}, &opened);
+
+        // THEN it is stored as it was
+        QVERIFY(opened);
+        const QList<Appointment> rows = program.rows();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].color, color);
+        QCOMPARE(rows[0].subject.size(), subject.size());
+        QCOMPARE(rows[0].subject, subject);
         QVERIFY(recorder.shown.isEmpty());
     }
 

@@ -3,7 +3,9 @@
 #include "testsupport/testdatabase.h"
 #include "testsupport/testenvironment.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -120,6 +122,20 @@ private slots:
         const int barWidth = m_window->findChild<QWidget *>("AdvPanel3")->width();
         QCOMPARE(m_window->findChild<QToolButton *>("SpeedButton2")->x(), barWidth - 88);
         QCOMPARE(m_window->findChild<QToolButton *>("SpeedButton1")->x(), barWidth - 45);
+    }
+
+    void noFieldCutsStoredText()
+    {
+        // Every text field of every window, the dialogs' included; a number field's edit holds
+        // only its number.
+        QStringList cut;
+        for (QLineEdit *field : m_window->findChildren<QLineEdit *>()) {
+            if (qobject_cast<QAbstractSpinBox *>(field->parentWidget()))
+                continue;
+            if (field->maxLength() < std::numeric_limits<int>::max())
+                cut.append(field->objectName() + QLatin1Char('@') + field->window()->objectName());
+        }
+        QCOMPARE(cut, QStringList());
     }
 };
 

@@ -379,6 +379,34 @@ private slots:
         QCOMPARE(dialog.startText(), QStringLiteral("08:30:00"));
     }
 
+    void escClosesTheStartListAndNotTheDialog()
+    {
+        TfrmAftaleTekst dialog(RegionalSettings::danish());
+        dialog.setTimeChoices({ "08:00:00", "08:30:00", "09:00:00" });
+        showAndActivate(dialog);
+        auto *start = control<QComboBox>(dialog, "KLfra");
+        QLineEdit *edit = start->lineEdit();
+        edit->setFocus();
+
+        // the list that dropped down while typing
+        QTest::keyClicks(edit, QStringLiteral("8"));
+        QAbstractItemView *typingList = start->completer()->popup();
+        QTRY_VERIFY(typingList->isVisible());
+        QTest::keyClick(typingList, Qt::Key_Escape);
+        QTRY_VERIFY(!typingList->isVisible());
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(edit->text(), QStringLiteral("8"));
+
+        // the list opened by its button
+        start->showPopup();
+        QAbstractItemView *list = start->view();
+        QTRY_VERIFY(list->isVisible());
+        QTest::keyClick(list, Qt::Key_Escape);
+        QTRY_VERIFY(!list->isVisible());
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.startText(), QStringLiteral("8"));
+    }
+
     void colourPickerListsTheTwentyColours()
     {
         TfrmAftaleTekst dialog(RegionalSettings::danish());
@@ -399,22 +427,60 @@ private slots:
         QCOMPARE(swatch.pixelColor(6, 6), QColor(255, 0, 0));
     }
 
-    void colourOutsideTheListReadsAsNone_data()
+    void colourOutsideTheListIsKeptAsACustomEntry_data()
     {
-        QTest::addColumn<int>("value");
+        QTest::addColumn<QList<int>>("shown"); // the colours set one after the other
         QTest::addColumn<int>("expected");
-        QTest::newRow("listed") << 8421504 << 8421504;
-        QTest::newRow("not listed") << 12345 << -16777216;
-        QTest::newRow("none") << -16777216 << -16777216;
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("listed") << QList<int> { 8421504 } << 8421504 << 20 << "Gray";
+        QTest::newRow("not listed") << QList<int> { 12345 } << 12345 << 21 << "Custom";
+        QTest::newRow("the value of no colour") << QList<int> { -16777216 } << -16777216 << 21 << "Custom";
+        QTest::newRow("another tool's negative value")
+            << QList<int> { int(0x80000005) } << int(0x80000005) << 21 << "Custom";
+        QTest::newRow("a listed one after a custom one") << QList<int> { 12345, 255 } << 255 << 20 << "Red";
+        QTest::newRow("one custom entry at a time") << QList<int> { 12345, 54321 } << 54321 << 21 << "Custom";
     }
-    void colourOutsideTheListReadsAsNone()
+    void colourOutsideTheListIsKeptAsACustomEntry()
     {
-        QFETCH(int, value);
+        QFETCH(QList<int>, shown);
         QFETCH(int, expected);
+        QFETCH(int, entries);
+        QFETCH(QString, chosen);
         TfrmAftaleTekst dialog(RegionalSettings::danish());
-        dialog.setColor(value);
+        for (int value : shown)
+            dialog.setColor(value);
+        auto *picker = control<ColourPicker>(dialog, "AftaleFarve");
         QCOMPARE(dialog.color(), expected);
-        QCOMPARE(control<QComboBox>(dialog, "AftaleFarve")->currentIndex() < 0, expected == -16777216);
+        QCOMPARE(picker->count(), entries);
+        QCOMPARE(picker->currentText(), chosen);
+        QCOMPARE(picker->itemIcon(picker->currentIndex()).pixmap(12, 12).toImage().pixelColor(6, 6),
+            ColourPicker::toQColor(expected));
+    }
+
+    void theUserCanPickAnotherColourAndBack()
+    {
+        TfrmAftaleTekst dialog(RegionalSettings::danish());
+        dialog.setColor(12345);
+        showAndActivate(dialog);
+        auto *picker = control<ColourPicker>(dialog, "AftaleFarve");
+        picker->setFocus();
+        QTest::keyClick(picker, Qt::Key_Home); // Black
+        QCOMPARE(dialog.color(), 0);
+        QTest::keyClick(picker, Qt::Key_End);
+        QCOMPARE(dialog.color(), 12345);
+    }
+
+    void headingKeepsTextOfAnyLength()
+    {
+        const QString stored(40000, QLatin1Char('x'));
+        TfrmAftaleTekst dialog(RegionalSettings::danish());
+        dialog.setHeading(stored);
+        QCOMPARE(dialog.heading().size(), stored.size());
+        auto *heading = control<QLineEdit>(dialog, "AftaleOverskrift");
+        heading->selectAll();
+        heading->insert(stored + QStringLiteral("yz"));
+        QCOMPARE(dialog.heading().size(), stored.size() + 2);
     }
 
     void textEndsEveryLineWithCrLf_data()

@@ -4,8 +4,10 @@
 #include "platform/regionalsettings.h"
 #include "testsupport/messagerecorder.h"
 
+#include <QEventLoop>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 class TestPlatform : public QObject
 {
@@ -51,6 +53,44 @@ private slots:
         QVERIFY(Messages::guarded([] {}));
         QCOMPARE(recorder.texts(), QStringList { QStringLiteral("disk full") });
         QCOMPARE(recorder.shown.first().kind, Messages::Kind::Error);
+    }
+
+    void anEntryInsideAnotherHandsItsFailureOn()
+    {
+        // GIVEN a command whose slot (run inside it) fails, and which fails itself afterwards
+        MessageRecorder recorder;
+        bool slotSucceeded = true;
+        QStringList shownWhileRunning;
+        const bool commandSucceeded = Messages::guarded([&] {
+            slotSucceeded = Messages::guarded([] { throw MirvoError(QStringLiteral("database is locked")); });
+            shownWhileRunning = recorder.texts();
+            throw std::runtime_error("a consequence");
+        });
+        // THEN the first failure is shown once, when the command has ended, and both report it
+        QVERIFY(!slotSucceeded);
+        QVERIFY(!commandSucceeded);
+        QCOMPARE(shownWhileRunning, QStringList());
+        QCOMPARE(recorder.texts(), QStringList { QStringLiteral("database is locked") });
+    }
+
+    void anEntryOfAModalWindowsLoopIsAnEntryOfItsOwn()
+    {
+        // GIVEN a command that runs an event loop of its own, as a modal window does
+        MessageRecorder recorder;
+        QStringList shownInTheLoop;
+        const bool commandSucceeded = Messages::guarded([&] {
+            QEventLoop loop;
+            QTimer::singleShot(0, &loop, [&] {
+                Messages::guarded([] { throw MirvoError(QStringLiteral("no such table: Res")); });
+                shownInTheLoop = recorder.texts();
+                loop.quit();
+            });
+            loop.exec();
+        });
+        // THEN what failed in that loop showed at once and did not stop the command
+        QVERIFY(commandSucceeded);
+        QCOMPARE(shownInTheLoop, QStringList { QStringLiteral("no such table: Res") });
+        QCOMPARE(recorder.texts(), shownInTheLoop);
     }
 };
 
