@@ -5,6 +5,7 @@
 #include "data/sqlerror.h"
 #include "data/sqlvalues.h"
 #include "platform/errors.h"
+#include "platform/wallclock.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,7 +71,7 @@ void generate(const QString &path, int appointments)
                     // Starts on the quarter hour between 07:00 and 17:45, 15 to 120 minutes long.
                     const int start = 7 * 60 + 15 * random(44);
                     const int length = 15 * (1 + random(8));
-                    const QDateTime from(date, QTime(start / 60, start % 60));
+                    const QDateTime from = wallClock(date, QTime(start / 60, start % 60));
                     q.bindValue(0, QStringLiteral("{B%1}").arg(written, 10, 10, QLatin1Char('0')));
                     q.bindValue(1, toSqlDateTime(from));
                     q.bindValue(2, toSqlDateTime(from.addSecs(qint64(length) * 60)));

@@ -9,6 +9,7 @@
 #include "data/appointmentquery.h"
 #include "data/appointmentstore.h"
 #include "platform/messages.h"
+#include "platform/wallclock.h"
 #include "schedule/plannergrid.h"
 #include "tfrmmirvo.h"
 
@@ -17,7 +18,8 @@ void TfrmMirvo::bOpretRetClick()
     Messages::guarded([this] {
         const TimeLayout &rows = DBPlanner1->timeLayout();
         const QChar separator = m_environment.regional.timeSeparator;
-        frmAftaleTekst->setTimeChoices(RowTimes(rows.displayStart, rows.displayEnd, rows.displayUnit, separator));
+        frmAftaleTekst->setTimeChoices(
+            RowTimes(rows.displayStart, rows.displayEnd, rows.displayUnit, separator));
 
         const std::optional<AppointmentItem> item = DBPlanner1->selectedItem();
         if (item) {
@@ -39,14 +41,15 @@ void TfrmMirvo::bOpretRetClick()
             frmAftaleTekst->setStartText(cellTimeText(start.time(), separator));
             frmAftaleTekst->setEndText(cellTimeText(end.time(), separator));
             frmAftaleTekst->setDate(start.date());
-            frmAftaleTekst->setResourceValue(QString::number(qAftaler->minMek() + DBPlanner1->PositionSlot(p)));
+            frmAftaleTekst->setResourceValue(
+                QString::number(qAftaler->minMek() + DBPlanner1->PositionSlot(p)));
         }
 
         if (frmAftaleTekst->exec() == QDialog::Accepted) {
             const QDate date = frmAftaleTekst->date();
             Appointment values;
-            values.start = QDateTime(date, storedTime(frmAftaleTekst->startText(), m_environment.regional));
-            values.end = QDateTime(date, storedTime(frmAftaleTekst->endText(), m_environment.regional));
+            values.start = wallClock(date, storedTime(frmAftaleTekst->startText(), m_environment.regional));
+            values.end = wallClock(date, storedTime(frmAftaleTekst->endText(), m_environment.regional));
             // An end at 00:00 after a later start is the midnight that ends the day; on the same
             // date it would end before it starts, and the grid could never show it.
             if (values.end.time() == QTime(0, 0) && values.start.time() > QTime(0, 0))

@@ -1,6 +1,7 @@
 #include "plannergrid.h"
 
 #include "platform/errors.h"
+#include "platform/wallclock.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -184,7 +185,7 @@ QDateTime PlannerGrid::cellTime(int p, int row) const
     if (p < 0 || row < 0)
         throw MirvoError(QStringLiteral("Invalid cell coordinates"));
     const qint64 minutes = qint64(m_time.displayStart + row) * m_time.displayUnit;
-    return QDateTime(PositionDay(p), QTime(0, 0)).addSecs(minutes * 60);
+    return wallClock(PositionDay(p), QTime(0, 0)).addSecs(minutes * 60);
 }
 
 int PlannerGrid::selectedIndex() const
