@@ -257,7 +257,7 @@ GridGeometry PlannerGrid::geometry() const
     const QSize area = viewport()->size();
     return GridGeometry(columnWidths(area.width()), m_time.rowCount(), m_displayScale,
         columnLayout().hasGroups(), area,
-        QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()));
+        QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()), barRowCount(m_blocks));
 }
 
 QRect PlannerGrid::cellRect(int p, int row) const
@@ -298,8 +298,8 @@ GridScene PlannerGrid::scene() const
 
 void PlannerGrid::paintView(QPainter &painter, const QRectF &target) const
 {
-    const GridGeometry page = GridGeometry::forPage(
-        columnWidths(int(target.width())), m_time.rowCount(), columnLayout().hasGroups(), target.size());
+    const GridGeometry page = GridGeometry::forPage(columnWidths(int(target.width())), m_time.rowCount(),
+        columnLayout().hasGroups(), target.size(), barRowCount(m_blocks));
     GridScene s = scene();
     s.navigator = false;
     painter.save();
