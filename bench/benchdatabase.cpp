@@ -84,6 +84,16 @@ void generate(const QString &path, int appointments)
                 }
             }
         }
+        // One row longer than a day, from the first generated day to the day after the last:
+        // every view shows it as bars, and only the index of such rows finds it quickly.
+        q.bindValue(0, QStringLiteral("{LONG}"));
+        q.bindValue(1, toSqlDateTime(wallClock(generatedFrom, QTime(8, 0))));
+        q.bindValue(2, toSqlDateTime(wallClock(generatedFrom.addDays(daysFor(appointments)), QTime(16, 0))));
+        q.bindValue(3, QStringLiteral("Udlejet"));
+        q.bindValue(4, QString());
+        q.bindValue(5, colours[0]);
+        q.bindValue(6, 0);
+        execOrThrow(q);
         if (!db.commit())
             throw MirvoError(QStringLiteral("Cannot commit"));
     }
@@ -113,7 +123,7 @@ const BenchDatabase &BenchDatabase::get(int appointments)
     bool usable = false;
     if (QFile::exists(bench.path)) {
         try {
-            usable = rowCount(bench.path) == appointments;
+            usable = rowCount(bench.path) == appointments + 1;
         } catch (const MirvoError &) {
             usable = false;
         }
