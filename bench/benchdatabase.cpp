@@ -5,6 +5,7 @@
 #include "data/sqlerror.h"
 #include "data/sqlvalues.h"
 #include "platform/errors.h"
+#include "platform/wallclock.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,7 +71,7 @@ void generate(const QString &path, int appointments)
                     // Starts on the quarter hour between 07:00 and 17:45, 15 to 120 minutes long.
                     const int start = 7 * 60 + 15 * random(44);
                     const int length = 15 * (1 + random(8));
-                    const QDateTime from(date, QTime(start / 60, start % 60));
+                    const QDateTime from = wallClock(date, QTime(start / 60, start % 60));
                     q.bindValue(0, QStringLiteral("{B%1}").arg(written, 10, 10, QLatin1Char('0')));
                     q.bindValue(1, toSqlDateTime(from));
                     q.bindValue(2, toSqlDateTime(from.addSecs(qint64(length) * 60)));
@@ -83,6 +84,16 @@ void generate(const QString &path, int appointments)
                 }
             }
         }
+        // One row longer than a day, from the first generated day to the day after the last:
+        // every view shows it as bars, and only the index of such rows finds it quickly.
+        q.bindValue(0, QStringLiteral("{LONG}"));
+        q.bindValue(1, toSqlDateTime(wallClock(generatedFrom, QTime(8, 0))));
+        q.bindValue(2, toSqlDateTime(wallClock(generatedFrom.addDays(daysFor(appointments)), QTime(16, 0))));
+        q.bindValue(3, QStringLiteral("Udlejet"));
+        q.bindValue(4, QString());
+        q.bindValue(5, colours[0]);
+        q.bindValue(6, 0);
+        execOrThrow(q);
         if (!db.commit())
             throw MirvoError(QStringLiteral("Cannot commit"));
     }
@@ -112,7 +123,7 @@ const BenchDatabase &BenchDatabase::get(int appointments)
     bool usable = false;
     if (QFile::exists(bench.path)) {
         try {
-            usable = rowCount(bench.path) == appointments;
+            usable = rowCount(bench.path) == appointments + 1;
         } catch (const MirvoError &) {
             usable = false;
         }

@@ -5,8 +5,9 @@
 
 // Generated databases for the benchmarks: `appointments` rows over five resources (0..4),
 // fourteen a day per resource, so a week of five resources holds about 490 of them whatever
-// the size and a larger database spans more years. Made once by the same schema code as
-// `mirvo-db create` and kept in the temporary folder between runs.
+// the size and a larger database spans more years; and one row of resource 0 longer than a
+// day, from the first generated day to the day after the last. Made once by the same schema
+// code as `mirvo-db create` and kept in the temporary folder between runs.
 struct BenchDatabase
 {
     static constexpr int resources = 5;

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev libqt6sql6-sqlite libgl1-mesa-dev
           fonts-liberation2 fonts-comic-neue xvfb poppler-utils libbenchmark-dev
-          libqt6sql6-psql libpq-dev postgresql)
+          libqt6sql6-psql libpq-dev postgresql tzdata)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -13,6 +13,7 @@
 #include "data/sqlerror.h"
 #include "data/sqlvalues.h"
 #include "platform/errors.h"
+#include "platform/wallclock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -58,7 +59,7 @@ Appointment values(int worker, int op, const QString &what)
 {
     Appointment a;
     // Each operation has its own slot, so the save decision never meets another row's slot.
-    a.start = QDateTime(QDate(2030, 1, 1), QTime(0, 0)).addSecs(qint64(op) * 60);
+    a.start = wallClock(QDate(2030, 1, 1), QTime(0, 0)).addSecs(qint64(op) * 60);
     a.end = a.start.addSecs(1800);
     a.subject = QStringLiteral("%1 w%2 #%3 «O'Brien \"\\\" ø 🚗»").arg(what).arg(worker).arg(op);
     a.notes = QStringLiteral("line 1\r\nop %1\r\n").arg(op);

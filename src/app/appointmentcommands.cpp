@@ -8,6 +8,7 @@
 #include "data/appointment.h"
 #include "data/appointmentquery.h"
 #include "data/appointmentstore.h"
+#include "platform/wallclock.h"
 #include "schedule/plannergrid.h"
 #include "tfrmmirvo.h"
 
@@ -48,8 +49,8 @@ void TfrmMirvo::bOpretRetClick()
     frmAftaleTekst->setAcceptStep([this, key] {
         const QDate date = frmAftaleTekst->date();
         Appointment values;
-        values.start = QDateTime(date, storedTime(frmAftaleTekst->startText(), m_environment.regional));
-        values.end = QDateTime(date, storedTime(frmAftaleTekst->endText(), m_environment.regional));
+        values.start = wallClock(date, storedTime(frmAftaleTekst->startText(), m_environment.regional));
+        values.end = wallClock(date, storedTime(frmAftaleTekst->endText(), m_environment.regional));
         // An end at 00:00 after a later start is the midnight that ends the day; on the same
         // date it would end before it starts, and the grid could never show it.
         if (values.end.time() == QTime(0, 0) && values.start.time() > QTime(0, 0))

@@ -7,7 +7,8 @@
 
 QString appointmentColumns()
 {
-    return QStringLiteral("KEYFIELD, STARTTIME, ENDTIME, SUBJECT, NOTES, COLOR, IMAGE, CAPTION, MEK");
+    return QStringLiteral("KEYFIELD, %1, %2, SUBJECT, NOTES, COLOR, IMAGE, CAPTION, MEK")
+        .arg(dateTimeColumn(QStringLiteral("STARTTIME")), dateTimeColumn(QStringLiteral("ENDTIME")));
 }
 
 Appointment appointmentFromQuery(const QSqlQuery &query)

@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 #include "postgresengine.h"
+#include "schema.h"
 #include "sqlerror.h"
 #include "sqliteengine.h"
 
@@ -63,6 +64,7 @@ void Connection::openSqliteFile(const QString &path)
         throw MirvoError(QStringLiteral("%1 is not a file").arg(path));
     openSqlite(path);
     checkTables();
+    upgradeDatabase(database());
 }
 
 void Connection::createSqliteFile(const QString &path)
@@ -81,6 +83,7 @@ void Connection::openServer(const QString &conninfo)
 {
     connectServer(conninfo);
     checkTables();
+    upgradeDatabase(database());
 }
 
 bool Connection::isOpen() const

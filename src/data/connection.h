@@ -13,8 +13,9 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    // Opens an SQLite database file that must already exist and hold the program's tables.
-    // Throws MirvoError with the reason when the file is no usable database.
+    // Opens an SQLite database file that must already exist and hold the program's tables, and
+    // brings a file of an earlier version up to date (upgradeDatabase). Throws MirvoError with
+    // the reason when the file is no usable database.
     void openSqliteFile(const QString &path);
 
     // Creates and opens a new SQLite file (used by the database tool and tests).
@@ -22,9 +23,9 @@ public:
 
     // Connects to a PostgreSQL server through a libpq connection string (key=value or
     // postgresql:// URI; a password comes from libpq's own means, such as ~/.pgpass or
-    // PGPASSWORD, unless the string holds one) and checks that the database holds the program's
-    // tables. Throws MirvoError with the server's reason: unreachable, login refused, a table
-    // missing, or a malformed string.
+    // PGPASSWORD, unless the string holds one), checks that the database holds the program's
+    // tables and brings it up to date like a file. Throws MirvoError with the server's reason:
+    // unreachable, login refused, a table missing, or a malformed string.
     void openServer(const QString &conninfo);
 
     // Connects like openServer without looking for the tables (used by the database tool and tests).

@@ -61,7 +61,7 @@ const Row rows[] = {
     { 47, "5 Min.", "5 Min.", "5 Min." },
     { 48, "Navn på ressource", "Resursens namn", "Navn på ressurs" },
     { 49, "Om&døb system ressource", "By&t namn på systemresurs", "Gi nytt &navn til systemressurs" },
-    { 50, "&Opret", "&Skapa", "&Opprett" },
+    { 50, "&Opret", "S&kapa", "&Opprett" },
     { 54, "10 Min.", "10 Min.", "10 Min." },
     { 55, "15 Min.", "15 Min.", "15 Min." },
     { 56, "30 Min.", "30 Min.", "30 Min." },

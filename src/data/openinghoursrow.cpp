@@ -1,5 +1,6 @@
 #include "openinghoursrow.h"
 
+#include "schema.h"
 #include "sqlerror.h"
 #include "sqltext.h"
 #include "transaction.h"
@@ -26,12 +27,11 @@ QStringList OpeningHoursRow::columnNames()
 
 QStringList OpeningHoursRow::read14() const
 {
-    // The table holds one row. Without ORDER BY, SQLite scans in rowid order, so LIMIT 1 is
-    // the oldest row; PostgreSQL gives some row, which write14 keeps equal to the others.
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    execOrThrow(
-        q, QStringLiteral("SELECT %1 FROM Settings LIMIT 1").arg(columnNames().join(QStringLiteral(", "))));
+    execOrThrow(q,
+        QStringLiteral("SELECT %1 FROM Settings ORDER BY %2 LIMIT 1")
+            .arg(columnNames().join(QStringLiteral(", ")), firstRowOrder(m_db, QStringLiteral("Settings"))));
     QStringList texts;
     const bool found = q.next();
     for (int i = 0; i < columnCount; ++i)
@@ -46,11 +46,14 @@ void OpeningHoursRow::write14(const QStringList &texts)
     for (int i = 0; i < columnCount; ++i)
         values.append(toSqlText(i < texts.size() ? texts.at(i) : QString()));
 
-    // Every row gets the texts, so whichever row an engine calls the first shows them; in
-    // practice there is exactly one row.
+    // The first row only: the one read14 reads. Other rows, should a tool have added any, stay
+    // as they are.
+    const QString order = firstRowOrder(m_db, QStringLiteral("Settings"));
     Transaction transaction(m_db);
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("UPDATE Settings SET %1 = ?").arg(columns.join(QStringLiteral(" = ?, "))));
+    q.prepare(
+        QStringLiteral("UPDATE Settings SET %1 = ? WHERE %2 = (SELECT %2 FROM Settings ORDER BY %2 LIMIT 1)")
+            .arg(columns.join(QStringLiteral(" = ?, ")), order));
     for (const QVariant &v : values)
         q.addBindValue(v);
     execOrThrow(q);

@@ -13,11 +13,11 @@ public:
     // MandagFra, MandagTil, TirsdagFra, ... SondagTil.
     static QStringList columnNames();
 
-    // The first row's fourteen texts; an empty value, or an empty table, gives empty texts.
-    // Throws MirvoError.
+    // The first row's fourteen texts (the oldest row, firstRowOrder); an empty value, or an
+    // empty table, gives empty texts. Throws MirvoError.
     QStringList read14() const;
-    // Stores fourteen texts (missing ones as empty texts), inserting the row when the table
-    // has none. Throws MirvoError.
+    // Stores fourteen texts (missing ones as empty texts) in the first row only, inserting a
+    // row when the table has none. Throws MirvoError.
     void write14(const QStringList &texts);
 
 private:

@@ -1,6 +1,8 @@
 #include "schedulerange.h"
 
 #include "platform/errors.h"
+#include "platform/wallclock.h"
+#include "schema.h"
 #include "sqlerror.h"
 #include "sqlvalues.h"
 
@@ -10,7 +12,9 @@
 
 namespace {
 
-const QString columns = QStringLiteral("KEYFIELD, STARTTIME, ENDTIME, SUBJECT, NOTES, COLOR, MEK");
+const QString columns
+    = QStringLiteral("KEYFIELD, %1, %2, SUBJECT, NOTES, COLOR, MEK")
+          .arg(dateTimeColumn(QStringLiteral("STARTTIME")), dateTimeColumn(QStringLiteral("ENDTIME")));
 
 // Resource numbers go in as an IN list of bound values: an equality on MEK lets each index
 // range over its second column, where a range on MEK would not.
@@ -24,15 +28,18 @@ QString placeholders(int count)
     return marks.join(QStringLiteral(", "));
 }
 
-QString rangeStatement(int resources)
+// The rows starting from one day before `from` up to `to`, through (MEK, STARTTIME); and the
+// rows longer than a day that began earlier and end at `from` or later, through the partial
+// index of those rows alone, which stays small however many rows the table holds.
+QString rangeStatement(const QSqlDatabase &db, int resources)
 {
     const QString in = placeholders(resources);
     return QStringLiteral("SELECT %1 FROM Schedules WHERE MEK IN (%2) AND STARTTIME >= ? AND STARTTIME < ? "
                           "UNION ALL "
-                          "SELECT %1 FROM Schedules WHERE MEK IN (%2) AND ENDTIME >= ? AND ENDTIME < ? "
+                          "SELECT %1 FROM Schedules WHERE MEK IN (%2) AND %3 AND ENDTIME >= ? "
                           "AND STARTTIME < ? "
                           "ORDER BY MEK")
-        .arg(columns, in);
+        .arg(columns, in, longRowsCondition(db));
 }
 
 void bindRange(QSqlQuery &q, int firstMek, int count, const QDateTime &from, const QDateTime &to)
@@ -45,13 +52,12 @@ void bindRange(QSqlQuery &q, int firstMek, int count, const QDateTime &from, con
     for (int i = 0; i < count; ++i)
         q.addBindValue(firstMek + i);
     q.addBindValue(toSqlDateTime(from));
-    q.addBindValue(toSqlDateTime(to));
     q.addBindValue(lookBack);
 }
 
 // "yyyy-MM-dd HH:mm:ss" read by position: the grid reads hundreds of these per view, and
-// the general parser with its local-time validation costs more than the query itself.
-QDateTime wallClock(const QVariant &value)
+// the general parser costs more than the query itself.
+QDateTime readWallClock(const QVariant &value)
 {
     if (value.metaType().id() == QMetaType::QString) {
         const QString text = value.toString();
@@ -61,11 +67,10 @@ QDateTime wallClock(const QVariant &value)
             const QDate date(number(0, 4), number(5, 2), number(8, 2));
             const QTime time(number(11, 2), number(14, 2), number(17, 2));
             if (date.isValid() && time.isValid())
-                return QDateTime(date, time, Qt::UTC);
+                return wallClock(date, time);
         }
     }
-    const QDateTime parsed = fromSqlDateTime(value);
-    return QDateTime(parsed.date(), parsed.time(), Qt::UTC);
+    return fromSqlDateTime(value);
 }
 
 void appendRows(QSqlQuery &q, std::vector<ScheduleRow> &rows)
@@ -73,8 +78,8 @@ void appendRows(QSqlQuery &q, std::vector<ScheduleRow> &rows)
     while (q.next()) {
         ScheduleRow row;
         row.key = q.value(0).toString();
-        row.start = wallClock(q.value(1));
-        row.end = wallClock(q.value(2));
+        row.start = readWallClock(q.value(1));
+        row.end = readWallClock(q.value(2));
         row.subject = q.value(3).toString();
         row.notes = q.value(4).toString();
         row.colour = q.value(5).isNull() ? 0 : q.value(5).toLongLong();
@@ -93,7 +98,7 @@ std::vector<ScheduleRow> readScheduleRange(
     q.setForwardOnly(true);
     for (int first = minMek; first <= maxMek; first += maxResourcesPerStatement) {
         const int count = std::min(maxResourcesPerStatement, maxMek - first + 1);
-        if (!q.prepare(rangeStatement(count)))
+        if (!q.prepare(rangeStatement(db, count)))
             throw MirvoError(sqlErrorText(q));
         bindRange(q, first, count, from, to);
         execOrThrow(q);
@@ -121,7 +126,7 @@ QStringList scheduleRangePlan(
 {
     const int count = std::clamp(maxMek - minMek + 1, 1, maxResourcesPerStatement);
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + rangeStatement(count));
+    q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + rangeStatement(db, count));
     bindRange(q, minMek, count, from, to);
     execOrThrow(q);
     QStringList plan;

@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <vector>
 
-// One row of Schedules as the grid reads it. Start and end are the stored wall-clock times,
-// carried as Qt::UTC date-times so that no time-zone rule shifts or slows them.
+// One row of Schedules as the grid reads it. Start and end are the stored wall-clock times
+// (platform/wallclock.h), so that no time-zone rule shifts or slows them.
 struct ScheduleRow
 {
     QString key;
@@ -20,10 +20,10 @@ struct ScheduleRow
 };
 
 // The rows of resources minMek..maxMek that may overlap [from, to): those starting from one
-// day before `from` up to `to`, and longer ones that end inside [from, to). Each resource is
-// searched through the (MEK, STARTTIME) and (MEK, ENDTIME) indexes, so the work follows the
-// rows shown, not the size of the table. A row longer than a day that begins more than a day
-// before `from` and ends at or after `to` is not found. Ordered by MEK.
+// day before `from` up to `to`, and the rows longer than a day that began before and end at
+// `from` or later. Each resource is searched through the (MEK, STARTTIME) index and the partial
+// index of rows longer than a day, so the work follows the rows shown, not the size of the
+// table. Ordered by MEK.
 std::vector<ScheduleRow> readScheduleRange(
     QSqlDatabase db, int minMek, int maxMek, const QDateTime &from, const QDateTime &to);
 

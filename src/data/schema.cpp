@@ -4,6 +4,7 @@
 #include "engine.h"
 #include "platform/errors.h"
 #include "platform/guid.h"
+#include "platform/wallclock.h"
 #include "sqlerror.h"
 #include "sqlvalues.h"
 
@@ -12,6 +13,14 @@
 #include <QStringList>
 
 namespace {
+
+const QString longRowsIndex = QStringLiteral("SchedulesLong");
+
+QString longRowsIndexStatement(const QSqlDatabase &db)
+{
+    return QStringLiteral("CREATE INDEX %1 ON Schedules (MEK, ENDTIME) WHERE %2")
+        .arg(longRowsIndex, longRowsCondition(db));
+}
 
 QStringList tableStatements(const QSqlDatabase &db)
 {
@@ -24,19 +33,72 @@ QStringList tableStatements(const QSqlDatabase &db)
             "CREATE TABLE Schedules (KEYFIELD VARCHAR(38) NOT NULL PRIMARY KEY, STARTTIME %1, ENDTIME %1, "
             "SUBJECT TEXT, NOTES TEXT, COLOR INTEGER, IMAGE TEXT, CAPTION TEXT, MEK INTEGER)")
             .arg(dateTime),
-        // The grid reads one resource range and one date range at a time.
+        // The grid reads one resource range and one date range at a time: the rows starting
+        // in it, and the few longer than a day that began before it.
         QStringLiteral("CREATE INDEX SchedulesMekStart ON Schedules (MEK, STARTTIME)"),
-        QStringLiteral("CREATE INDEX SchedulesMekEnd ON Schedules (MEK, ENDTIME)"),
+        longRowsIndexStatement(db),
         // The appointment list pages through one resource range in key order.
         QStringLiteral("CREATE INDEX SchedulesMekKey ON Schedules (MEK, KEYFIELD)"),
         QStringLiteral("CREATE TABLE Res (id %1, MekKey INTEGER NOT NULL, Navn TEXT)").arg(autoId),
+        // Settings and T_Sprog carry an id only to give their rows a lasting order: "the first
+        // row" is the one with the lowest id.
         QStringLiteral(
-            "CREATE TABLE Settings (MandagFra TEXT, MandagTil TEXT, TirsdagFra TEXT, TirsdagTil TEXT, "
+            "CREATE TABLE Settings (id %1, MandagFra TEXT, MandagTil TEXT, TirsdagFra TEXT, TirsdagTil TEXT, "
             "OnsdagFra TEXT, OnsdagTil TEXT, TorsdagFra TEXT, TorsdagTil TEXT, FredagFra TEXT, "
-            "FredagTil TEXT, LordagFra TEXT, LordagTil TEXT, SondagFra TEXT, SondagTil TEXT)"),
-        QStringLiteral("CREATE TABLE T_Sprog (Sprog INTEGER NOT NULL, Nr INTEGER NOT NULL, Tekst TEXT)"),
+            "FredagTil TEXT, LordagFra TEXT, LordagTil TEXT, SondagFra TEXT, SondagTil TEXT)")
+            .arg(autoId),
+        QStringLiteral(
+            "CREATE TABLE T_Sprog (id %1, Sprog INTEGER NOT NULL, Nr INTEGER NOT NULL, Tekst TEXT)")
+            .arg(autoId),
         QStringLiteral("CREATE INDEX T_SprogSprogNr ON T_Sprog (Sprog, Nr)"),
     };
+}
+
+// One row of a catalogue query exists; throws MirvoError when the query fails.
+bool catalogueHas(QSqlDatabase db, const QString &statement, const QStringList &values)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(statement))
+        throw MirvoError(sqlErrorText(q));
+    for (const QString &v : values)
+        q.addBindValue(v);
+    execOrThrow(q);
+    return q.next();
+}
+
+bool hasIndex(QSqlDatabase db, const QString &name)
+{
+    if (isPostgres(db))
+        return catalogueHas(db,
+            QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?"),
+            { name.toLower() });
+    return catalogueHas(
+        db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), { name });
+}
+
+// PostgreSQL only: whether the table has a column of this name.
+bool hasColumn(QSqlDatabase db, const QString &table, const QString &column)
+{
+    return catalogueHas(db,
+        QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
+                       "AND table_name = ? AND column_name = ?"),
+        { table.toLower(), column.toLower() });
+}
+
+// A step of bringing an older database up to date. One that the database refuses (no right to
+// change the tables, or another copy holding them longer than a moment) is left for the next
+// start; the program works on without it.
+void tryStatement(QSqlDatabase db, const QString &statement)
+{
+    if (!db.transaction())
+        return;
+    QSqlQuery q(db);
+    // PostgreSQL would otherwise wait as long as another copy's transaction lasts.
+    const bool done
+        = (!isPostgres(db) || q.exec(QStringLiteral("SET LOCAL lock_timeout = '2s'"))) && q.exec(statement);
+    if (!done || !db.commit())
+        db.rollback();
 }
 
 void insertResource(QSqlDatabase db, int number, const QString &name)
@@ -56,8 +118,8 @@ void insertAppointment(QSqlDatabase db, const QDate &date, QTime start, QTime en
         QStringLiteral("INSERT INTO Schedules (KEYFIELD, STARTTIME, ENDTIME, SUBJECT, NOTES, COLOR, MEK) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(newGuid());
-    q.addBindValue(toSqlDateTime(QDateTime(date, start)));
-    q.addBindValue(toSqlDateTime(QDateTime(date, end)));
+    q.addBindValue(toSqlDateTime(wallClock(date, start)));
+    q.addBindValue(toSqlDateTime(wallClock(date, end)));
     q.addBindValue(subject);
     q.addBindValue(notes);
     q.addBindValue(colour);
@@ -125,6 +187,32 @@ void insertDemoData(QSqlDatabase db, const QDate &today)
 }
 
 } // namespace
+
+QString longRowsCondition(const QSqlDatabase &db)
+{
+    return isPostgres(db) ? QStringLiteral("ENDTIME > STARTTIME + INTERVAL '1 day'")
+                          : QStringLiteral("julianday(ENDTIME) > julianday(STARTTIME) + 1");
+}
+
+QString firstRowOrder(QSqlDatabase db, const QString &table)
+{
+    if (!isPostgres(db))
+        return QStringLiteral("rowid");
+    return hasColumn(db, table, QStringLiteral("id")) ? QStringLiteral("id") : QStringLiteral("ctid");
+}
+
+void upgradeDatabase(QSqlDatabase db)
+{
+    if (!hasIndex(db, longRowsIndex))
+        tryStatement(db, longRowsIndexStatement(db));
+    if (!isPostgres(db))
+        return;
+    for (const QString &table : { QStringLiteral("Settings"), QStringLiteral("T_Sprog") }) {
+        // New rows get the next number; the rows there are numbered in their present order.
+        if (!hasColumn(db, table, QStringLiteral("id")))
+            tryStatement(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN id SERIAL").arg(table));
+    }
+}
 
 bool hasProgramTables(QSqlDatabase db)
 {

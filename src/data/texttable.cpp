@@ -1,6 +1,7 @@
 #include "texttable.h"
 
 #include "platform/errors.h"
+#include "schema.h"
 #include "sqlerror.h"
 
 #include <QSqlQuery>
@@ -11,14 +12,15 @@ void TextTable::open(QSqlDatabase db, std::optional<int> language)
     m_rows.clear();
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT * FROM T_Sprog WHERE Sprog = ?")))
+    // In a lasting order, so that of two rows with one number the older one wins on every engine.
+    if (!q.prepare(QStringLiteral("SELECT Nr, Tekst FROM T_Sprog WHERE Sprog = ? ORDER BY %1")
+                       .arg(firstRowOrder(db, QStringLiteral("T_Sprog")))))
         throw MirvoError(sqlErrorText(q));
     // A null number matches no row, which leaves every text empty.
     q.addBindValue(language ? QVariant(*language) : QVariant(QMetaType(QMetaType::Int)));
     execOrThrow(q);
     while (q.next())
-        m_rows.push_back(
-            { q.value(QStringLiteral("Nr")).toInt(), q.value(QStringLiteral("Tekst")).toString() });
+        m_rows.push_back({ q.value(0).toInt(), q.value(1).toString() });
 }
 
 QString TextTable::LookupText(int number) const

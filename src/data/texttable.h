@@ -5,7 +5,8 @@
 #include <optional>
 #include <vector>
 
-// The interface texts of one language, read once from T_Sprog and kept in the query's order.
+// The interface texts of one language, read once from T_Sprog and kept oldest row first
+// (firstRowOrder).
 class TextTable
 {
 public:

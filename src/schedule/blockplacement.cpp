@@ -29,6 +29,16 @@ bool overlaps(const LaneInterval &a, const LaneInterval &b)
 
 } // namespace
 
+int barRowCount(const std::vector<PlacedBlock> &blocks)
+{
+    int rows = 0;
+    for (const PlacedBlock &b : blocks) {
+        if (b.bar)
+            rows = std::max(rows, b.lane + 1);
+    }
+    return rows;
+}
+
 std::vector<LanePlace> assignLanes(const std::vector<LaneInterval> &intervals)
 {
     std::vector<LanePlace> places(intervals.size());
@@ -94,7 +104,18 @@ std::vector<PlacedBlock> placeBlocks(const std::vector<AppointmentItem> &items, 
     const int visibleTo = std::clamp(time.endMinute(), 0, minutesPerDay);
 
     std::vector<PlacedBlock> blocks;
-    std::map<int, int> barsInColumn;
+    std::map<int, std::vector<bool>> barLanesTaken; // per column
+    // A bar keeps one lane across its columns: the first lane free in all of them.
+    const auto freeBarLane = [&barLanesTaken](const std::vector<int> &columns) {
+        for (int lane = 0;; ++lane) {
+            const bool free = std::all_of(columns.begin(), columns.end(), [&](int column) {
+                const std::vector<bool> &taken = barLanesTaken[column];
+                return lane >= int(taken.size()) || !taken[lane];
+            });
+            if (free)
+                return lane;
+        }
+    };
     for (int index = 0; index < int(items.size()); ++index) {
         const AppointmentItem &item = items[index];
         int slot = 0;
@@ -111,15 +132,23 @@ std::vector<PlacedBlock> placeBlocks(const std::vector<AppointmentItem> &items, 
         if (end - start > minutesPerDay) {
             const int lastOffset
                 = int(std::min<qint64>(view.numberOfDays - 1, view.day.daysTo(item.end.date())));
+            std::vector<int> columns;
             for (int d = firstOffset; d <= lastOffset; ++d) {
                 const int column = layout.column(d, slot);
-                if (column < 0)
-                    continue;
+                if (column >= 0)
+                    columns.push_back(column);
+            }
+            const int lane = freeBarLane(columns);
+            for (const int column : columns) {
+                std::vector<bool> &taken = barLanesTaken[column];
+                if (int(taken.size()) <= lane)
+                    taken.resize(lane + 1, false);
+                taken[lane] = true;
                 PlacedBlock bar;
                 bar.item = index;
                 bar.column = column;
                 bar.bar = true;
-                bar.lane = barsInColumn[column]++;
+                bar.lane = lane;
                 blocks.push_back(bar);
             }
             continue;

@@ -9,7 +9,8 @@
 
 // Where an appointment is drawn: its column and its minutes from that column's midnight,
 // cut to the visible rows. Bars (rows longer than a day) sit in the heading area instead,
-// one piece per column they cover. Lanes split a column among overlapping blocks.
+// one piece per column they cover, all in one lane: the first lane free in every one of those
+// columns. Lanes split a column among overlapping blocks.
 struct PlacedBlock
 {
     int item = 0; // index into the items placed
@@ -27,6 +28,9 @@ struct PlacedBlock
 // Which items become blocks and where, for the view, the map and the visible hours.
 std::vector<PlacedBlock> placeBlocks(const std::vector<AppointmentItem> &items, const ViewState &view,
     const ResourceMap &map, const TimeLayout &time);
+
+// How many lines of bars the heading area needs: the highest bar lane + 1, 0 without bars.
+int barRowCount(const std::vector<PlacedBlock> &blocks);
 
 struct LaneInterval
 {

@@ -3,6 +3,7 @@
 #include "data/schedulerange.h"
 #include "plannergrid.h"
 #include "platform/messages.h"
+#include "platform/wallclock.h"
 
 #include <QRegularExpression>
 
@@ -72,7 +73,7 @@ void DayScheduleFeed::reread()
     m_grid->setResourceMap(m_map);
     if (!m_db.isValid() || !m_db.isOpen())
         return;
-    const QDateTime from(m_grid->day(), QTime(0, 0));
+    const QDateTime from = wallClock(m_grid->day(), QTime(0, 0));
     const QDateTime to = from.addDays(m_grid->numberOfDays());
     const std::vector<ScheduleRow> rows = readScheduleRange(m_db, m_minMek, m_maxMek, from, to);
     std::vector<AppointmentItem> items;

@@ -4,12 +4,13 @@
 #include <cmath>
 
 GridGeometry::GridGeometry(std::vector<qreal> columnWidths, int rowCount, qreal rowHeight, bool groupRow,
-    const QSizeF &area, const QPointF &scroll)
+    const QSizeF &area, const QPointF &scroll, int barRows)
     : m_rowCount(std::max(0, rowCount))
     , m_rowHeight(rowHeight)
     , m_groupRow(groupRow)
     , m_area(area)
     , m_scroll(scroll)
+    , m_barRows(std::max(0, barRows))
 {
     m_x.reserve(columnWidths.size() + 1);
     qreal x = 0;
@@ -40,7 +41,7 @@ std::vector<qreal> GridGeometry::columnWidths(
 }
 
 GridGeometry GridGeometry::forPage(
-    const std::vector<qreal> &columnWidths, int rowCount, bool groupRow, const QSizeF &page)
+    const std::vector<qreal> &columnWidths, int rowCount, bool groupRow, const QSizeF &page, int barRows)
 {
     std::vector<qreal> widths = columnWidths;
     qreal total = 0;
@@ -52,9 +53,9 @@ GridGeometry GridGeometry::forPage(
         for (qreal &w : widths)
             w *= factor;
     }
-    const qreal heading = headingRowHeight * (groupRow ? 2 : 1);
+    const qreal heading = headingRowHeight * (groupRow ? 2 : 1) + std::max(0, barRows) * (barHeight + 1);
     const qreal rowHeight = rowCount > 0 ? (page.height() - heading - 1) / rowCount : 0;
-    return GridGeometry(widths, rowCount, rowHeight, groupRow, page);
+    return GridGeometry(widths, rowCount, rowHeight, groupRow, page, {}, barRows);
 }
 
 QRectF GridGeometry::bodyArea() const
@@ -102,13 +103,14 @@ QRectF GridGeometry::timeLabelRect(int row) const
 
 QRectF GridGeometry::previousButtonRect() const
 {
-    return QRectF(0, headingHeight() - headingRowHeight, navigatorWidth, headingRowHeight);
+    const qreal top = m_groupRow ? headingRowHeight : 0;
+    return QRectF(0, top, navigatorWidth, headingRowHeight);
 }
 
 QRectF GridGeometry::nextButtonRect() const
 {
-    return QRectF(m_area.width() - navigatorWidth, headingHeight() - headingRowHeight, navigatorWidth,
-        headingRowHeight);
+    const qreal top = m_groupRow ? headingRowHeight : 0;
+    return QRectF(m_area.width() - navigatorWidth, top, navigatorWidth, headingRowHeight);
 }
 
 qreal GridGeometry::yOfMinute(int minuteOfDay, const TimeLayout &time) const
@@ -122,7 +124,7 @@ QRectF GridGeometry::blockRect(const PlacedBlock &block, const TimeLayout &time)
     const qreal width = columnWidth(block.column);
     if (block.bar) {
         const QRectF heading = columnHeadingRect(block.column);
-        return QRectF(left + 1, heading.bottom() - (block.lane + 1) * (barHeight + 1), width - 2, barHeight);
+        return QRectF(left + 1, heading.bottom() + block.lane * (barHeight + 1), width - 2, barHeight);
     }
     const qreal laneWidth = std::max<qreal>(0, width - itemGap) / std::max(1, block.laneCount);
     const qreal top = yOfMinute(block.startMinute, time);

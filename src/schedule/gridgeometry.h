@@ -12,8 +12,9 @@
 
 // Where everything of the grid lies, in the coordinates of the area painted (the viewport
 // on screen, the page when printing). The heading rows stay on top and the time column on
-// the left; the body scrolls under them by `scroll`. Painting, hit-testing and printing all
-// ask this one class.
+// the left; the body scrolls under them by `scroll`. Under the date headings a strip of
+// `barRows` lines holds the bars of rows longer than a day, so that they never cover a date.
+// Painting, hit-testing and printing all ask this one class.
 class GridGeometry
 {
 public:
@@ -21,10 +22,10 @@ public:
     static constexpr qreal timeColumnWidth = 40;
     static constexpr qreal itemGap = 11;
     static constexpr qreal navigatorWidth = 16;
-    static constexpr qreal barHeight = 8;
+    static constexpr qreal barHeight = 14; // room for a line of caption
 
     GridGeometry(std::vector<qreal> columnWidths, int rowCount, qreal rowHeight, bool groupRow,
-        const QSizeF &area, const QPointF &scroll = {});
+        const QSizeF &area, const QPointF &scroll = {}, int barRows = 0);
 
     // Column widths: with positionWidth 0 the columns share the width left of the time column
     // and 1 pixel of border equally (whole pixels); otherwise positionWidth each, or the zoom
@@ -34,13 +35,16 @@ public:
 
     // The same columns and rows fitted to one page: rows share the page height, columns keep
     // their widths unless together wider than the page.
-    static GridGeometry forPage(
-        const std::vector<qreal> &columnWidths, int rowCount, bool groupRow, const QSizeF &page);
+    static GridGeometry forPage(const std::vector<qreal> &columnWidths, int rowCount, bool groupRow,
+        const QSizeF &page, int barRows = 0);
 
     int columnCount() const { return int(m_x.size()) - 1; }
     int rowCount() const { return m_rowCount; }
     qreal rowHeight() const { return m_rowHeight; }
-    qreal headingHeight() const { return headingRowHeight * (m_groupRow ? 2 : 1); }
+    // The heading rows and the bar strip under them.
+    qreal headingHeight() const { return headingRowHeight * (m_groupRow ? 2 : 1) + barStripHeight(); }
+    qreal barStripHeight() const { return m_barRows * (barHeight + 1); }
+    int barRows() const { return m_barRows; }
     qreal contentWidth() const { return m_x.back(); }
     qreal contentHeight() const { return m_rowCount * m_rowHeight; }
     QSizeF area() const { return m_area; }
@@ -100,4 +104,5 @@ private:
     bool m_groupRow;
     QSizeF m_area;
     QPointF m_scroll;
+    int m_barRows;
 };

@@ -78,8 +78,8 @@ void paintCells(QPainter &painter, const GridGeometry &g, const GridScene &scene
     const QBrush texture(GridLook::openCellTexture());
     // Space right of the last column (fixed widths on a wide grid) is no cell at all.
     const qreal columnsRight = std::min(body.right(), g.columnX(g.columnCount()));
-    painter.fillRect(QRectF(body.left(), body.top(), columnsRight - body.left(), body.height()),
-        GridLook::colorNonActive);
+    painter.fillRect(
+        QRectF(body.left(), body.top(), columnsRight - body.left(), body.height()), GridLook::colorNonActive);
     if (columnsRight < body.right())
         painter.fillRect(QRectF(columnsRight, body.top(), body.right() - columnsRight, body.height()),
             GridLook::buttonFace);
@@ -223,13 +223,43 @@ void drawHeading(QPainter &painter, const QRectF &r, const QString &text)
     painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, text);
 }
 
+// Bars of appointments longer than a day, in the strip under the date headings, each piece
+// with the appointment's heading in a colour that stands out from its fill.
+void paintBars(QPainter &painter, const GridGeometry &g, const GridScene &scene)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(int(GridGeometry::barHeight) - 4);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font, painter.device());
+    for (const PlacedBlock &block : *scene.blocks) {
+        if (!block.bar)
+            continue;
+        const AppointmentItem &item = (*scene.items)[block.item];
+        const QRectF r = g.blockRect(block, *scene.time);
+        const QColor fill = block.item == scene.selectedItem ? GridLook::tooltipYellow
+                                                             : GridLook::fromColourValue(item.colour);
+        painter.fillRect(r, fill);
+        painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 0));
+        painter.drawRect(r);
+        const QRectF text = r.adjusted(3, 0, -2, 0);
+        if (text.width() <= 0)
+            continue;
+        painter.setPen(qGray(fill.rgb()) < 128 ? Qt::white : Qt::black);
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+            metrics.elidedText(item.caption, Qt::ElideRight, text.width()));
+    }
+}
+
 void paintHeadings(QPainter &painter, const GridGeometry &g, const GridScene &scene)
 {
     const qreal height = g.headingHeight();
-    QLinearGradient shade(0, 0, 0, height);
+    // The heading rows shade down to white, and the bar strip under them goes on in white.
+    const qreal headingRows = height - g.barStripHeight();
+    QLinearGradient shade(0, 0, 0, headingRows);
     shade.setColorAt(0, GridLook::buttonFace);
     shade.setColorAt(1, Qt::white);
-    painter.fillRect(QRectF(0, 0, g.area().width(), height), shade);
+    painter.fillRect(QRectF(0, 0, g.area().width(), headingRows), shade);
+    painter.fillRect(QRectF(0, headingRows, g.area().width(), g.barStripHeight()), Qt::white);
 
     painter.save();
     painter.setClipRect(QRectF(GridGeometry::timeColumnWidth, 0, g.area().width(), height));
@@ -239,7 +269,7 @@ void paintHeadings(QPainter &painter, const GridGeometry &g, const GridScene &sc
     for (int p = first; p <= last; ++p) {
         const QRectF r = g.columnHeadingRect(p);
         painter.setPen(QPen(GridLook::headingLines, 0));
-        painter.drawLine(QLineF(r.left() - 0.5, r.top(), r.left() - 0.5, r.bottom()));
+        painter.drawLine(QLineF(r.left() - 0.5, r.top(), r.left() - 0.5, height));
         painter.setPen(Qt::black);
         drawHeading(painter, r, scene.columnHeadings.value(p));
     }
@@ -257,24 +287,13 @@ void paintHeadings(QPainter &painter, const GridGeometry &g, const GridScene &sc
         painter.drawLine(QLineF(
             0, GridGeometry::headingRowHeight - 0.5, g.area().width(), GridGeometry::headingRowHeight - 0.5));
     }
-    // Bars of appointments longer than a day.
-    if (scene.blocks && scene.items) {
-        painter.setFont(arial(7));
-        for (const PlacedBlock &block : *scene.blocks) {
-            if (!block.bar)
-                continue;
-            const AppointmentItem &item = (*scene.items)[block.item];
-            const QRectF r = g.blockRect(block, *scene.time);
-            painter.fillRect(r,
-                block.item == scene.selectedItem ? GridLook::tooltipYellow
-                                                 : GridLook::fromColourValue(item.colour));
-            painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 0));
-            painter.drawRect(r);
-        }
-    }
+    if (scene.blocks && scene.items)
+        paintBars(painter, g, scene);
     painter.restore();
     painter.setPen(QPen(GridLook::headingLines, 0));
-    painter.drawLine(QLineF(0, height - 0.5, g.area().width(), height - 0.5));
+    painter.drawLine(QLineF(0, headingRows - 0.5, g.area().width(), headingRows - 0.5));
+    if (height > headingRows)
+        painter.drawLine(QLineF(0, height - 0.5, g.area().width(), height - 0.5));
 }
 
 void paintTimeColumn(QPainter &painter, const GridGeometry &g, const GridScene &scene)

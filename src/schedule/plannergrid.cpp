@@ -1,6 +1,7 @@
 #include "plannergrid.h"
 
 #include "platform/errors.h"
+#include "platform/wallclock.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -202,7 +203,7 @@ QDateTime PlannerGrid::cellTime(int p, int row) const
     if (p < 0 || row < 0)
         throw MirvoError(QStringLiteral("Invalid cell coordinates"));
     const qint64 minutes = qint64(m_time.displayStart + row) * m_time.displayUnit;
-    return QDateTime(PositionDay(p), QTime(0, 0)).addSecs(minutes * 60);
+    return wallClock(PositionDay(p), QTime(0, 0)).addSecs(minutes * 60);
 }
 
 int PlannerGrid::selectedIndex() const
@@ -274,7 +275,7 @@ GridGeometry PlannerGrid::geometry() const
     const QSize area = viewport()->size();
     return GridGeometry(columnWidths(area.width()), m_time.rowCount(), m_displayScale,
         columnLayout().hasGroups(), area,
-        QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()));
+        QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()), barRowCount(m_blocks));
 }
 
 QRect PlannerGrid::cellRect(int p, int row) const
@@ -316,8 +317,8 @@ GridScene PlannerGrid::scene() const
 
 void PlannerGrid::paintView(QPainter &painter, const QRectF &target) const
 {
-    const GridGeometry page = GridGeometry::forPage(
-        columnWidths(int(target.width())), m_time.rowCount(), columnLayout().hasGroups(), target.size());
+    const GridGeometry page = GridGeometry::forPage(columnWidths(int(target.width())), m_time.rowCount(),
+        columnLayout().hasGroups(), target.size(), barRowCount(m_blocks));
     GridScene s = scene();
     s.navigator = false;
     painter.save();

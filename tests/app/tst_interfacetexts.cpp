@@ -6,11 +6,17 @@
 #include "testsupport/testfiles.h"
 
 #include <QAction>
+#include <QCalendarWidget>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 
 namespace {
@@ -45,6 +51,116 @@ QWidget *windowNamed(TfrmMirvo *main, const QString &name)
     if (main->objectName() == name)
         return main;
     return main->findChild<QWidget *>(name);
+}
+
+// The main window and every dialog it made, laid out as they show.
+QList<QWidget *> programWindows(TfrmMirvo *main)
+{
+    QList<QWidget *> windows { main };
+    for (QDialog *dialog : main->findChildren<QDialog *>())
+        windows.append(dialog);
+    for (QWidget *w : windows) {
+        if (w->layout())
+            w->layout()->activate();
+    }
+    return windows;
+}
+
+// The controls of one window: not those of the dialogs it owns, nor the menus (each menu is a
+// scope of its own), nor the calendars' inner buttons, which Qt lays out itself.
+QList<QWidget *> controlsOf(QWidget *window)
+{
+    QList<QWidget *> found;
+    QList<QObject *> level { window };
+    while (!level.isEmpty()) {
+        QList<QObject *> next;
+        for (QObject *parent : level) {
+            for (QObject *child : parent->children()) {
+                auto *w = qobject_cast<QWidget *>(child);
+                if (!w || qobject_cast<QDialog *>(w) || qobject_cast<QMenu *>(w)
+                    || qobject_cast<QCalendarWidget *>(w))
+                    continue;
+                found.append(w);
+                next.append(w);
+            }
+        }
+        level = next;
+    }
+    return found;
+}
+
+// The Alt letter of a caption: the character after a single '&', in lower case.
+QChar altLetter(const QString &caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption.at(i) != u'&')
+            continue;
+        if (caption.at(i + 1) == u'&') {
+            ++i;
+            continue;
+        }
+        return caption.at(i + 1).toLower();
+    }
+    return {};
+}
+
+// Captions of one scope that share an Alt letter, as "scope: first | second".
+QStringList clashesIn(const QString &scope, const QStringList &captions)
+{
+    QStringList clashes;
+    QHash<QChar, QString> taken;
+    for (const QString &caption : captions) {
+        const QChar letter = altLetter(caption);
+        if (letter.isNull())
+            continue;
+        if (taken.contains(letter))
+            clashes.append(
+                scope + QStringLiteral(": ") + taken.value(letter) + QStringLiteral(" | ") + caption);
+        else
+            taken.insert(letter, caption);
+    }
+    return clashes;
+}
+
+// Whether a control's caption fits the place it has; "" when it does, otherwise what is cut.
+QString misfit(QWidget *w)
+{
+    QString text;
+    QSize needed;
+    if (auto *label = qobject_cast<QLabel *>(w)) {
+        text = label->text();
+        needed = label->wordWrap() ? QSize(0, label->heightForWidth(label->width())) : label->sizeHint();
+    } else if (auto *button = qobject_cast<QPushButton *>(w)) {
+        // Not the size hint, which makes every button with a text at least 80 pixels wide.
+        text = button->text();
+        const int frame = button->style()->pixelMetric(QStyle::PM_ButtonMargin)
+            + 2 * button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        needed = button->fontMetrics().size(Qt::TextShowMnemonic, text) + QSize(frame, frame);
+    } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+        text = button->text();
+        needed = button->sizeHint();
+    } else if (auto *box = qobject_cast<QGroupBox *>(w)) {
+        text = box->title();
+        needed = box->minimumSizeHint();
+    }
+    if (auto *label = qobject_cast<QLabel *>(w); label && label->parentWidget()) {
+        // A label that grew with its text must not run into its neighbours: no other control
+        // lies on the line of its text.
+        const QRect line(label->x(), label->geometry().center().y(), label->sizeHint().width(), 1);
+        for (QWidget *other : label->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (other != label && !other->isWindow() && other->geometry().intersects(line))
+                return QStringLiteral("%1 \"%2\" overlaps %3")
+                    .arg(label->objectName(), text, other->objectName());
+        }
+    }
+    if (text.isEmpty() || (needed.width() <= w->width() && needed.height() <= w->height()))
+        return {};
+    return QStringLiteral("%1 \"%2\" needs %3 x %4, has %5 x %6")
+        .arg(w->objectName(), text)
+        .arg(needed.width())
+        .arg(needed.height())
+        .arg(w->width())
+        .arg(w->height());
 }
 
 } // namespace
@@ -183,6 +299,68 @@ private slots:
         QObject *c = findControl(windowNamed(main.get(), window), control);
         QVERIFY(c);
         QCOMPARE(caption(c), expected);
+    }
+
+    void languages_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("Danish") << "DK";
+        QTest::newRow("Swedish") << "S";
+        QTest::newRow("Norwegian") << "N";
+    }
+
+    // Alt and a letter reaches one control: within each window (its buttons, labels, group boxes
+    // and top-level menus) and within each menu, no two captions share their Alt letter.
+    void noTwoCaptionsShareAnAltLetter_data() { languages_data(); }
+    void noTwoCaptionsShareAnAltLetter()
+    {
+        QFETCH(QString, lang);
+        TestDatabase db;
+        auto main = windowIn(db, lang);
+        QVERIFY(main);
+        QStringList clashes;
+        for (QWidget *window : programWindows(main.get())) {
+            QStringList captions;
+            for (QWidget *w : controlsOf(window)) {
+                if (auto *button = qobject_cast<QAbstractButton *>(w))
+                    captions.append(button->text());
+                else if (auto *label = qobject_cast<QLabel *>(w); label && label->buddy())
+                    captions.append(label->text());
+                else if (auto *box = qobject_cast<QGroupBox *>(w))
+                    captions.append(box->title());
+                else if (auto *bar = qobject_cast<QMenuBar *>(w)) {
+                    for (QAction *menu : bar->actions())
+                        captions.append(menu->text());
+                }
+            }
+            clashes += clashesIn(window->objectName(), captions);
+            for (QMenu *menu : window->findChildren<QMenu *>()) {
+                QStringList items;
+                for (QAction *item : menu->actions())
+                    items.append(item->text());
+                clashes += clashesIn(window->objectName() + QLatin1Char('/') + menu->objectName(), items);
+            }
+        }
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1Char('\n'))));
+    }
+
+    // Every label, button, check box and group box shows its whole caption in every language.
+    void everyCaptionFitsItsControl_data() { languages_data(); }
+    void everyCaptionFitsItsControl()
+    {
+        QFETCH(QString, lang);
+        TestDatabase db;
+        auto main = windowIn(db, lang);
+        QVERIFY(main);
+        QStringList cut;
+        for (QWidget *window : programWindows(main.get())) {
+            for (QWidget *w : controlsOf(window)) {
+                const QString problem = misfit(w);
+                if (!problem.isEmpty())
+                    cut.append(window->objectName() + QLatin1Char('/') + problem);
+            }
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 
     void windowCaptions()

@@ -42,6 +42,8 @@ class TestTexts : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { MIRVO_REQUIRE_TEST_ENGINE(); }
+
     void languageNumbers_data()
     {
         QTest::addColumn<QString>("code");
@@ -109,7 +111,7 @@ private slots:
     {
         TestDatabase testDb;
         Connection connection;
-        connection.openSqliteFile(testDb.path());
+        testDb.open(connection);
         for (const int language : { 1, 3, 4 }) {
             TextTable table;
             table.open(connection.database(), language);
@@ -130,7 +132,7 @@ private slots:
     {
         TestDatabase testDb;
         Connection connection;
-        connection.openSqliteFile(testDb.path());
+        testDb.open(connection);
         TextTable danish;
         danish.open(connection.database(), 1);
         TextTable swedish;
@@ -150,7 +152,7 @@ private slots:
         QFETCH(std::optional<int>, language);
         TestDatabase testDb;
         Connection connection;
-        connection.openSqliteFile(testDb.path());
+        testDb.open(connection);
         TextTable table;
         table.open(connection.database(), language);
         QCOMPARE(table.rowCount(), 0);
@@ -162,13 +164,20 @@ private slots:
     {
         TestDatabase testDb;
         Connection connection;
-        connection.openSqliteFile(testDb.path());
+        testDb.open(connection);
         insertText(connection.database(), 1, 13, QStringLiteral("second row"));
         insertText(connection.database(), 1, 70, QVariant(QMetaType(QMetaType::QString)));
         TextTable table;
         table.open(connection.database(), 1);
         QCOMPARE(table.LookupText(13), QStringLiteral("&Opret / ret aftale"));
         QCOMPARE(table.LookupText(70), QString());
+
+        // An edited row stays the first, though PostgreSQL moves it on disk.
+        QSqlQuery q(connection.database());
+        QVERIFY(q.exec(QStringLiteral(
+            "UPDATE T_Sprog SET Tekst = 'edited' WHERE Sprog = 1 AND Nr = 13 AND Tekst <> 'second row'")));
+        table.open(connection.database(), 1);
+        QCOMPARE(table.LookupText(13), QStringLiteral("edited"));
     }
 
     void failedQueryRaisesError()

@@ -1,7 +1,9 @@
 #include "data/appointmentstore.h"
 #include "data/connection.h"
 #include "platform/errors.h"
+#include "platform/wallclock.h"
 #include "testsupport/testdatabase.h"
+#include "testsupport/timezone.h"
 
 #include <QRegularExpression>
 #include <QSemaphore>
@@ -16,8 +18,8 @@ Appointment appointment(
     const QString &subject, int mek = 1, QTime start = QTime(8, 30), QTime end = QTime(9, 0))
 {
     Appointment a;
-    a.start = QDateTime(QDate(2024, 1, 15), start);
-    a.end = QDateTime(QDate(2024, 1, 15), end);
+    a.start = wallClock(QDate(2024, 1, 15), start);
+    a.end = wallClock(QDate(2024, 1, 15), end);
     a.subject = subject;
     a.notes = QStringLiteral("line 1\r\nline 2\r\n");
     a.color = 15780518;
@@ -46,7 +48,12 @@ class TestAppointmentStore : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { MIRVO_REQUIRE_TEST_ENGINE(); }
+    void initTestCase()
+    {
+        MIRVO_REQUIRE_TEST_ENGINE();
+        // A zone whose clocks change, so that wall-clock times meet its skipped and doubled hours.
+        useTimeZone("Europe/Copenhagen");
+    }
 
     void insertedRowIsFoundByKeyAndSlot()
     {
@@ -94,7 +101,7 @@ private slots:
         a.key = QStringLiteral("{A}");
         store.insert(a);
         const QDate day(2024, 1, 15);
-        QCOMPARE(store.findBySlot(QDateTime(day, start), QDateTime(day, end), mek).has_value(), found);
+        QCOMPARE(store.findBySlot(wallClock(day, start), wallClock(day, end), mek).has_value(), found);
     }
 
     void unknownKeyFindsNothing()
@@ -260,11 +267,11 @@ private slots:
     void dateTimesRoundTrip_data()
     {
         QTest::addColumn<QDateTime>("value");
-        QTest::newRow("the zero date") << QDateTime(QDate(1899, 12, 30), QTime(0, 0));
-        QTest::newRow("midnight") << QDateTime(QDate(2024, 1, 15), QTime(0, 0));
-        QTest::newRow("last second of a day") << QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59));
-        QTest::newRow("leap day") << QDateTime(QDate(2024, 2, 29), QTime(12, 30));
-        QTest::newRow("far future") << QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59));
+        QTest::newRow("the zero date") << wallClock(QDate(1899, 12, 30), QTime(0, 0));
+        QTest::newRow("midnight") << wallClock(QDate(2024, 1, 15), QTime(0, 0));
+        QTest::newRow("last second of a day") << wallClock(QDate(2024, 12, 31), QTime(23, 59, 59));
+        QTest::newRow("leap day") << wallClock(QDate(2024, 2, 29), QTime(12, 30));
+        QTest::newRow("far future") << wallClock(QDate(9999, 12, 31), QTime(23, 59, 59));
     }
     void dateTimesRoundTrip()
     {
@@ -282,6 +289,53 @@ private slots:
         QCOMPARE(read->start, value);
         QCOMPARE(read->end, value);
         QCOMPARE(store.findBySlot(value, value, a.mek)->key, key);
+    }
+
+    // Copenhagen skips 02:00-03:00 on 28 March 2027 and passes it twice on 31 October 2027.
+    // A booking is stored and read back with the date and times as typed all the same.
+    void clockChangeNightsKeepTheTypedTimes_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QTime>("start");
+        QTest::addColumn<QTime>("end");
+        const QDate spring(2027, 3, 28);
+        const QDate autumn(2027, 10, 31);
+        QTest::newRow("spring: inside the skipped hour") << spring << QTime(2, 0) << QTime(2, 30);
+        QTest::newRow("spring: across the skipped hour") << spring << QTime(1, 30) << QTime(3, 30);
+        QTest::newRow("autumn: inside the doubled hour") << autumn << QTime(2, 0) << QTime(2, 30);
+        QTest::newRow("autumn: across the doubled hour") << autumn << QTime(1, 30) << QTime(3, 30);
+        QTest::newRow("an ordinary day") << QDate(2027, 6, 14) << QTime(2, 0) << QTime(2, 30);
+    }
+    void clockChangeNightsKeepTheTypedTimes()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QTime, start);
+        QFETCH(QTime, end);
+        TestDatabase file;
+        Connection c;
+        file.open(c);
+        AppointmentStore store(c.database());
+        Appointment a = appointment(QStringLiteral("night"));
+        a.start = wallClock(date, start);
+        a.end = wallClock(date, end);
+        const QString key = store.save(std::nullopt, a);
+
+        QSqlQuery q(c.database());
+        q.prepare(QStringLiteral("SELECT CAST(STARTTIME AS VARCHAR(19)), CAST(ENDTIME AS VARCHAR(19)) "
+                                 "FROM Schedules WHERE KEYFIELD = ?"));
+        q.addBindValue(key);
+        QVERIFY(q.exec() && q.next());
+        const QString day = date.toString(Qt::ISODate);
+        QCOMPARE(q.value(0).toString(), day + start.toString(QStringLiteral(" HH:mm:ss")));
+        QCOMPARE(q.value(1).toString(), day + end.toString(QStringLiteral(" HH:mm:ss")));
+
+        const auto read = store.findByKey(key);
+        QVERIFY(read);
+        QCOMPARE(read->start.date(), date);
+        QCOMPARE(read->start.time(), start);
+        QCOMPARE(read->end.date(), date);
+        QCOMPARE(read->end.time(), end);
+        QCOMPARE(store.findBySlot(read->start, read->end, a.mek)->key, key);
     }
 
     void rejectedStatementThrowsTheDatabasesText()

@@ -1,8 +1,13 @@
 #include "data/connection.h"
+#include "data/openinghoursrow.h"
 #include "data/postgresengine.h"
+#include "data/schedulerange.h"
 #include "data/schema.h"
+#include "data/texttable.h"
 #include "platform/errors.h"
+#include "platform/wallclock.h"
 #include "testsupport/testdatabase.h"
+#include "testsupport/testrows.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -29,6 +34,30 @@ void onCluster(const QString &statement)
     admin.connectServer(qEnvironmentVariable("MIRVO_TEST_PG"));
     QSqlQuery q(admin.database());
     QVERIFY2(q.exec(statement), qPrintable(statement));
+}
+
+// The tables as an earlier version made them: Settings and T_Sprog without an id, the end
+// index over every row, no index of the rows longer than a day.
+void makeEarlierSchema(QSqlDatabase db)
+{
+    exec(db, QStringLiteral("DROP INDEX SchedulesLong"));
+    exec(db, QStringLiteral("CREATE INDEX SchedulesMekEnd ON Schedules (MEK, ENDTIME)"));
+    exec(db, QStringLiteral("DROP TABLE Settings"));
+    exec(db,
+        QStringLiteral(
+            "CREATE TABLE Settings (MandagFra TEXT, MandagTil TEXT, TirsdagFra TEXT, TirsdagTil TEXT, "
+            "OnsdagFra TEXT, OnsdagTil TEXT, TorsdagFra TEXT, TorsdagTil TEXT, FredagFra TEXT, "
+            "FredagTil TEXT, LordagFra TEXT, LordagTil TEXT, SondagFra TEXT, SondagTil TEXT)"));
+    exec(db, QStringLiteral("INSERT INTO Settings (MandagFra) VALUES ('07:00')"));
+    exec(db, QStringLiteral("INSERT INTO Settings (MandagFra) VALUES ('later row')"));
+    exec(db, QStringLiteral("DROP TABLE T_Sprog"));
+    exec(
+        db, QStringLiteral("CREATE TABLE T_Sprog (Sprog INTEGER NOT NULL, Nr INTEGER NOT NULL, Tekst TEXT)"));
+    exec(db, QStringLiteral("INSERT INTO T_Sprog (Sprog, Nr, Tekst) VALUES (1, 13, '&Opret / ret aftale')"));
+    exec(db, QStringLiteral("INSERT INTO T_Sprog (Sprog, Nr, Tekst) VALUES (1, 13, 'later row')"));
+    exec(db,
+        QStringLiteral("INSERT INTO Schedules (KEYFIELD, STARTTIME, ENDTIME, MEK) "
+                       "VALUES ('{LONG}', '2024-01-01 09:00:00', '2024-02-01 09:00:00', 0)"));
 }
 
 } // namespace
@@ -156,6 +185,54 @@ private slots:
         }),
             QStringLiteral("(opened)"));
         onCluster(QStringLiteral("DROP DATABASE \"it's a test\" WITH (FORCE)"));
+    }
+
+    void aDatabaseOfAnEarlierVersionKeepsWorking()
+    {
+        TestDatabase file;
+        {
+            // Reached without opening as the program does, which would bring it up to date.
+            Connection earlier;
+            if (file.isPostgres())
+                earlier.connectServer(file.conninfo());
+            else
+                earlier.createSqliteFile(file.path());
+            makeEarlierSchema(earlier.database());
+        }
+        Connection c;
+        file.open(c);
+        QSqlDatabase db = c.database();
+
+        const auto keys = [&](const QDate &from) {
+            QStringList list;
+            for (const ScheduleRow &row : readScheduleRange(
+                     db, 0, 0, wallClock(from, QTime(0, 0)), wallClock(from.addDays(7), QTime(0, 0))))
+                list.append(row.key);
+            return list;
+        };
+        QCOMPARE(keys(QDate(2024, 1, 15)), QStringList({ "{LONG}" }));
+
+        TextTable texts;
+        texts.open(db, 1);
+        QCOMPARE(texts.LookupText(13), QStringLiteral("&Opret / ret aftale"));
+
+        OpeningHoursRow hours(db);
+        QCOMPARE(hours.read14().first(), QStringLiteral("07:00"));
+        QStringList nineToFive;
+        for (int day = 0; day < 7; ++day)
+            nineToFive << QStringLiteral("09:00") << QStringLiteral("17:00");
+        hours.write14(nineToFive);
+        hours.write14(nineToFive);
+        QCOMPARE(hours.read14(), nineToFive);
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM Settings WHERE MandagFra = 'later row'"))
+            && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+
+        // Opening again finds nothing left to do.
+        Connection again;
+        file.open(again);
+        QCOMPARE(OpeningHoursRow(again.database()).read14(), nineToFive);
     }
 
     void aFileThatIsNoDatabaseFailsWithAReason_data()

@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(texts.at(11), QStringLiteral("00:00"));
     }
 
-    void firstRowIsTheOldest()
+    void firstRowIsTheOldestAndTheOnlyOneWritten()
     {
         TestDatabase file;
         Connection c;
@@ -104,8 +104,18 @@ private slots:
         QVERIFY(q.exec(QStringLiteral("INSERT INTO Settings (MandagFra) VALUES ('later row')")));
         OpeningHoursRow row(c.database());
         QCOMPARE(row.read14().first(), QStringLiteral("08:00"));
-        row.write14(weekdaysNineToFive());
-        QCOMPARE(row.read14(), weekdaysNineToFive());
+
+        // Writing moves a row on PostgreSQL's disk; the first row stays the first all the same.
+        QStringList texts = weekdaysNineToFive();
+        for (const QString &monday : { QStringLiteral("09:30"), QStringLiteral("10:00") }) {
+            texts[0] = monday;
+            row.write14(texts);
+            QCOMPARE(row.read14(), texts);
+        }
+        QCOMPARE(settingsRows(c.database()), 2);
+        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM Settings WHERE MandagFra = 'later row'"))
+            && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
     }
 };
 

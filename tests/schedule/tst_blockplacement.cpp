@@ -129,6 +129,22 @@ private slots:
         QCOMPARE(columns, (std::vector<int> { 0, 1, 2 }));
     }
 
+    void aBarKeepsOneLaneAcrossItsColumns()
+    {
+        // A covers Tuesday and Wednesday; B, read after it, Monday to Wednesday: B takes the
+        // second lane on Monday too, so each bar runs straight across.
+        const std::vector<PlacedBlock> blocks
+            = placeBlocks({ item(at(1, 9), at(2, 18)), item(at(0, 9), at(2, 18)) },
+                { Mode::dmMultiDay, 3, 1, monday }, {}, eightToSix());
+        std::vector<std::pair<int, int>> itemAndLane;
+        for (const PlacedBlock &b : blocks)
+            itemAndLane.emplace_back(b.item, b.lane);
+        QCOMPARE(itemAndLane,
+            (std::vector<std::pair<int, int>> { { 0, 0 }, { 0, 0 }, { 1, 1 }, { 1, 1 }, { 1, 1 } }));
+        QCOMPARE(barRowCount(blocks), 2);
+        QCOMPARE(barRowCount({}), 0);
+    }
+
     void barsInResourceModeFollowTheirSlot()
     {
         const std::vector<PlacedBlock> blocks = placeBlocks({ item(at(0, 9), at(3, 10), 4) },

@@ -1,10 +1,14 @@
 #include "data/connection.h"
 #include "data/schedulerange.h"
+#include "data/schema.h"
 #include "data/sqlerror.h"
 #include "data/sqlvalues.h"
+#include "platform/wallclock.h"
 #include "schedule/dayschedulefeed.h"
 #include "schedule/plannergrid.h"
 #include "testsupport/testdatabase.h"
+#include "testsupport/testrows.h"
+#include "testsupport/timezone.h"
 
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -32,7 +36,25 @@ void insertRow(QSqlDatabase db, const QString &key, const QDateTime &start, cons
 
 QDateTime at(int dayOffset, int hour, int minute = 0)
 {
-    return QDateTime(monday.addDays(dayOffset), QTime(hour, minute));
+    return wallClock(monday.addDays(dayOffset), QTime(hour, minute));
+}
+
+QStringList keys(const std::vector<ScheduleRow> &rows)
+{
+    QStringList list;
+    for (const ScheduleRow &row : rows)
+        list.append(row.key);
+    list.sort();
+    return list;
+}
+
+bool hasLongRowsIndex(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    q.exec(db.driverName() == QLatin1String("QPSQL")
+            ? QStringLiteral("SELECT 1 FROM pg_indexes WHERE indexname = 'scheduleslong'")
+            : QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'SchedulesLong'"));
+    return q.next();
 }
 
 QStringList shownKeys(const PlannerGrid &grid)
@@ -54,11 +76,17 @@ class TestDayScheduleFeed : public QObject
     std::unique_ptr<Connection> connection;
 
 private slots:
+    void initTestCase()
+    {
+        MIRVO_REQUIRE_TEST_ENGINE();
+        useTimeZone("Europe/Copenhagen");
+    }
+
     void init()
     {
         database = std::make_unique<TestDatabase>();
         connection = std::make_unique<Connection>();
-        connection->openSqliteFile(database->path());
+        database->open(*connection);
         QSqlDatabase db = connection->database();
         insertRow(db, "a-mon", at(0, 9), at(0, 10), 3);
         insertRow(db, "b-tue", at(1, 9), at(1, 10), 4);
@@ -144,15 +172,103 @@ private slots:
         {
             // Another copy of the program saves an appointment.
             Connection other;
-            other.openSqliteFile(database->path());
+            database->open(other);
             insertRow(other.database(), "z-other-copy", at(4, 11), at(4, 12), 3);
         }
         feed.reread();
         QCOMPARE(shownKeys(grid), QStringList({ "a-mon", "c-night", "f-after", "z-other-copy" }));
     }
 
+    // Which rows a read of resource 3 from Monday for three days returns, by where they lie.
+    void rangeFindsEveryRowThatMayOverlap_data()
+    {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("end");
+        QTest::addColumn<int>("mek");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("long, ends before the first day") << at(-5, 9) << at(-1, 23) << 3 << false;
+        QTest::newRow("long, ends at the first midnight") << at(-5, 9) << at(0, 0) << 3 << true;
+        QTest::newRow("long, ends inside") << at(-10, 9) << at(1, 10) << 3 << true;
+        QTest::newRow("long, across every shown day") << at(-10, 9) << at(10, 10) << 3 << true;
+        QTest::newRow("long, across, starting two days before") << at(-2, 0) << at(3, 0) << 3 << true;
+        QTest::newRow("long, starts inside") << at(1, 9) << at(8, 10) << 3 << true;
+        QTest::newRow("long, across, other resource") << at(-10, 9) << at(10, 10) << 4 << false;
+        QTest::newRow("a day long, from the day before") << at(-1, 9) << at(0, 9) << 3 << true;
+        QTest::newRow("short, on the last day") << at(2, 23) << at(2, 23, 30) << 3 << true;
+        QTest::newRow("short, from the end") << at(3, 0) << at(3, 1) << 3 << false;
+        QTest::newRow("long, from the end") << at(3, 0) << at(9, 1) << 3 << false;
+    }
+    void rangeFindsEveryRowThatMayOverlap()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, end);
+        QFETCH(int, mek);
+        QFETCH(bool, found);
+        QSqlDatabase db = connection->database();
+        exec(db, QStringLiteral("DELETE FROM Schedules"));
+        insertRow(db, "row", start, end, mek);
+        const QStringList expected = found ? QStringList { "row" } : QStringList();
+        QCOMPARE(keys(readScheduleRange(db, 3, 3, at(0, 0), at(3, 0))), expected);
+
+        // A database of an earlier version, without the partial index, gives the same rows.
+        exec(db, QStringLiteral("DROP INDEX SchedulesLong"));
+        QCOMPARE(keys(readScheduleRange(db, 3, 3, at(0, 0), at(3, 0))), expected);
+    }
+
+    void aRowAcrossTheWholeViewShowsAsABarInEachColumn()
+    {
+        insertRow(connection->database(), "i-across", at(-10, 9), at(10, 10), 3);
+        PlannerGrid grid;
+        grid.setDay(monday);
+        grid.setNumberOfDays(3);
+        DayScheduleFeed feed(&grid);
+        feed.setDatabase(connection->database());
+        feed.setResourceWindow(3, 3);
+        feed.setActive(true);
+        QList<int> columns;
+        for (const PlacedBlock &b : grid.blocks()) {
+            if (grid.items()[b.item].key == "i-across" && b.bar)
+                columns.append(b.column);
+        }
+        QCOMPARE(columns, QList<int>({ 0, 1, 2 }));
+    }
+
+    // In Copenhagen 02:00-03:00 does not exist on 28 March 2027; a booking stored there shows
+    // at the times it was typed with.
+    void aBookingInTheSkippedHourShowsAsTyped()
+    {
+        const QDate spring(2027, 3, 28);
+        insertRow(connection->database(), "j-spring", wallClock(spring, QTime(2, 0)),
+            wallClock(spring, QTime(2, 30)), 3);
+        PlannerGrid grid;
+        grid.setDay(spring);
+        grid.ApplyTimeLayout({ 30, 0, 47 }, LoadOpeningHours({}, false));
+        DayScheduleFeed feed(&grid);
+        feed.setDatabase(connection->database());
+        feed.setResourceWindow(3, 3);
+        feed.setActive(true);
+        QCOMPARE(grid.blocks().size(), std::size_t(1));
+        QCOMPARE(grid.blocks().front().startMinute, 2 * 60);
+        QCOMPARE(grid.blocks().front().endMinute, 2 * 60 + 30);
+        QCOMPARE(grid.cellTime(0, 4).time(), QTime(2, 0));
+    }
+
+    void openingAnOlderDatabaseAddsTheLongRowsIndex()
+    {
+        exec(connection->database(), QStringLiteral("DROP INDEX SchedulesLong"));
+        QVERIFY(!hasLongRowsIndex(connection->database()));
+        Connection again;
+        database->open(again);
+        QVERIFY(hasLongRowsIndex(again.database()));
+        // Once there, opening leaves it be.
+        Connection third;
+        database->open(third);
+        QVERIFY(hasLongRowsIndex(third.database()));
+    }
+
     void readingGoesThroughTheIndexes()
     {
+        MIRVO_SQLITE_ONLY();
         const QStringList plan = scheduleRangePlan(connection->database(), 0, 4, at(0, 0), at(7, 0));
         QVERIFY(!plan.isEmpty());
         int searches = 0;
@@ -162,7 +278,7 @@ private slots:
                 ++searches;
         }
         QVERIFY2(plan.join('\n').contains(QLatin1String("SchedulesMekStart")), qPrintable(plan.join('\n')));
-        QVERIFY2(plan.join('\n').contains(QLatin1String("SchedulesMekEnd")), qPrintable(plan.join('\n')));
+        QVERIFY2(plan.join('\n').contains(QLatin1String("SchedulesLong")), qPrintable(plan.join('\n')));
         QCOMPARE(searches, 2);
     }
 

@@ -120,6 +120,39 @@ private slots:
         QCOMPARE(r.height(), expected.height());
     }
 
+    void barsLieInAStripUnderTheDates_data()
+    {
+        QTest::addColumn<bool>("groupRow");
+        QTest::newRow("dates only") << false;
+        QTest::newRow("resource and date headings") << true;
+    }
+    void barsLieInAStripUnderTheDates()
+    {
+        QFETCH(bool, groupRow);
+        // Two lines of bars under the heading rows: the body starts below them, the date
+        // headings and the day buttons keep their place, and no bar covers a date.
+        const GridGeometry g({ 100, 100 }, 32, 20, groupRow, QSizeF(400, 300), {}, 2);
+        const qreal dates = groupRow ? 40 : 0;
+        QCOMPARE(g.headingHeight(), dates + 40 + 2 * (GridGeometry::barHeight + 1));
+        QCOMPARE(g.rowY(0), g.headingHeight());
+        QCOMPARE(g.columnHeadingRect(1), QRectF(140, dates, 100, 40));
+        QCOMPARE(g.previousButtonRect().top(), dates);
+        PlacedBlock bar;
+        bar.bar = true;
+        bar.column = 1;
+        for (int lane = 0; lane < 2; ++lane) {
+            bar.lane = lane;
+            const QRectF r = g.blockRect(bar, TimeLayout());
+            QCOMPARE(r,
+                QRectF(141, dates + 40 + lane * (GridGeometry::barHeight + 1), 98, GridGeometry::barHeight));
+            QVERIFY(!r.intersects(g.columnHeadingRect(1)));
+            QVERIFY(r.bottom() <= g.headingHeight());
+            QCOMPARE(g.hitTest(r.center()).area, GridGeometry::Hit::Heading);
+        }
+        QCOMPARE(GridGeometry::forPage({ 100 }, 20, groupRow, QSizeF(641, 881), 2).headingHeight(),
+            g.headingHeight());
+    }
+
     void pageFitsRowsAndNarrowsWideColumns()
     {
         const GridGeometry page = GridGeometry::forPage({ 300, 300, 300 }, 20, false, QSizeF(641, 841));

@@ -91,6 +91,41 @@ private slots:
         QVERIFY(near(selected.pixel(firstBand), GridLook::tooltipYellow));
     }
 
+    void barsShowTheirHeadingAndLeaveTheDatesReadable()
+    {
+        const QImage before = grid->viewport()->grab().toImage();
+        // WHEN two appointments longer than a day cover the four days
+        AppointmentItem first = appointment(QStringLiteral("{L1}"), -2, QTime(8, 0), QTime(8, 0), 0x000080);
+        first.end = first.end.addDays(8);
+        first.caption = QStringLiteral("Udlejet");
+        AppointmentItem second = first;
+        second.key = QStringLiteral("{L2}");
+        second.colour = 0xFFFFFF;
+        grid->setItems({ first, second });
+        const QImage after = grid->viewport()->grab().toImage();
+
+        // THEN every date heading looks as it did without them
+        for (int p = 0; p < 4; ++p) {
+            const QRect heading = grid->geometry().columnHeadingRect(p).toRect().adjusted(1, 0, -1, 0);
+            QCOMPARE(after.copy(heading), before.copy(heading));
+        }
+        // AND each bar piece carries text: pixels of a colour far from its fill
+        for (const QString &key : { QStringLiteral("{L1}"), QStringLiteral("{L2}") }) {
+            const QColor fill = GridLook::fromColourValue(key == "{L1}" ? 0x000080 : 0xFFFFFF);
+            int textPixels = 0;
+            for (const PlacedBlock &b : grid->blocks()) {
+                if (grid->items()[b.item].key != key || b.column != 0)
+                    continue;
+                const QRect r
+                    = grid->geometry().blockRect(b, grid->timeLayout()).toRect().adjusted(2, 2, -2, -2);
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    for (int x = r.left(); x <= r.right(); ++x)
+                        textPixels += near(after.pixel(x, y), fill, 100) ? 0 : 1;
+            }
+            QVERIFY2(textPixels > 10, qPrintable(key));
+        }
+    }
+
     void mouseSelectsRunsAndBlocks()
     {
         grid->setItems({ appointment(QStringLiteral("{A}"), 0, QTime(9, 0), QTime(10, 0), 255) });

@@ -5,8 +5,10 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -94,6 +96,18 @@ QList<TextPlacement> buildPlacements()
     return p;
 }
 
+// Labels size themselves to their caption, as the windows' design has them: a longer text in
+// another language widens a label to the right instead of being cut. A label that a layout
+// places gets its size from the layout.
+void fitToCaption(QLabel *label)
+{
+    const QWidget *parent = label->parentWidget();
+    if (parent && parent->layout() && parent->layout()->indexOf(label) >= 0)
+        return;
+    const QSize hint = label->sizeHint();
+    label->resize(std::max(label->width(), hint.width()), std::max(label->height(), hint.height()));
+}
+
 // Sets the caption of whatever kind of control this is.
 void setCaption(QObject *control, const QString &caption)
 {
@@ -105,9 +119,10 @@ void setCaption(QObject *control, const QString &caption)
         action->setText(caption);
     else if (auto *button = qobject_cast<QAbstractButton *>(control))
         button->setText(caption);
-    else if (auto *label = qobject_cast<QLabel *>(control))
+    else if (auto *label = qobject_cast<QLabel *>(control)) {
         label->setText(caption);
-    else if (auto *group = qobject_cast<QGroupBox *>(control))
+        fitToCaption(label);
+    } else if (auto *group = qobject_cast<QGroupBox *>(control))
         group->setTitle(caption);
 }
 
