@@ -4,7 +4,7 @@
 # script starts on loopback in a temporary folder and removes afterwards.
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/install-deps.sh
+./scripts/install-deps.sh test
 # The same build folder and type as ./run.sh, so running one after the other rebuilds nothing.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
