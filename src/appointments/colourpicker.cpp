@@ -3,19 +3,33 @@
 #include <QPainter>
 #include <QPixmap>
 
+namespace {
+
+// A 12-pixel swatch with a black frame, drawn for ordinary and double-density screens so that
+// neither shows an enlarged picture.
+QIcon swatchIcon(const QColor &colour)
+{
+    const int side = 12;
+    QIcon icon;
+    for (const int ratio : { 1, 2 }) {
+        QPixmap swatch(side * ratio, side * ratio);
+        swatch.setDevicePixelRatio(ratio);
+        swatch.fill(Qt::black);
+        QPainter painter(&swatch);
+        painter.fillRect(QRect(1, 1, side - 2, side - 2), colour);
+        painter.end();
+        icon.addPixmap(swatch);
+    }
+    return icon;
+}
+
+} // namespace
+
 ColourPicker::ColourPicker(QWidget *parent)
     : QComboBox(parent)
 {
-    const int side = 12;
-    for (const Entry &entry : entries()) {
-        QPixmap swatch(side, side);
-        swatch.fill(toQColor(entry.value));
-        QPainter painter(&swatch);
-        painter.setPen(Qt::black);
-        painter.drawRect(0, 0, side - 1, side - 1);
-        painter.end();
-        addItem(QIcon(swatch), entry.name, entry.value);
-    }
+    for (const Entry &entry : entries())
+        addItem(swatchIcon(toQColor(entry.value)), entry.name, entry.value);
 }
 
 const QList<ColourPicker::Entry> &ColourPicker::entries()

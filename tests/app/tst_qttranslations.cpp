@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,6 +71,19 @@ private slots:
         QCOMPARE(installQtTranslations(code), installed);
         QCOMPARE(cancelButtonText(), cancel);
         QCOMPARE(undoMenuText(), undo);
+    }
+
+    // The print dialog that the appointment dialog opens offers its choices in Danish.
+    void thePrintDialogIsDanish()
+    {
+        QVERIFY(installQtTranslations(QStringLiteral("DK")));
+        QPrinter printer;
+        QPrintDialog dialog(&printer);
+        QStringList buttons;
+        for (const QPushButton *button : dialog.findChildren<QPushButton *>())
+            buttons << button->text();
+        QVERIFY2(buttons.contains(QStringLiteral("Annuller")), qPrintable(buttons.join(u'|')));
+        QVERIFY2(buttons.contains(QStringLiteral("&Udskriv")), qPrintable(buttons.join(u'|')));
     }
 
     void aLaterChoiceReplacesTheEarlierOne()
