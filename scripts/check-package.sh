@@ -4,8 +4,9 @@
 #   check-package.sh --build FOLDER    makes the package from a build folder (cpack) and checks it
 # The package is unpacked into a throwaway root (dpkg-deb -x): lintian reports no error, the menu
 # entry and the AppStream metadata validate, the menu entry starts a program that is in the
-# package, every library the programs load comes from a declared dependency, and the unpacked
-# program starts offscreen on a database that the unpacked mirvo-db makes in its own folder.
+# package, every library the programs link comes from a declared dependency, apt could install it
+# (simulated), and the unpacked program starts offscreen on a database that the unpacked mirvo-db
+# makes in its own folder.
 set -euo pipefail
 work=$(mktemp -d /tmp/mirvo-package.XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -56,10 +57,8 @@ for needed in qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-psql fonts-liberation
               qt6-translations-l10n; do
   grep -qx "$needed" <<<"$depends" || fail "the package does not depend on $needed"
 done
-# Each dependency is a Debian 12 package (installed here by the test command's install-deps.sh).
-for dep in $depends; do
-  dpkg-query -W "$dep" >/dev/null 2>&1 || fail "dependency $dep is not a package of this system"
-done
+# apt could install it here: every dependency resolves (a simulation, nothing is installed).
+apt-get install -s "$deb" >"$work/apt.log" 2>&1 || fail "apt cannot install the package: $(cat "$work/apt.log")"
 
 # The unpacked program finds the database that mirvo-db made in its own folder, started from
 # another working folder; it keeps running until it is stopped.
