@@ -82,20 +82,20 @@ private slots:
         QCOMPARE(lineRows, 2);
     }
 
-    // The banner's caption and an appointment's caption keep their size relative to the window:
-    // at twice the resolution their ink is twice as wide and high, none of it cut off.
+    // The banner's caption, a month calendar and an appointment's caption keep their size relative
+    // to the window: at twice the resolution their ink is twice as wide and high, none cut off.
     void textsKeepTheirProportions_data()
     {
         QTest::addColumn<QString>("what");
-        QTest::newRow("banner") << "banner";
+        QTest::newRow("banner") << "AdvPanel3";
+        QTest::newRow("month calendar") << "Calender1";
         QTest::newRow("appointment block") << "block";
     }
     void textsKeepTheirProportions()
     {
         QFETCH(QString, what);
-        QWidget *widget = what == QLatin1StringView("banner")
-            ? program->control<QWidget>(QStringLiteral("AdvPanel3"))
-            : program->grid().viewport();
+        QWidget *widget = what == QLatin1StringView("block") ? program->grid().viewport()
+                                                             : program->control<QWidget>(what);
         QVERIFY(widget);
         QRect area = widget->rect();
         if (what == QLatin1StringView("block")) {
@@ -106,7 +106,9 @@ private slots:
         const QRect one = inkBox(renderedAtOne(widget), area);
         const QRect two = inkBox(widget->grab().toImage(), QRect(area.topLeft() * 2, area.size() * 2));
         QVERIFY(!one.isEmpty());
-        QVERIFY2(qAbs(two.width() - 2 * one.width()) <= 4 && qAbs(two.height() - 2 * one.height()) <= 4,
+        // Glyphs are hinted for each size, so text runs a few percent off the exact double.
+        const auto doubled = [](int atTwo, int atOne) { return qAbs(atTwo - 2 * atOne) <= 4 + atOne / 20; };
+        QVERIFY2(doubled(two.width(), one.width()) && doubled(two.height(), one.height()),
             qPrintable(QStringLiteral("%1x%2 at 1, %3x%4 at 2")
                            .arg(one.width())
                            .arg(one.height())
