@@ -4,8 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-// The locales whose Qt translations suit a language code: "DK" Danish, "S" Swedish, "N" Norwegian
-// (Bokmål first, then Nynorsk, which Qt translates where it lacks Bokmål). Any other code has none.
+// The locales whose Qt translations suit a language code, best first: "DK" Danish, "S" Swedish,
+// "N" Norwegian Bokmål, else Nynorsk (Qt has a Nynorsk translation but none in Bokmål). Any other
+// code has none.
 QStringList qtTranslationLocales(const QString &languageCode);
 
 // Installs Qt's own translation (standard buttons, print and colour dialogs, context menus) for
