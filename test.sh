@@ -4,9 +4,10 @@
 # script starts on loopback in a temporary folder and removes afterwards.
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/install-deps.sh
-# The same build folder and type as ./run.sh, so running one after the other rebuilds nothing.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+./scripts/install-deps.sh test
+# The same build folder and type as ./run.sh, so running one after the other rebuilds nothing;
+# the prefix is the one the package test expects.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/opt/mirvo >/dev/null
 cmake --build build -j"$(nproc)"
 
 pg="$(pwd)/scripts/test-postgres.sh"

@@ -10,6 +10,7 @@
 #include "app/settings/settingsfile.h"
 #include "app/texts/interfacetexts.h"
 #include "app/texts/language.h"
+#include "app/texts/qttranslations.h"
 #include "appointments/appointmentdialog.h"
 #include "appointments/tfrmaftaler.h"
 #include "bannerpanel.h"
@@ -234,6 +235,8 @@ void TfrmMirvo::SelectLanguage()
         = ::SelectLanguage(m_environment.programFolder, m_environment.commonDataFolder);
     LanguageCode = choice.code;
     m_languageNumber = choice.number;
+    // Qt's own texts (message box buttons, print dialog) follow before any window shows.
+    installQtTranslations(LanguageCode);
 }
 
 bool TfrmMirvo::FormCreate()

@@ -5,16 +5,22 @@
 
 namespace {
 
-QIcon swatch(int value)
+// A 12-pixel swatch with a black frame, drawn for ordinary and double-density screens so that
+// neither shows an enlarged picture.
+QIcon swatchIcon(const QColor &colour)
 {
     const int side = 12;
-    QPixmap square(side, side);
-    square.fill(ColourPicker::toQColor(value));
-    QPainter painter(&square);
-    painter.setPen(Qt::black);
-    painter.drawRect(0, 0, side - 1, side - 1);
-    painter.end();
-    return QIcon(square);
+    QIcon icon;
+    for (const int ratio : { 1, 2 }) {
+        QPixmap swatch(side * ratio, side * ratio);
+        swatch.setDevicePixelRatio(ratio);
+        swatch.fill(Qt::black);
+        QPainter painter(&swatch);
+        painter.fillRect(QRect(1, 1, side - 2, side - 2), colour);
+        painter.end();
+        icon.addPixmap(swatch);
+    }
+    return icon;
 }
 
 } // namespace
@@ -23,7 +29,7 @@ ColourPicker::ColourPicker(QWidget *parent)
     : QComboBox(parent)
 {
     for (const Entry &entry : entries())
-        addItem(swatch(entry.value), entry.name, entry.value);
+        addItem(swatchIcon(toQColor(entry.value)), entry.name, entry.value);
 }
 
 const QList<ColourPicker::Entry> &ColourPicker::entries()
@@ -66,7 +72,7 @@ void ColourPicker::setColor(int value)
         // One custom entry at most, for the colour being shown.
         if (count() > named)
             removeItem(named);
-        addItem(swatch(value), QString::fromLatin1(CustomName), value);
+        addItem(swatchIcon(toQColor(value)), QString::fromLatin1(CustomName), value);
         index = named;
     } else if (count() > named) {
         removeItem(named);

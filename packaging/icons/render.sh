@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Renders the PNG sizes of the icon from mirvo.svg (needs rsvg-convert from librsvg2-bin).
+# The PNGs are kept in the tree so that building needs no SVG renderer.
+set -euo pipefail
+cd "$(dirname "$0")"
+for size in 16 22 24 32 48 64 128 256; do
+  rsvg-convert -w "$size" -h "$size" mirvo.svg -o "mirvo-$size.png"
+done
