@@ -212,6 +212,8 @@ private slots:
             << Failure::Locked
             << inWindow(QStringLiteral("Aftaler1"), QStringLiteral("frmAftaler"),
                    [](QDialog *list, Trouble &trouble) {
+                       // The list deletes only the row the user highlighted.
+                       list->findChild<QTableView *>(QStringLiteral("wwDBGrid1"))->selectRow(0);
                        trouble.start();
                        press(list, QStringLiteral("BitBtn2"));
                        QVERIFY(list->isVisible());
