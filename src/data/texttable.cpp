@@ -1,5 +1,6 @@
 #include "texttable.h"
 
+#include "defaulttexts.h"
 #include "platform/errors.h"
 #include "schema.h"
 #include "sqlerror.h"
@@ -28,6 +29,13 @@ QString TextTable::LookupText(int number) const
     for (const Row &row : m_rows) {
         if (row.number == number)
             return row.text;
+    }
+    // A database made before a text was added lacks its rows; the new window still needs words.
+    if (number > LastDesignTextNumber) {
+        for (const DefaultText &text : defaultTexts()) {
+            if (text.language == 1 && text.number == number)
+                return text.text;
+        }
     }
     return QString();
 }

@@ -14,7 +14,11 @@ public:
     // database's text when the query fails.
     void open(QSqlDatabase db, std::optional<int> language);
 
-    // The text of the first row with this number; a null text or a missing row gives "".
+    // Texts 1 to 61 are the windows' original captions; later numbers were added since.
+    static constexpr int LastDesignTextNumber = 61;
+
+    // The text of the first row with this number; a null text gives "". A missing row gives ""
+    // for the original numbers and the built-in Danish text for later ones.
     QString LookupText(int number) const;
 
     int rowCount() const { return int(m_rows.size()); }
