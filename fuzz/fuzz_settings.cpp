@@ -1,10 +1,10 @@
 // libFuzzer target: the settings-file reader. Any bytes as Mirvo.ini must read without a crash,
 // every reader must fall back to its defaults or read a value, and a value written must read back.
-#include "app/settings/inidocument.h"
-#include "app/settings/inifile.h"
-#include "app/settings/iniinteger.h"
-#include "app/settings/settingsfile.h"
-#include "app/settings/settingsformvalues.h"
+#include "settings/inidocument.h"
+#include "settings/inifile.h"
+#include "settings/iniinteger.h"
+#include "settings/settingsfile.h"
+#include "settings/settingsformvalues.h"
 
 #include <QDir>
 #include <QFile>

@@ -15,7 +15,7 @@ build() {
   local name=$1; shift
   clang++ "${flags[@]}" "$name.cpp" "$@" "${libs[@]}" -o "$out/bin/$name"
 }
-build fuzz_settings "$src"/app/settings/{inidocument,inifile,iniinteger,settingsfile,settingsformvalues,folders}.cpp
+build fuzz_settings "$src"/settings/{inidocument,inifile,iniinteger,settingsfile,settingsformvalues,folders}.cpp
 build fuzz_time "$src"/appointments/validtime.cpp "$src"/platform/regionalsettings.cpp
 
 status=0

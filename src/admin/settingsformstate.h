@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/settingsformvalues.h"
+#include "settings/settingsformvalues.h"
 
 #include <QString>
 #include <optional>

@@ -1,9 +1,9 @@
 #include "storesettingsform.h"
 
 #include "admin/displaysettingstarget.h"
-#include "app/settings/inifile.h"
-#include "app/settings/settingsfile.h"
 #include "platform/messages.h"
+#include "settings/inifile.h"
+#include "settings/settingsfile.h"
 
 using namespace SettingsKeys;
 

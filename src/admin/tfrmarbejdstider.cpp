@@ -1,11 +1,11 @@
 #include "tfrmarbejdstider.h"
 
 #include "admin/openinghourstarget.h"
-#include "app/settings/settingsfile.h"
 #include "platform/messages.h"
 #include "platform/textlength.h"
 #include "platform/windowplacement.h"
 #include "schedule/timelist.h"
+#include "settings/settingsfile.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,11 +3,11 @@
 #include "admin/displaysettingstarget.h"
 #include "admin/storesettingsform.h"
 #include "admin/updownfield.h"
-#include "app/settings/settingsfile.h"
 #include "platform/messages.h"
 #include "platform/textlength.h"
 #include "platform/windowplacement.h"
 #include "schedule/timelist.h"
+#include "settings/settingsfile.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "databaselocation.h"
 
-#include "app/settings/folders.h"
+#include "settings/folders.h"
 
 QString locateDatabase(const QString &configuredFolder, const QString &programFolder,
                        const std::function<bool(const QString &)> &fileExists)

@@ -5,9 +5,6 @@
 #include "admin/tfrmindstillinger.h"
 #include "admin/tfrmressourcer.h"
 #include "admin/tfrmudskriv.h"
-#include "app/settings/folders.h"
-#include "app/settings/inifile.h"
-#include "app/settings/settingsfile.h"
 #include "app/texts/interfacetexts.h"
 #include "app/texts/language.h"
 #include "app/texts/qttranslations.h"
@@ -28,6 +25,9 @@
 #include "schedule/monthcalendar.h"
 #include "schedule/plannergrid.h"
 #include "schedule/timelist.h"
+#include "settings/folders.h"
+#include "settings/inifile.h"
+#include "settings/settingsfile.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

@@ -1,8 +1,8 @@
 #include "admin/settingsformstate.h"
 #include "admin/storesettingsform.h"
-#include "app/settings/inifile.h"
-#include "app/settings/settingsfile.h"
 #include "recordingtarget.h"
+#include "settings/inifile.h"
+#include "settings/settingsfile.h"
 #include "testsupport/messagerecorder.h"
 #include "testsupport/testfiles.h"
 

@@ -1,7 +1,7 @@
 #include "admin/tfrmindstillinger.h"
-#include "app/settings/inifile.h"
-#include "app/settings/settingsfile.h"
 #include "recordingtarget.h"
+#include "settings/inifile.h"
+#include "settings/settingsfile.h"
 #include "testsupport/messagerecorder.h"
 #include "testsupport/testfiles.h"
 

@@ -1,7 +1,7 @@
 #include "language.h"
 
-#include "app/settings/folders.h"
-#include "app/settings/inifile.h"
+#include "settings/folders.h"
+#include "settings/inifile.h"
 
 #include <QFileInfo>
 

@@ -17,9 +17,8 @@ inline constexpr QLatin1StringView sectionDiverse { "Diverse" };
 
 inline constexpr QLatin1StringView path { "Path" }; // DB: folder of the database file
 inline constexpr QLatin1StringView server { "Server" }; // DB: PostgreSQL connection string
-inline constexpr QLatin1StringView useActiveTime {
-    "UseActiveTime"
-}; // ActiveTime: opening hours from the table
+// ActiveTime: opening hours from the table
+inline constexpr QLatin1StringView useActiveTime { "UseActiveTime" };
 inline constexpr QLatin1StringView start { "Start" }; // ActiveTime: first shown half-hour slot
 inline constexpr QLatin1StringView stop { "Stop" }; // ActiveTime: last shown half-hour slot
 inline constexpr QLatin1StringView displayUnit { "DisplayUnit" }; // Options: minutes per grid row
@@ -47,23 +46,17 @@ bool readUseOpeningHours(const IniFile &file);
 // What the main window reads at its first showing, with the defaults it uses there.
 struct DisplayPreferences
 {
-    bool useOpeningHours = false; // DB/Server: a PostgreSQL connection string (libpq key=value or
-                                  // postgresql:// URI); empty when
-    // not set, and then the database is the SQLite file. Passwords belong in libpq's password file
-    // or PGPASSWORD, not here, although libpq accepts one in the string.
-    QString readServerConnection(const IniFile &file);
-
-    // ActiveTime/UseActiveTime
-    int timeUnit = 30; // Options/DisplayUnit
+    bool useOpeningHours = false; // ActiveTime/UseActiveTime: opening hours from the table
+    int timeUnit = 30; // Options/DisplayUnit: minutes per grid row
     int provisionalStartRow = 16; // ActiveTime/Start: the grid's first row until the time layout runs
     int provisionalStopRow = 32; // ActiveTime/Stop: likewise the last row
-    int cellHeight = 24; // Diverse/CellHight
-    bool autoWidth = true; // Diverse/AutoBrede
-    int cellWidth = 0; // Diverse/CellBrede, read only when autoWidth is off
-    int zoomWidth = 0; // Diverse/Zoom, read only when autoWidth is off
-    bool multiUser = false; // Diverse/MultiUser
-    int startSlot = 16; // ActiveTime/Start
-    int stopSlot = 47; // ActiveTime/Stop
+    int cellHeight = 24; // Diverse/CellHight: row height
+    bool autoWidth = true; // Diverse/AutoBrede: automatic column width
+    int cellWidth = 0; // Diverse/CellBrede: fixed column width, read only when autoWidth is off
+    int zoomWidth = 0; // Diverse/Zoom: zoomed column width, read only when autoWidth is off
+    bool multiUser = false; // Diverse/MultiUser: shared use
+    int startSlot = 16; // ActiveTime/Start: first shown half-hour slot
+    int stopSlot = 47; // ActiveTime/Stop: last shown half-hour slot
 };
 
 DisplayPreferences readDisplayPreferences(const IniFile &file);

@@ -1,6 +1,6 @@
-#include "app/settings/folders.h"
-#include "app/settings/settingsfile.h"
-#include "app/settings/settingsformvalues.h"
+#include "settings/folders.h"
+#include "settings/settingsfile.h"
+#include "settings/settingsformvalues.h"
 
 #include <QDir>
 #include <QFile>

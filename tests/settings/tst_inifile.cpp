@@ -1,6 +1,6 @@
-#include "app/settings/inifile.h"
-#include "app/settings/iniinteger.h"
 #include "platform/errors.h"
+#include "settings/inifile.h"
+#include "settings/iniinteger.h"
 
 #include <QDir>
 #include <QFile>
