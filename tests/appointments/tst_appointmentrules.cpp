@@ -28,7 +28,8 @@ RegionalSettings settingsNamed(const QString &name)
 
 } // namespace
 
-class TestTimeRules : public QObject
+// The appointment layer's rules without a window: reading and typing times, print pages and dates.
+class TestAppointmentRules : public QObject
 {
     Q_OBJECT
 
@@ -208,5 +209,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTimeRules)
-#include "tst_appointmenttimes.moc"
+QTEST_GUILESS_MAIN(TestAppointmentRules)
+#include "tst_appointmentrules.moc"

@@ -4,7 +4,8 @@
 
 #include <QTest>
 
-class TestTimeRules : public QObject
+// The grid's time axis: the half-hour list, slot lookup, time layout and opening-hours shading.
+class TestGridTimes : public QObject
 {
     Q_OBJECT
 
@@ -159,5 +160,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTimeRules)
-#include "tst_timerules.moc"
+QTEST_GUILESS_MAIN(TestGridTimes)
+#include "tst_gridtimes.moc"
