@@ -4,11 +4,14 @@
 // operations before, as a user would from the dialog: every such write is either applied or
 // reported as a conflict, and the check proves that no applied write was lost.
 //
-//   mirvo-stress [--processes N] [--operations M] [--sqlite FOLDER] [--server CONNINFO]
+//   mirvo-stress [--processes N] [--operations M] [--shared-writes checked|unchecked]
+//                [--sqlite FOLDER] [--server CONNINFO]
 //
 // With --sqlite a new DbPlanner.Mdb (sample data) is made in FOLDER; with --server the tables
 // are made in that empty PostgreSQL database. Given both, both run at the same time.
 // Exit code 0 only when nothing was lost, doubled or changed unasked and no process failed.
+// --shared-writes unchecked writes the shared rows as a copy without the check does (by key,
+// over whatever is stored), to show that the check finds the writes such saves lose.
 
 #include "data/appointmentconflict.h"
 #include "data/appointmentstore.h"
@@ -30,6 +33,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -75,8 +79,10 @@ Appointment values(int worker, int op, const QString &what)
 
 // The resource of the rows every process edits.
 constexpr int sharedMek = 99;
-constexpr int sharedRows = 4;
+constexpr int sharedRows = 2;
 const QString deletedMark = QStringLiteral("(deleted)");
+// Off only to show that the check below catches the writes an unchecked save loses.
+bool checkedSharedWrites = true;
 
 QStringList sharedKeys(QSqlDatabase db)
 {
@@ -112,6 +118,17 @@ QString addShared(AppointmentStore &store, Appointment row)
 void writeShared(QSqlDatabase db, const Appointment &read, const Appointment &mine, bool deleting,
     QRandomGenerator &rng, const std::function<void(const QString &)> &record)
 {
+    if (!checkedSharedWrites) {
+        // As a copy without the check writes: by key, over whatever is stored.
+        AppointmentStore store(db);
+        if (deleting)
+            store.remove(read.key);
+        else
+            store.update(read.key, mine);
+        record(deleting ? QStringLiteral("X\t%1\t%2").arg(read.key, describe(read))
+                        : QStringLiteral("U\t%1\t%2\t%3").arg(read.key, describe(read), describe(mine)));
+        return;
+    }
     AppointmentConflicts conflicts(db);
     Appointment expected = read;
     for (;;) {
@@ -162,7 +179,7 @@ int work(const Target &target, int worker, int operations, const QString &logPat
         for (int op = 0; op < operations; ++op) {
             // Each operation ends with exactly one line that is not a C.
             const quint32 dice = rng.bounded(100);
-            if (dice >= 80) {
+            if (dice >= 70) {
                 // A shared row: read it now, write it at the next shared operation.
                 if (!pending) {
                     const QStringList keys = sharedKeys(c.database());
@@ -173,6 +190,8 @@ int work(const Target &target, int worker, int operations, const QString &logPat
                     const QString key = keys.at(int(rng.bounded(quint32(keys.size()))));
                     pending = store.findByKey(key);
                     record(pending ? QStringLiteral("R\t%1").arg(key) : QStringLiteral("G\t%1").arg(key));
+                    // The user edits for a moment: the other processes get the file meanwhile.
+                    QThread::msleep(rng.bounded(6));
                     continue;
                 }
                 writeShared(c.database(), *pending, sharedValues(worker, op), dice >= 98, rng, record);
@@ -329,7 +348,7 @@ bool check(const Run &run, int operations)
     std::printf("%s: %d processes, %d operations reported, %lld rows expected and found: %s\n",
         qPrintable(run.target.engine), int(run.workers.size()), reported, qlonglong(expected.size()),
         ok ? "nothing lost" : "PROBLEMS");
-    std::printf("%s: %d checked writes to %lld shared rows applied, %d conflicts reported (%d overwritten "
+    std::printf("%s: %d writes to %lld shared rows applied, %d conflicts reported (%d overwritten "
                 "after the question, %d left to the other version), %d applied writes lost\n",
         qPrintable(run.target.engine), applied, qlonglong(firstVersion.size()), conflicts, overwritten, left,
         lostWrites);
@@ -348,6 +367,8 @@ int stress(const QStringList &args)
             processes = value.toInt();
         else if (option == QLatin1String("--operations"))
             operations = value.toInt();
+        else if (option == QLatin1String("--shared-writes"))
+            checkedSharedWrites = value != QLatin1String("unchecked");
         else if (option == QLatin1String("--sqlite"))
             targets.append(
                 { QStringLiteral("sqlite"), QDir(value).filePath(QStringLiteral("DbPlanner.Mdb")) });
@@ -358,7 +379,8 @@ int stress(const QStringList &args)
     }
     if (targets.isEmpty() || processes < 1 || operations < 1 || args.size() % 2) {
         std::fprintf(stderr,
-            "usage: mirvo-stress [--processes N] [--operations M] [--sqlite FOLDER] [--server CONNINFO]\n");
+            "usage: mirvo-stress [--processes N] [--operations M] [--shared-writes checked|unchecked] "
+            "[--sqlite FOLDER] [--server CONNINFO]\n");
         return 2;
     }
     QTemporaryDir logs;
@@ -404,7 +426,8 @@ int stress(const QStringList &args)
             p->setProcessChannelMode(QProcess::ForwardedChannels);
             p->start(QCoreApplication::applicationFilePath(),
                 { QStringLiteral("--worker"), run->target.engine, run->target.where, QString::number(w),
-                    QString::number(operations), log });
+                    QString::number(operations), log,
+                    checkedSharedWrites ? QStringLiteral("checked") : QStringLiteral("unchecked") });
             run->workers.append(p);
             run->logs.append(log);
         }
@@ -435,7 +458,9 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() == 6 && args.first() == QLatin1String("--worker"))
+    if (args.size() >= 6 && args.first() == QLatin1String("--worker")) {
+        checkedSharedWrites = args.value(6) != QLatin1String("unchecked");
         return work({ args.at(1), args.at(2) }, args.at(3).toInt(), args.at(4).toInt(), args.at(5));
+    }
     return stress(args);
 }
