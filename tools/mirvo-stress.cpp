@@ -311,7 +311,7 @@ bool check(const Run &run, int operations)
     // Each shared row's applied writes must form one chain from its first version to what is
     // stored: a write lost silently would leave a version that no later write replaced and that
     // is not stored, or two writes replacing the same version.
-    int lostWrites = 0;
+    int brokenChains = 0;
     for (auto it = firstVersion.cbegin(); it != firstVersion.cend(); ++it) {
         const QMultiMap<QString, QString> &chain = writes.value(it.key());
         QString version = it.value();
@@ -322,7 +322,7 @@ bool check(const Run &run, int operations)
         }
         const QString stored = after.value(it.key(), deletedMark);
         if (steps != chain.size() || version != stored) {
-            ++lostWrites;
+            ++brokenChains;
             problem(QStringLiteral("shared row %1: %2 of %3 writes chain up to what is stored")
                         .arg(it.key())
                         .arg(steps)
@@ -348,10 +348,10 @@ bool check(const Run &run, int operations)
     std::printf("%s: %d processes, %d operations reported, %lld rows expected and found: %s\n",
         qPrintable(run.target.engine), int(run.workers.size()), reported, qlonglong(expected.size()),
         ok ? "nothing lost" : "PROBLEMS");
-    std::printf("%s: %d writes to %lld shared rows applied, %d conflicts reported (%d overwritten "
-                "after the question, %d left to the other version), %d applied writes lost\n",
-        qPrintable(run.target.engine), applied, qlonglong(firstVersion.size()), conflicts, overwritten, left,
-        lostWrites);
+    std::printf("%s: %lld shared rows, %d with a write lost; %d writes applied, %d conflicts reported (%d "
+                "overwritten after the question, %d left to the other version)\n",
+        qPrintable(run.target.engine), qlonglong(firstVersion.size()), brokenChains, applied, conflicts,
+        overwritten, left);
     return ok && failures == 0;
 }
 

@@ -81,7 +81,7 @@ private slots:
         QVERIFY2(tool.exitCode() == 0, qPrintable(output));
         QVERIFY2(output.contains(QLatin1String("400 operations reported")), qPrintable(output));
         QVERIFY2(output.contains(QLatin1String("nothing lost")), qPrintable(output));
-        QVERIFY2(output.contains(QLatin1String(", 0 applied writes lost")), qPrintable(output));
+        QVERIFY2(output.contains(QLatin1String(" shared rows, 0 with a write lost;")), qPrintable(output));
         QVERIFY2(!output.contains(QLatin1String("locked")), qPrintable(output));
     }
 
