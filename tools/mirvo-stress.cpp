@@ -1,18 +1,26 @@
 // mirvo-stress: several processes save, edit and delete appointments on one database at once,
-// through the program's own data layer; afterwards every reported save is checked.
+// through the program's own data layer; afterwards every reported save is checked. Besides
+// their own rows the processes edit and delete a few shared rows, each from a copy it read some
+// operations before, as a user would from the dialog: every such write is either applied or
+// reported as a conflict, and the check proves that no applied write was lost.
 //
-//   mirvo-stress [--processes N] [--operations M] [--sqlite FOLDER] [--server CONNINFO]
+//   mirvo-stress [--processes N] [--operations M] [--shared-writes checked|unchecked]
+//                [--sqlite FOLDER] [--server CONNINFO]
 //
 // With --sqlite a new DbPlanner.Mdb (sample data) is made in FOLDER; with --server the tables
 // are made in that empty PostgreSQL database. Given both, both run at the same time.
 // Exit code 0 only when nothing was lost, doubled or changed unasked and no process failed.
+// --shared-writes unchecked writes the shared rows as a copy without the check does (by key,
+// over whatever is stored), to show that the check finds the writes such saves lose.
 
+#include "data/appointmentconflict.h"
 #include "data/appointmentstore.h"
 #include "data/connection.h"
 #include "data/schema.h"
 #include "data/sqlerror.h"
 #include "data/sqlvalues.h"
 #include "platform/errors.h"
+#include "platform/guid.h"
 #include "platform/wallclock.h"
 
 #include <QCoreApplication>
@@ -25,6 +33,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -68,6 +77,90 @@ Appointment values(int worker, int op, const QString &what)
     return a;
 }
 
+// The resource of the rows every process edits.
+constexpr int sharedMek = 99;
+constexpr int sharedRows = 2;
+const QString deletedMark = QStringLiteral("(deleted)");
+// Off only to show that the check below catches the writes an unchecked save loses.
+bool checkedSharedWrites = true;
+
+QStringList sharedKeys(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT KEYFIELD FROM Schedules WHERE MEK = ? ORDER BY KEYFIELD"));
+    q.addBindValue(sharedMek);
+    execOrThrow(q);
+    QStringList keys;
+    while (q.next())
+        keys.append(q.value(0).toString());
+    return keys;
+}
+
+Appointment sharedValues(int worker, int op)
+{
+    Appointment a = values(worker, op, QStringLiteral("shared"));
+    a.mek = sharedMek;
+    return a;
+}
+
+// A new shared row; logged as N with its values, the start of its chain of versions.
+QString addShared(AppointmentStore &store, Appointment row)
+{
+    row.key = newGuid();
+    store.insert(row);
+    return QStringLiteral("N\t%1\t%2").arg(row.key, describe(row));
+}
+
+// Writes over (or deletes) the shared row as `read` found it. Logs U (before, after) or X
+// (before) when applied; on a conflict C (what was found, the choice) and then what the choice
+// led to: another attempt over the version found, K (the other version kept), N (saved again as
+// new), or G (already gone, for a deletion).
+void writeShared(QSqlDatabase db, const Appointment &read, const Appointment &mine, bool deleting,
+    QRandomGenerator &rng, const std::function<void(const QString &)> &record)
+{
+    if (!checkedSharedWrites) {
+        // As a copy without the check writes: by key, over whatever is stored.
+        AppointmentStore store(db);
+        if (deleting)
+            store.remove(read.key);
+        else
+            store.update(read.key, mine);
+        record(deleting ? QStringLiteral("X\t%1\t%2").arg(read.key, describe(read))
+                        : QStringLiteral("U\t%1\t%2\t%3").arg(read.key, describe(read), describe(mine)));
+        return;
+    }
+    AppointmentConflicts conflicts(db);
+    Appointment expected = read;
+    for (;;) {
+        const CheckedWrite w = deleting ? conflicts.tryRemove(expected) : conflicts.tryUpdate(expected, mine);
+        if (w.found == StoredRow::AsRead) {
+            record(deleting
+                    ? QStringLiteral("X\t%1\t%2").arg(read.key, describe(expected))
+                    : QStringLiteral("U\t%1\t%2\t%3").arg(read.key, describe(expected), describe(mine)));
+            return;
+        }
+        if (deleting && w.found == StoredRow::Deleted) {
+            record(QStringLiteral("G\t%1").arg(read.key));
+            return;
+        }
+        const bool overwrite = rng.bounded(2) == 1;
+        record(QStringLiteral("C\t%1\t%2\t%3")
+                   .arg(read.key,
+                       w.found == StoredRow::Deleted ? QStringLiteral("deleted") : QStringLiteral("changed"),
+                       overwrite ? QStringLiteral("mine") : QStringLiteral("theirs")));
+        if (!overwrite) {
+            record(QStringLiteral("K\t%1").arg(read.key));
+            return;
+        }
+        if (w.found == StoredRow::Deleted) {
+            AppointmentStore store(db);
+            record(addShared(store, mine));
+            return;
+        }
+        expected = *w.stored;
+    }
+}
+
 // The worker: `operations` random saves, edits and deletions of its own rows. Each operation
 // the data layer reported as done is written to the log, one line each, flushed at once.
 int work(const Target &target, int worker, int operations, const QString &logPath)
@@ -78,18 +171,37 @@ int work(const Target &target, int worker, int operations, const QString &logPat
     auto record = [&](const QString &line) { log.write((line + QLatin1Char('\n')).toUtf8()); };
     QRandomGenerator rng(quint32(worker * 7919 + 1));
     QStringList live;
+    std::optional<Appointment> pending;
     try {
         Connection c;
         open(c, target);
         AppointmentStore store(c.database());
         for (int op = 0; op < operations; ++op) {
+            // Each operation ends with exactly one line that is not a C.
             const quint32 dice = rng.bounded(100);
-            if (live.isEmpty() || dice < 55) {
+            if (dice >= 70) {
+                // A shared row: read it now, write it at the next shared operation.
+                if (!pending) {
+                    const QStringList keys = sharedKeys(c.database());
+                    if (keys.isEmpty()) {
+                        record(addShared(store, sharedValues(worker, op)));
+                        continue;
+                    }
+                    const QString key = keys.at(int(rng.bounded(quint32(keys.size()))));
+                    pending = store.findByKey(key);
+                    record(pending ? QStringLiteral("R\t%1").arg(key) : QStringLiteral("G\t%1").arg(key));
+                    // The user edits for a moment: the other processes get the file meanwhile.
+                    QThread::msleep(rng.bounded(6));
+                    continue;
+                }
+                writeShared(c.database(), *pending, sharedValues(worker, op), dice >= 98, rng, record);
+                pending.reset();
+            } else if (live.isEmpty() || dice < 55) {
                 const Appointment a = values(worker, op, QStringLiteral("new"));
                 const QString key = store.save(std::nullopt, a);
                 live.append(key);
                 record(QStringLiteral("S\t%1\t%2").arg(key, describe(a)));
-            } else if (dice < 85) {
+            } else if (dice < 72) {
                 const QString key = live.at(int(rng.bounded(quint32(live.size()))));
                 const Appointment a = values(worker, op, QStringLiteral("edit"));
                 store.save(key, a);
@@ -128,6 +240,7 @@ struct Run
 {
     Target target;
     QMap<QString, QString> before;
+    QStringList sharedKeys;
     QList<QProcess *> workers;
     QStringList logs;
 };
@@ -143,6 +256,17 @@ bool check(const Run &run, int operations)
         ok = false;
     };
     QMap<QString, QString> expected = run.before;
+    // Shared rows: where each chain of versions starts, and every applied write as the version
+    // it replaced and the one it wrote.
+    QMap<QString, QString> firstVersion;
+    QMap<QString, QMultiMap<QString, QString>> writes;
+    for (auto it = run.before.cbegin(); it != run.before.cend(); ++it) {
+        if (run.sharedKeys.contains(it.key())) {
+            firstVersion.insert(it.key(), it.value());
+            expected.remove(it.key());
+        }
+    }
+    int applied = 0, conflicts = 0, overwritten = 0, left = 0;
     int reported = 0;
     int failures = 0;
     for (int i = 0; i < run.logs.size(); ++i) {
@@ -153,10 +277,22 @@ bool check(const Run &run, int operations)
         while (!f.atEnd()) {
             const QString line = QString::fromUtf8(f.readLine()).chopped(1);
             const QString key = line.section(QLatin1Char('\t'), 1, 1);
-            if (line.startsWith(QLatin1Char('S'))) {
+            const QChar kind = line.at(0);
+            if (kind == QLatin1Char('S')) {
                 expected.insert(key, line.section(QLatin1Char('\t'), 2));
-            } else if (line.startsWith(QLatin1Char('D'))) {
+            } else if (kind == QLatin1Char('D')) {
                 expected.remove(key);
+            } else if (kind == QLatin1Char('N')) {
+                firstVersion.insert(key, line.section(QLatin1Char('\t'), 2));
+            } else if (kind == QLatin1Char('U') || kind == QLatin1Char('X')) {
+                ++applied;
+                writes[key].insert(line.section(QLatin1Char('\t'), 2, 2),
+                    kind == QLatin1Char('U') ? line.section(QLatin1Char('\t'), 3) : deletedMark);
+            } else if (kind == QLatin1Char('C')) {
+                ++conflicts;
+                ++(line.section(QLatin1Char('\t'), 3) == QLatin1String("mine") ? overwritten : left);
+                continue; // what the answer led to follows on its own line
+            } else if (kind == QLatin1Char('R') || kind == QLatin1Char('G') || kind == QLatin1Char('K')) {
             } else {
                 ++failures;
                 problem(QStringLiteral("process %1 failed: %2").arg(i).arg(line.mid(2)));
@@ -172,6 +308,27 @@ bool check(const Run &run, int operations)
                 QStringLiteral("process %1 reported %2 of %3 operations").arg(i).arg(lines).arg(operations));
     }
     const QMap<QString, QString> after = allRows(run.target);
+    // Each shared row's applied writes must form one chain from its first version to what is
+    // stored: a write lost silently would leave a version that no later write replaced and that
+    // is not stored, or two writes replacing the same version.
+    int brokenChains = 0;
+    for (auto it = firstVersion.cbegin(); it != firstVersion.cend(); ++it) {
+        const QMultiMap<QString, QString> &chain = writes.value(it.key());
+        QString version = it.value();
+        int steps = 0;
+        while (chain.count(version) == 1 && steps <= chain.size()) {
+            version = chain.value(version);
+            ++steps;
+        }
+        const QString stored = after.value(it.key(), deletedMark);
+        if (steps != chain.size() || version != stored) {
+            ++brokenChains;
+            problem(QStringLiteral("shared row %1: %2 of %3 writes chain up to what is stored")
+                        .arg(it.key())
+                        .arg(steps)
+                        .arg(chain.size()));
+        }
+    }
     int lost = 0, changed = 0, extra = 0;
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
         if (!after.contains(it.key()))
@@ -180,7 +337,7 @@ bool check(const Run &run, int operations)
             ++changed;
     }
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
-        if (!expected.contains(it.key()))
+        if (!expected.contains(it.key()) && !firstVersion.contains(it.key()))
             ++extra;
     }
     if (lost || changed || extra)
@@ -191,6 +348,10 @@ bool check(const Run &run, int operations)
     std::printf("%s: %d processes, %d operations reported, %lld rows expected and found: %s\n",
         qPrintable(run.target.engine), int(run.workers.size()), reported, qlonglong(expected.size()),
         ok ? "nothing lost" : "PROBLEMS");
+    std::printf("%s: %lld shared rows, %d with a write lost; %d writes applied, %d conflicts reported (%d "
+                "overwritten after the question, %d left to the other version)\n",
+        qPrintable(run.target.engine), qlonglong(firstVersion.size()), brokenChains, applied, conflicts,
+        overwritten, left);
     return ok && failures == 0;
 }
 
@@ -206,6 +367,8 @@ int stress(const QStringList &args)
             processes = value.toInt();
         else if (option == QLatin1String("--operations"))
             operations = value.toInt();
+        else if (option == QLatin1String("--shared-writes"))
+            checkedSharedWrites = value != QLatin1String("unchecked");
         else if (option == QLatin1String("--sqlite"))
             targets.append(
                 { QStringLiteral("sqlite"), QDir(value).filePath(QStringLiteral("DbPlanner.Mdb")) });
@@ -216,7 +379,8 @@ int stress(const QStringList &args)
     }
     if (targets.isEmpty() || processes < 1 || operations < 1 || args.size() % 2) {
         std::fprintf(stderr,
-            "usage: mirvo-stress [--processes N] [--operations M] [--sqlite FOLDER] [--server CONNINFO]\n");
+            "usage: mirvo-stress [--processes N] [--operations M] [--shared-writes checked|unchecked] "
+            "[--sqlite FOLDER] [--server CONNINFO]\n");
         return 2;
     }
     QTemporaryDir logs;
@@ -235,11 +399,17 @@ int stress(const QStringList &args)
                     throw MirvoError(QStringLiteral("the server's database is not empty"));
             }
             createDatabase(c.database(), true, QDate(2030, 1, 1));
+            AppointmentStore store(c.database());
+            for (int i = 0; i < sharedRows; ++i)
+                addShared(store, sharedValues(-1, i));
         }
         for (const Target &t : targets) {
             auto run = std::make_unique<Run>();
             run->target = t;
             run->before = allRows(t);
+            Connection c;
+            open(c, t);
+            run->sharedKeys = sharedKeys(c.database());
             runs.push_back(std::move(run));
         }
     } catch (const MirvoError &e) {
@@ -256,7 +426,8 @@ int stress(const QStringList &args)
             p->setProcessChannelMode(QProcess::ForwardedChannels);
             p->start(QCoreApplication::applicationFilePath(),
                 { QStringLiteral("--worker"), run->target.engine, run->target.where, QString::number(w),
-                    QString::number(operations), log });
+                    QString::number(operations), log,
+                    checkedSharedWrites ? QStringLiteral("checked") : QStringLiteral("unchecked") });
             run->workers.append(p);
             run->logs.append(log);
         }
@@ -287,7 +458,9 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() == 6 && args.first() == QLatin1String("--worker"))
+    if (args.size() >= 6 && args.first() == QLatin1String("--worker")) {
+        checkedSharedWrites = args.value(6) != QLatin1String("unchecked");
         return work({ args.at(1), args.at(2) }, args.at(3).toInt(), args.at(4).toInt(), args.at(5));
+    }
     return stress(args);
 }

@@ -5,6 +5,7 @@
 #include "admin/resourceregistertarget.h"
 #include "data/resourcequery.h"
 #include "data/resourcestore.h"
+#include "data/texttable.h"
 #include "platform/messages.h"
 #include "platform/textlength.h"
 #include "platform/windowplacement.h"
@@ -20,6 +21,9 @@
 #include <algorithm>
 
 namespace {
+
+// "The resource was deleted on another workstation. Nothing was deleted."
+constexpr int ResourceGoneText = 75;
 
 QFont arial(int pixels, bool bold)
 {
@@ -183,11 +187,16 @@ void TfrmRessourcer::bOpretMekClick()
 
 void TfrmRessourcer::HTMLButton1Click()
 {
-    const int n = selectedMekKey();
+    const QModelIndexList rows
+        = wwDBGrid2->selectionModel() ? wwDBGrid2->selectionModel()->selectedRows() : QModelIndexList();
     // Resource 0 is the System resource, which stays.
-    if (n == 0 || !m_store)
+    if (rows.isEmpty() || !m_store || m_qMek->mekKeyAt(rows.first().row()) == 0)
         return;
-    m_store->deleteResource(n);
+    // By the row's identity: another copy may have renumbered the resources since the list was
+    // read, and the number shown would then name another resource.
+    if (!m_store->deleteResourceRow(m_qMek->idAt(rows.first().row())))
+        Messages::show(m_texts ? m_texts(ResourceGoneText) : TextTable().LookupText(ResourceGoneText));
+    // Either way the register and the main window catch up with the resources as they are now.
     if (m_target)
         m_target->resourceDeleted();
 }

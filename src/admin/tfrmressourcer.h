@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class HTMLButton;
 class QLabel;
@@ -25,6 +26,8 @@ public:
 
     // The resource number of the selected row; 0 when the list is empty or nothing is selected.
     int selectedMekKey() const;
+    // Where the register's messages find their texts by number.
+    void setTextLookup(std::function<QString(int)> texts) { m_texts = std::move(texts); }
     // Selects the row of this resource, when there is one.
     void selectResource(int mekKey);
 
@@ -47,6 +50,7 @@ private:
     // The selection as it was before qMek was last re-read.
     int m_selectedMekKey = -1;
     int m_selectedRow = -1;
+    std::function<QString(int)> m_texts;
 
     QTableView *wwDBGrid2 = nullptr;
     QLabel *Label4 = nullptr;

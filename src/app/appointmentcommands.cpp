@@ -4,8 +4,10 @@
 #include "appointments/appointmentdialog.h"
 #include "appointments/appointmentform.h"
 #include "appointments/colourpicker.h"
+#include "appointments/conflictquestion.h"
 #include "appointments/tfrmaftaler.h"
 #include "data/appointment.h"
+#include "data/appointmentconflict.h"
 #include "data/appointmentquery.h"
 #include "data/appointmentstore.h"
 #include "platform/wallclock.h"
@@ -41,12 +43,14 @@ void TfrmMirvo::bOpretRetClick()
         frmAftaleTekst->setResourceValue(QString::number(qAftaler->minMek() + DBPlanner1->PositionSlot(p)));
     }
 
-    std::optional<QString> key;
+    // An edit is saved only over the row as it was read: a change another workstation made
+    // since is put to the user, never silently overwritten.
+    std::optional<Appointment> read;
     if (item && !item->key.isEmpty())
-        key = item->key;
+        read = readRow(*item);
     // Saved while the dialog is still open: should the database refuse, the dialog stays with
     // everything the user typed.
-    frmAftaleTekst->setAcceptStep([this, key] {
+    frmAftaleTekst->setAcceptStep([this, read] {
         const QDate date = frmAftaleTekst->date();
         Appointment values;
         values.start = wallClock(date, storedTime(frmAftaleTekst->startText(), m_environment.regional));
@@ -59,7 +63,15 @@ void TfrmMirvo::bOpretRetClick()
         values.subject = frmAftaleTekst->heading();
         values.color = frmAftaleTekst->color();
         values.mek = resourceNumber(frmAftaleTekst->resourceValue());
-        m_appointments->save(key, values);
+        if (!read) {
+            m_appointments->save(std::nullopt, values);
+            return;
+        }
+        // Taking the other version closes the dialog too; the grid then shows what is stored.
+        AppointmentConflicts(m_connection.database()).save(*read, values, [this](StoredRow found) {
+            return askSaveConflict(
+                found, [this](int number) { return LookupText(number); }, frmAftaleTekst);
+        });
     });
     const int result = frmAftaleTekst->exec();
     frmAftaleTekst->setAcceptStep({});
@@ -73,7 +85,11 @@ void TfrmMirvo::Button1Click()
     const std::optional<AppointmentItem> item = DBPlanner1->selectedItem();
     if (!item)
         return;
-    m_appointments->remove(item->key);
+    // A row another workstation changed since it was shown is deleted only when the user says
+    // so; one already deleted there is simply gone.
+    AppointmentConflicts(m_connection.database()).remove(readRow(*item), [this](StoredRow) {
+        return askDeleteChanged([this](int number) { return LookupText(number); }, this);
+    });
     qAftaler->reopen(qAftaler->minMek(), qAftaler->maxMek());
     DBPlanner1->unselectAll();
 }

@@ -297,6 +297,8 @@ void TfrmMirvo::createWindows()
     using Messages::guard;
     frmRessourcer = new TfrmRessourcer(qMek, m_resources.get(), this, this);
     frmAftaler = new TfrmAftaler(m_connection.database(), m_environment.regional, this);
+    frmAftaler->setTextLookup([this](int number) { return LookupText(number); });
+    frmRessourcer->setTextLookup([this](int number) { return LookupText(number); });
     connect(frmAftaler, &TfrmAftaler::FormClose, this,
         guard([this] { qAftaler->reopen(qAftaler->minMek(), qAftaler->maxMek()); }));
     frmArbejdstider = new TfrmArbejdstider(m_connection.database(), m_environment.programFolder, this, this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conflictquestion.h"
 #include "platform/regionalsettings.h"
 
 #include <QDialog>
@@ -24,6 +25,8 @@ public:
     void open(int minMek, int maxMek, const QString &key = {});
 
     AppointmentListModel *model() const { return m_model; }
+    // Where the question before deleting a row changed elsewhere finds its texts.
+    void setTextLookup(TextLookup texts) { m_texts = std::move(texts); }
     void done(int result) override;
 
 protected:
@@ -41,6 +44,7 @@ private:
     int highlightedRow() const;
 
     AppointmentListModel *m_model;
+    TextLookup m_texts = builtInText;
     QTableView *wwDBGrid1;
     QPushButton *BitBtn1;
     QPushButton *BitBtn2;

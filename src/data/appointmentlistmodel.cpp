@@ -119,6 +119,21 @@ bool AppointmentListModel::removeRows(int row, int count, const QModelIndex &par
     return true;
 }
 
+void AppointmentListModel::removeRowChecked(int row, const ConflictQuestion &ask)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    const std::optional<Appointment> kept = AppointmentConflicts(m_db).remove(m_rows.at(row), ask);
+    if (kept) {
+        m_rows[row] = *kept;
+        emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+        return;
+    }
+    beginRemoveRows(QModelIndex(), row, row);
+    m_rows.remove(row);
+    endRemoveRows();
+}
+
 int AppointmentListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());

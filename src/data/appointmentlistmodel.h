@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appointment.h"
+#include "appointmentconflict.h"
 #include "platform/regionalsettings.h"
 
 #include <QAbstractTableModel>
@@ -46,6 +47,11 @@ public:
     // Deletes the appointments of these rows from the database by key and drops the rows.
     // Throws MirvoError when the database rejects a deletion; false for rows out of range.
     bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
+
+    // Deletes the appointment of this row as it was read. When another workstation changed it
+    // since, `ask` decides (Mine deletes it anyway); a kept row then shows the stored version. A
+    // row already deleted elsewhere just leaves the list. Throws MirvoError.
+    void removeRowChecked(int row, const ConflictQuestion &ask);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

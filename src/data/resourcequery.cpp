@@ -38,6 +38,11 @@ int ResourceQuery::mekKeyAt(int row) const
     return row >= 0 && row < count() ? m_rows.at(row).mekKey : 0;
 }
 
+int ResourceQuery::idAt(int row) const
+{
+    return row >= 0 && row < count() ? m_rows.at(row).id : 0;
+}
+
 QString ResourceQuery::nameAt(int row) const
 {
     return row >= 0 && row < count() ? m_rows.at(row).name : QString();

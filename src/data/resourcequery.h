@@ -28,6 +28,8 @@ public:
     // The row holding this resource number, -1 when there is none.
     int rowOfMekKey(int mekKey) const;
     int mekKeyAt(int row) const;
+    // The row's identity in Res, which stays when the resource is renumbered.
+    int idAt(int row) const;
     QString nameAt(int row) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;

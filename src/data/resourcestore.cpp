@@ -4,6 +4,7 @@
 #include "sqlerror.h"
 #include "sqltext.h"
 #include "transaction.h"
+#include "writetransaction.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -92,6 +93,32 @@ void ResourceStore::deleteResource(int n)
 {
     Transaction transaction(m_db);
     lockRegister();
+    deleteAndRenumber(n);
+    transaction.commit();
+}
+
+std::optional<int> ResourceStore::deleteResourceRow(int id)
+{
+    WriteTransaction transaction(m_db);
+    lockRegister();
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT MekKey FROM Res WHERE id = ?"));
+    q.addBindValue(id);
+    execOrThrow(q);
+    if (!q.next())
+        return std::nullopt;
+    const int n = q.value(0).toInt();
+    q.finish();
+    if (n == 0)
+        return std::nullopt;
+    deleteAndRenumber(n);
+    transaction.commit();
+    return n;
+}
+
+void ResourceStore::deleteAndRenumber(int n)
+{
     QSqlQuery q(m_db);
     for (const char *statement : { "DELETE FROM Res WHERE MekKey = ?", "DELETE FROM Schedules WHERE MEK = ?",
              "UPDATE Schedules SET MEK = MEK - 1 WHERE MEK > ?",
@@ -100,5 +127,4 @@ void ResourceStore::deleteResource(int n)
         q.addBindValue(n);
         execOrThrow(q);
     }
-    transaction.commit();
 }

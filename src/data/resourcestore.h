@@ -33,11 +33,18 @@ public:
     // Removes resource n and its appointments and moves every higher resource and its
     // appointments down by one, all in one transaction: on failure nothing has changed.
     void deleteResource(int n);
+    // Deletes the resource of the register row `id`, under the number it holds now: another
+    // copy may have renumbered it since the register was read, and the number read would then
+    // name another resource. Returns the number deleted; nothing when the row is gone (deleted
+    // elsewhere) or is now the System resource, number 0, which stays. Checked and done in one
+    // transaction that holds the register's lock.
+    std::optional<int> deleteResourceRow(int id);
 
 private:
     std::optional<int> readHighMek() const;
     // Inside a transaction: keeps other copies from numbering until it ends.
     void lockRegister();
+    void deleteAndRenumber(int n);
 
     QSqlDatabase m_db;
 };

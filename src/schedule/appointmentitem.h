@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/appointment.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -16,7 +18,13 @@ struct AppointmentItem
     QStringList text;
     qint64 colour = 0;
     int resource = 0;
+    // The notes as stored, line breaks included: with the fields above, the row as this copy
+    // read it, which a save or delete compares with the stored row.
+    QString notes;
 };
+
+// The row as the grid read it, for the check against another workstation's change.
+Appointment readRow(const AppointmentItem &item);
 
 // A block's start or end as the commands show it: hour without a leading zero, the regional
 // time separator, two-digit minutes ("8:05").

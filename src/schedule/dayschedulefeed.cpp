@@ -87,6 +87,7 @@ void DayScheduleFeed::reread()
         item.text = textLines(row.notes);
         item.colour = row.colour;
         item.resource = row.resource;
+        item.notes = row.notes;
         items.push_back(std::move(item));
     }
     m_grid->setItems(std::move(items));

@@ -22,6 +22,8 @@ QList<int> usedTextNumbers()
     for (int n = 1; n <= 50; ++n)
         numbers << n;
     numbers << 54 << 55 << 56 << 60 << 61;
+    for (int n = 66; n <= 75; ++n)
+        numbers << n;
     return numbers;
 }
 
@@ -156,8 +158,11 @@ private slots:
         TextTable table;
         table.open(connection.database(), language);
         QCOMPARE(table.rowCount(), 0);
-        for (const int number : usedTextNumbers())
-            QCOMPARE(table.LookupText(number), QString());
+        // Later numbers fall back to their built-in text.
+        for (const int number : usedTextNumbers()) {
+            if (number <= TextTable::LastDesignTextNumber)
+                QCOMPARE(table.LookupText(number), QString());
+        }
     }
 
     void firstRowOfADuplicatedNumberWins()
@@ -166,11 +171,11 @@ private slots:
         Connection connection;
         testDb.open(connection);
         insertText(connection.database(), 1, 13, QStringLiteral("second row"));
-        insertText(connection.database(), 1, 70, QVariant(QMetaType(QMetaType::QString)));
+        insertText(connection.database(), 1, 90, QVariant(QMetaType(QMetaType::QString)));
         TextTable table;
         table.open(connection.database(), 1);
         QCOMPARE(table.LookupText(13), QStringLiteral("&Opret / ret aftale"));
-        QCOMPARE(table.LookupText(70), QString());
+        QCOMPARE(table.LookupText(90), QString());
 
         // An edited row stays the first, though PostgreSQL moves it on disk.
         QSqlQuery q(connection.database());

@@ -33,6 +33,8 @@ void fiveResources(QSqlDatabase db)
 
 } // namespace
 
+Q_DECLARE_METATYPE(std::optional<int>)
+
 class TestResourceStore : public QObject
 {
     Q_OBJECT
@@ -191,6 +193,68 @@ private slots:
                               : QStringLiteral("DROP TRIGGER refuseRenumbering"));
         ResourceStore(c.database()).deleteResource(2);
         QCOMPARE(resources(c.database()).size(), 4);
+    }
+
+    // The register read the resources, then another copy changed the register before the user
+    // pressed "&Slet" on R3: the deletion takes R3 or nothing, never the resource now numbered 3.
+    void deletionByRowTakesThePickedResourceOrNothing_data()
+    {
+        QTest::addColumn<QString>("otherCopy");
+        QTest::addColumn<std::optional<int>>("deletedNumber");
+        QTest::addColumn<QStringList>("resourcesAfter");
+        QTest::addColumn<QStringList>("appointmentsAfter");
+        QTest::newRow("unchanged") << QString() << std::optional(3)
+                                   << QStringList { "0:System", "1:R1", "2:R2", "3:R4" }
+                                   << QStringList { "0:a0", "1:a1", "2:a2", "3:a4", "0:b0", "1:b1", "2:b2",
+                                          "3:b4" };
+        QTest::newRow("renumbered: R1 deleted, R3 is now 2")
+            << "R1" << std::optional(2) << QStringList { "0:System", "1:R2", "2:R4" }
+            << QStringList { "0:a0", "1:a2", "2:a4", "0:b0", "1:b2", "2:b4" };
+        QTest::newRow("gone: R3 itself deleted, nothing more")
+            << "R3" << std::optional<int>() << QStringList { "0:System", "1:R1", "2:R2", "3:R4" }
+            << QStringList { "0:a0", "1:a1", "2:a2", "3:a4", "0:b0", "1:b1", "2:b2", "3:b4" };
+    }
+    void deletionByRowTakesThePickedResourceOrNothing()
+    {
+        QFETCH(QString, otherCopy);
+        QFETCH(std::optional<int>, deletedNumber);
+        QFETCH(QStringList, resourcesAfter);
+        QFETCH(QStringList, appointmentsAfter);
+        TestDatabase file;
+        Connection c;
+        file.open(c);
+        fiveResources(c.database());
+        ResourceQuery read(c.database());
+        read.reopen();
+        const int picked = read.rowOfMekKey(3);
+        QCOMPARE(read.nameAt(picked), QStringLiteral("R3"));
+
+        if (!otherCopy.isEmpty()) {
+            Connection other;
+            file.open(other);
+            ResourceQuery theirs(other.database());
+            theirs.reopen();
+            int row = 0;
+            while (theirs.nameAt(row) != otherCopy)
+                ++row;
+            ResourceStore(other.database()).deleteResource(theirs.mekKeyAt(row));
+        }
+
+        QCOMPARE(ResourceStore(c.database()).deleteResourceRow(read.idAt(picked)), deletedNumber);
+        QCOMPARE(resources(c.database()), resourcesAfter);
+        QCOMPARE(appointments(c.database()), appointmentsAfter);
+    }
+
+    void theSystemResourceIsNeverDeletedByRow()
+    {
+        TestDatabase file;
+        Connection c;
+        file.open(c);
+        fiveResources(c.database());
+        ResourceQuery read(c.database());
+        read.reopen();
+        QCOMPARE(ResourceStore(c.database()).deleteResourceRow(read.idAt(read.rowOfMekKey(0))), std::nullopt);
+        QCOMPARE(resources(c.database()).size(), 5);
     }
 
     void queryListsResourcesInNumberOrder()

@@ -47,7 +47,9 @@ class TestStress : public QObject
 private slots:
     void initTestCase() { MIRVO_REQUIRE_TEST_ENGINE(); }
 
-    // Two processes save, edit and delete at once; the tool checks every reported operation.
+    // Two processes save, edit and delete at once, their own rows and shared ones; the tool checks
+    // every reported operation, and that every applied write to a shared row is still in the
+    // chain of versions that ends in what is stored.
     void twoProcessesAtOnceLoseNothing()
     {
         QTemporaryDir folder;
@@ -79,6 +81,7 @@ private slots:
         QVERIFY2(tool.exitCode() == 0, qPrintable(output));
         QVERIFY2(output.contains(QLatin1String("400 operations reported")), qPrintable(output));
         QVERIFY2(output.contains(QLatin1String("nothing lost")), qPrintable(output));
+        QVERIFY2(output.contains(QLatin1String(" shared rows, 0 with a write lost;")), qPrintable(output));
         QVERIFY2(!output.contains(QLatin1String("locked")), qPrintable(output));
     }
 

@@ -1,0 +1,112 @@
+#include "appointmentconflict.h"
+
+#include "appointmentstore.h"
+#include "engine.h"
+#include "platform/guid.h"
+#include "sqlerror.h"
+#include "writetransaction.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+// Date-times compare by their wall-clock date and time, whatever time spec a reader gave them.
+bool sameWallClock(const QDateTime &a, const QDateTime &b)
+{
+    return a.date() == b.date() && a.time() == b.time();
+}
+
+} // namespace
+
+StoredRow compareStored(const Appointment &read, const std::optional<Appointment> &stored)
+{
+    if (!stored)
+        return StoredRow::Deleted;
+    const bool same = sameWallClock(read.start, stored->start) && sameWallClock(read.end, stored->end)
+        && read.subject == stored->subject && read.notes == stored->notes && read.color == stored->color
+        && read.mek == stored->mek;
+    return same ? StoredRow::AsRead : StoredRow::Changed;
+}
+
+AppointmentConflicts::AppointmentConflicts(QSqlDatabase db)
+    : m_db(db)
+{ }
+
+std::optional<Appointment> AppointmentConflicts::lockedRow(const QString &key)
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    // SQLite holds the whole file from BEGIN IMMEDIATE on; PostgreSQL locks the row itself.
+    const QString lock = isPostgres(m_db) ? QStringLiteral(" FOR UPDATE") : QString();
+    q.prepare(
+        QStringLiteral("SELECT %1 FROM Schedules WHERE KEYFIELD = ?%2").arg(appointmentColumns(), lock));
+    q.addBindValue(key);
+    execOrThrow(q);
+    if (!q.next())
+        return std::nullopt;
+    return appointmentFromQuery(q);
+}
+
+CheckedWrite AppointmentConflicts::tryUpdate(const Appointment &read, const Appointment &values)
+{
+    WriteTransaction transaction(m_db);
+    CheckedWrite result;
+    std::optional<Appointment> stored = lockedRow(read.key);
+    result.found = compareStored(read, stored);
+    if (result.found != StoredRow::AsRead) {
+        result.stored = std::move(stored);
+        return result;
+    }
+    AppointmentStore(m_db).update(read.key, values);
+    transaction.commit();
+    return result;
+}
+
+CheckedWrite AppointmentConflicts::tryRemove(const Appointment &read)
+{
+    WriteTransaction transaction(m_db);
+    CheckedWrite result;
+    std::optional<Appointment> stored = lockedRow(read.key);
+    result.found = compareStored(read, stored);
+    if (result.found != StoredRow::AsRead) {
+        result.stored = std::move(stored);
+        return result;
+    }
+    AppointmentStore(m_db).remove(read.key);
+    transaction.commit();
+    return result;
+}
+
+std::optional<QString> AppointmentConflicts::save(
+    const Appointment &read, const Appointment &values, const ConflictQuestion &ask)
+{
+    Appointment expected = read;
+    for (;;) {
+        const CheckedWrite attempt = tryUpdate(expected, values);
+        if (attempt.found == StoredRow::AsRead)
+            return expected.key;
+        if (ask(attempt.found) == ConflictChoice::Theirs)
+            return std::nullopt;
+        if (attempt.found == StoredRow::Deleted) {
+            Appointment row = values;
+            row.key = newGuid();
+            AppointmentStore(m_db).insert(row);
+            return row.key;
+        }
+        // Overwrite the version the user was just told about, and only that one.
+        expected = *attempt.stored;
+    }
+}
+
+std::optional<Appointment> AppointmentConflicts::remove(const Appointment &read, const ConflictQuestion &ask)
+{
+    Appointment expected = read;
+    for (;;) {
+        const CheckedWrite attempt = tryRemove(expected);
+        if (attempt.found != StoredRow::Changed)
+            return std::nullopt;
+        if (ask(attempt.found) == ConflictChoice::Theirs)
+            return attempt.stored;
+        expected = *attempt.stored;
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "appointment.h"
+
+#include <QSqlDatabase>
+#include <functional>
+#include <optional>
+
+// What another workstation did to an appointment row since this copy read it. Older copies of
+// the program share the database and write no version marker, so the row itself is compared:
+// start, end, subject, notes, colour and resource of the row with the same key.
+enum class StoredRow
+{
+    AsRead,
+    Changed,
+    Deleted
+};
+
+StoredRow compareStored(const Appointment &read, const std::optional<Appointment> &stored);
+
+// The user's answer when the row changed or went away: keep their own values (overwrite, save
+// again as new, delete anyway) or take the other workstation's version.
+enum class ConflictChoice
+{
+    Mine,
+    Theirs
+};
+using ConflictQuestion = std::function<ConflictChoice(StoredRow)>;
+
+// One checked write: what was found, and the stored row when it differed from the one read.
+struct CheckedWrite
+{
+    StoredRow found = StoredRow::AsRead;
+    std::optional<Appointment> stored;
+};
+
+// Writes to appointment rows only as far as they still hold what this copy read. The check and
+// the write run in one transaction that holds the write lock, so no other copy's change can
+// slip in between. Every method throws MirvoError with the database's text on failure.
+class AppointmentConflicts
+{
+public:
+    explicit AppointmentConflicts(QSqlDatabase db);
+
+    // Updates the row read.key with `values` when it still holds what `read` holds; otherwise
+    // writes nothing and says what it found.
+    CheckedWrite tryUpdate(const Appointment &read, const Appointment &values);
+    // Deletes the row read.key when it still holds what `read` holds.
+    CheckedWrite tryRemove(const Appointment &read);
+
+    // Saves the user's edit of the row `read`. On a conflict it asks: Mine writes over the
+    // other version (checked again against the version just found) or, when the row is gone,
+    // inserts the values as a new row under a new key; Theirs writes nothing. Returns the key
+    // written, or nothing when the other workstation's version stays.
+    std::optional<QString> save(
+        const Appointment &read, const Appointment &values, const ConflictQuestion &ask);
+
+    // Deletes the row `read`. A row already gone is left so, without a question; a changed row is
+    // deleted only when the user answers Mine. Returns the stored row that stays, if any.
+    std::optional<Appointment> remove(const Appointment &read, const ConflictQuestion &ask);
+
+private:
+    std::optional<Appointment> lockedRow(const QString &key);
+
+    QSqlDatabase m_db;
+};

@@ -1,0 +1,284 @@
+#include "data/appointmentconflict.h"
+#include "data/appointmentlistmodel.h"
+#include "data/appointmentstore.h"
+#include "data/connection.h"
+#include "data/resourcestore.h"
+#include "platform/wallclock.h"
+#include "testsupport/testdatabase.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+const QString key = QStringLiteral("{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}");
+
+Appointment appointment(const QString &subject)
+{
+    Appointment a;
+    a.key = key;
+    a.start = wallClock(QDate(2024, 1, 15), QTime(8, 30));
+    a.end = wallClock(QDate(2024, 1, 15), QTime(9, 0));
+    a.subject = subject;
+    a.notes = QStringLiteral("line 1\r\nline 2\r\n");
+    a.color = 15780518;
+    a.mek = 1;
+    return a;
+}
+
+int rowCount(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("SELECT COUNT(*) FROM Schedules"));
+    q.next();
+    return q.value(0).toInt();
+}
+
+// What the other workstation does between this copy's read and its save or delete.
+enum class Other
+{
+    Nothing,
+    Changes,
+    Deletes
+};
+
+// The program and another workstation, each with its own connection to one database, and the
+// row both have read.
+struct TwoCopies
+{
+    TestDatabase db;
+    Connection mine;
+    Connection other;
+    Appointment read = appointment(QStringLiteral("as read"));
+
+    TwoCopies()
+    {
+        db.open(mine);
+        db.open(other);
+        AppointmentStore(mine.database()).insert(read);
+    }
+
+    // The other copy writes as an older version of the program does: a plain update by key.
+    void otherDoes(Other what, const QString &subject = QStringLiteral("theirs"))
+    {
+        AppointmentStore store(other.database());
+        if (what == Other::Changes)
+            store.update(key, appointment(subject));
+        else if (what == Other::Deletes)
+            store.remove(key);
+    }
+
+    std::optional<Appointment> stored(const QString &k = key) const
+    {
+        return AppointmentStore(mine.database()).findByKey(k);
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Other)
+Q_DECLARE_METATYPE(ConflictChoice)
+Q_DECLARE_METATYPE(StoredRow)
+Q_DECLARE_METATYPE(std::optional<StoredRow>)
+Q_DECLARE_METATYPE(Appointment)
+
+class TestAppointmentConflict : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { MIRVO_REQUIRE_TEST_ENGINE(); }
+
+    void storedRowComparesEveryValueTheUserSees_data()
+    {
+        QTest::addColumn<Appointment>("stored");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<StoredRow>("expected");
+        const Appointment read = appointment(QStringLiteral("as read"));
+        auto with = [&](auto change) {
+            Appointment a = read;
+            change(a);
+            return a;
+        };
+        QTest::newRow("as read") << read << true << StoredRow::AsRead;
+        QTest::newRow("same wall clock, other time spec")
+            << with([](Appointment &a) { a.start = QDateTime(a.start.date(), a.start.time()); }) << true
+            << StoredRow::AsRead;
+        QTest::newRow("image and caption are not the user's")
+            << with([](Appointment &a) { a.image = a.caption = QStringLiteral("x"); }) << true
+            << StoredRow::AsRead;
+        QTest::newRow("start moved") << with([](Appointment &a) { a.start = a.start.addSecs(60); }) << true
+                                     << StoredRow::Changed;
+        QTest::newRow("end moved") << with([](Appointment &a) { a.end = a.end.addDays(1); }) << true
+                                   << StoredRow::Changed;
+        QTest::newRow("subject") << with([](Appointment &a) { a.subject += QLatin1Char(' '); }) << true
+                                 << StoredRow::Changed;
+        QTest::newRow("notes") << with([](Appointment &a) { a.notes.chop(2); }) << true << StoredRow::Changed;
+        QTest::newRow("colour") << with([](Appointment &a) { a.color = -a.color; }) << true
+                                << StoredRow::Changed;
+        QTest::newRow("resource") << with([](Appointment &a) { a.mek = 2; }) << true << StoredRow::Changed;
+        QTest::newRow("gone") << read << false << StoredRow::Deleted;
+    }
+    void storedRowComparesEveryValueTheUserSees()
+    {
+        QFETCH(Appointment, stored);
+        QFETCH(bool, present);
+        QFETCH(StoredRow, expected);
+        const std::optional<Appointment> row = present ? std::optional(stored) : std::nullopt;
+        QCOMPARE(compareStored(appointment(QStringLiteral("as read")), row), expected);
+    }
+
+    // Save: the other workstation's change or deletion is put to the user, and the answer is
+    // what ends up stored.
+    void saveAfterAnotherWorkstation_data()
+    {
+        QTest::addColumn<Other>("other");
+        QTest::addColumn<ConflictChoice>("answer");
+        QTest::addColumn<std::optional<StoredRow>>("asked");
+        QTest::addColumn<QString>("storedSubject"); // empty: no row at all
+        QTest::addColumn<bool>("underNewKey");
+        QTest::newRow("unchanged: saved, nothing asked")
+            << Other::Nothing << ConflictChoice::Theirs << std::optional<StoredRow>() << "mine" << false;
+        QTest::newRow("changed, overwrite")
+            << Other::Changes << ConflictChoice::Mine << std::optional(StoredRow::Changed) << "mine" << false;
+        QTest::newRow("changed, take theirs") << Other::Changes << ConflictChoice::Theirs
+                                              << std::optional(StoredRow::Changed) << "theirs" << false;
+        QTest::newRow("deleted, save again as new")
+            << Other::Deletes << ConflictChoice::Mine << std::optional(StoredRow::Deleted) << "mine" << true;
+        QTest::newRow("deleted, drop mine")
+            << Other::Deletes << ConflictChoice::Theirs << std::optional(StoredRow::Deleted) << "" << false;
+    }
+    void saveAfterAnotherWorkstation()
+    {
+        QFETCH(Other, other);
+        QFETCH(ConflictChoice, answer);
+        QFETCH(std::optional<StoredRow>, asked);
+        QFETCH(QString, storedSubject);
+        QFETCH(bool, underNewKey);
+        TwoCopies copies;
+        copies.otherDoes(other);
+
+        QList<StoredRow> questions;
+        const std::optional<QString> written
+            = AppointmentConflicts(copies.mine.database())
+                  .save(copies.read, appointment(QStringLiteral("mine")), [&](StoredRow found) {
+                      questions.append(found);
+                      return answer;
+                  });
+
+        QCOMPARE(questions.size(), asked ? 1 : 0);
+        if (asked)
+            QCOMPARE(questions.first(), *asked);
+        QCOMPARE(rowCount(copies.mine.database()), storedSubject.isEmpty() ? 0 : 1);
+        QCOMPARE(written.has_value(), storedSubject == QLatin1String("mine"));
+        if (storedSubject.isEmpty())
+            return;
+        const QString storedKey = underNewKey ? written.value_or(QString()) : key;
+        QCOMPARE(storedKey != key, underNewKey);
+        const std::optional<Appointment> row = copies.stored(storedKey);
+        QVERIFY(row);
+        QCOMPARE(row->subject, storedSubject);
+        QCOMPARE(compareStored(appointment(storedSubject), row), StoredRow::AsRead);
+    }
+
+    // Delete: a changed row is deleted only when the user says so; a row already gone is left
+    // so without a question.
+    void deleteAfterAnotherWorkstation_data()
+    {
+        QTest::addColumn<Other>("other");
+        QTest::addColumn<ConflictChoice>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("storedSubject"); // empty: deleted
+        QTest::newRow("unchanged: deleted, nothing asked")
+            << Other::Nothing << ConflictChoice::Theirs << false << "";
+        QTest::newRow("changed, delete anyway") << Other::Changes << ConflictChoice::Mine << true << "";
+        QTest::newRow("changed, keep theirs") << Other::Changes << ConflictChoice::Theirs << true << "theirs";
+        QTest::newRow("already deleted: nothing asked")
+            << Other::Deletes << ConflictChoice::Mine << false << "";
+    }
+    void deleteAfterAnotherWorkstation()
+    {
+        QFETCH(Other, other);
+        QFETCH(ConflictChoice, answer);
+        QFETCH(bool, asked);
+        QFETCH(QString, storedSubject);
+        TwoCopies copies;
+        copies.otherDoes(other);
+
+        int questions = 0;
+        const std::optional<Appointment> kept
+            = AppointmentConflicts(copies.mine.database()).remove(copies.read, [&](StoredRow found) {
+                  ++questions;
+                  [&] { QCOMPARE(found, StoredRow::Changed); }();
+                  return answer;
+              });
+
+        QCOMPARE(questions, asked ? 1 : 0);
+        const std::optional<Appointment> row = copies.stored();
+        QCOMPARE(row.has_value(), !storedSubject.isEmpty());
+        QCOMPARE(kept.has_value(), !storedSubject.isEmpty());
+        if (row) {
+            QCOMPARE(row->subject, storedSubject);
+            QCOMPARE(kept->subject, storedSubject);
+        }
+    }
+
+    // "Overwrite" means over the version the user was told about: a change made while the
+    // question was open is put to the user again.
+    void overwriteChecksAgainstTheVersionShown()
+    {
+        TwoCopies copies;
+        copies.otherDoes(Other::Changes, QStringLiteral("theirs 1"));
+        int questions = 0;
+        AppointmentConflicts(copies.mine.database())
+            .save(copies.read, appointment(QStringLiteral("mine")), [&](StoredRow) {
+                if (++questions == 1)
+                    copies.otherDoes(Other::Changes, QStringLiteral("theirs 2"));
+                return ConflictChoice::Mine;
+            });
+        QCOMPARE(questions, 2);
+        QCOMPARE(copies.stored()->subject, QStringLiteral("mine"));
+    }
+
+    // Two copies that read the same row both save: exactly one is written, the other is told.
+    void ofTwoSavesFromTheSameReadOneIsTold()
+    {
+        TwoCopies copies;
+        const auto neverAsked = [](StoredRow) -> ConflictChoice {
+            [] { QFAIL("asked"); }();
+            return ConflictChoice::Theirs;
+        };
+        AppointmentConflicts(copies.other.database())
+            .save(copies.read, appointment(QStringLiteral("first")), neverAsked);
+        const CheckedWrite second = AppointmentConflicts(copies.mine.database())
+                                        .tryUpdate(copies.read, appointment(QStringLiteral("second")));
+        QCOMPARE(second.found, StoredRow::Changed);
+        QVERIFY(second.stored);
+        QCOMPARE(second.stored->subject, QStringLiteral("first"));
+        QCOMPARE(copies.stored()->subject, QStringLiteral("first"));
+    }
+
+    // The list deletes the row as it read it: a kept row shows the stored version.
+    void listKeepsAChangedRowWithItsStoredValues()
+    {
+        TwoCopies copies;
+        AppointmentListModel model(copies.mine.database(), RegionalSettings::danish());
+        model.reopen(0, 5);
+        QCOMPARE(model.rowCount(), 1);
+        copies.otherDoes(Other::Changes);
+        model.removeRowChecked(0, [](StoredRow) { return ConflictChoice::Theirs; });
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.appointmentAt(0).subject, QStringLiteral("theirs"));
+        QVERIFY(copies.stored());
+
+        copies.otherDoes(Other::Deletes);
+        model.removeRowChecked(0, [](StoredRow) -> ConflictChoice {
+            [] { QFAIL("asked"); }();
+            return ConflictChoice::Mine;
+        });
+        QCOMPARE(model.rowCount(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppointmentConflict)
+#include "tst_appointmentconflict.moc"
