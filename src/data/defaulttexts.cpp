@@ -67,6 +67,11 @@ const Row rows[] = {
     { 56, "30 Min.", "30 Min.", "30 Min." },
     { 60, "Mirvo", "Mirvo", "Mirvo" },
     { 61, "Slet", "Radera", "Slett" },
+    { 62, "Venter", "Väntar", "Venter" },
+    { 63, "Databasen bruges af en anden arbejdsstation. Mirvo venter, til den bliver ledig.",
+        "Databasen används av en annan arbetsstation. Mirvo väntar tills den blir ledig.",
+        "Databasen brukes av en annen arbeidsstasjon. Mirvo venter til den blir ledig." },
+    { 64, "&Annuller", "&Avbryt", "&Avbryt" },
 };
 // clang-format on
 
