@@ -1,16 +1,16 @@
 // How long the event loop stalls while a save waits for another workstation: another thread
 // holds the SQLite file (BEGIN EXCLUSIVE) for two seconds while this one saves an appointment;
-// a 10 ms timer records when the event loop ran.
+// a 10 ms timer records when the event loop ran (StallMeter, shared with the tests).
 #include "data/appointmentstore.h"
 #include "data/connection.h"
 #include "data/schema.h"
+#include "testsupport/stallmeter.h"
 
 #include <QElapsedTimer>
 #include <QSemaphore>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -54,6 +54,7 @@ void BM_SaveWhileHeldStall(benchmark::State &state)
     connection.openSqliteFile(path);
     AppointmentStore store(connection.database());
     qint64 longest = 0;
+    qint64 held = 0;
     qint64 waited = 0;
     int minute = 0;
     for (auto _ : state) {
@@ -63,25 +64,20 @@ void BM_SaveWhileHeldStall(benchmark::State &state)
 
         QElapsedTimer clock;
         clock.start();
-        qint64 last = 0;
-        QTimer timer;
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            longest = std::max(longest, clock.elapsed() - last);
-            last = clock.elapsed();
-        });
-        timer.start();
+        StallMeter stalls;
         Appointment a;
         a.subject = QStringLiteral("Hansen");
         a.start = QDateTime(QDate(2024, 1, 15), QTime(8, minute));
         a.end = QDateTime(QDate(2024, 1, 15), QTime(9, minute++));
         store.save({}, a);
-        longest = std::max(longest, clock.elapsed() - last);
+        stalls.finish();
+        longest = std::max(longest, stalls.longestMs());
+        held = std::max(held, stalls.longestHeldMs());
         waited = std::max(waited, clock.elapsed());
-        timer.stop();
         other.wait();
     }
     state.counters["longest_stall_ms"] = double(longest);
+    state.counters["longest_held_ms"] = double(held);
     state.counters["wait_ms"] = double(waited);
 }
 

@@ -4,6 +4,7 @@
 #include "runningprogram.h"
 #include "schedule/plannergrid.h"
 #include "testsupport/messagerecorder.h"
+#include "testsupport/stallmeter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -79,24 +80,6 @@ private:
     QElapsedTimer m_clock;
 };
 
-// The longest gap between two runs of a 10 ms timer while `work` ran.
-qint64 longestStall(const std::function<void()> &work)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QList<qint64> ticks { 0 };
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] { ticks.append(clock.elapsed()); });
-    timer.start();
-    work();
-    ticks.append(clock.elapsed());
-    qint64 longest = 0;
-    for (int i = 1; i < ticks.size(); ++i)
-        longest = std::max(longest, ticks[i] - ticks[i - 1]);
-    return longest;
-}
-
 void typeHeading(TfrmAftaleTekst *dialog, const QString &text)
 {
     auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("AftaleOverskrift"));
@@ -139,7 +122,8 @@ private slots:
             olderDatabase ? std::function<void(QSqlDatabase)>(withoutWaitTexts) : nullptr);
         QVERIFY(program.started());
         program.grid().selectCells(0, 4, 6);
-        qint64 stall = -1;
+        qint64 held = -1;
+        qint64 longest = -1;
         bool closed = false;
         IndicatorWatch watch;
         const bool shown = answerDialog(
@@ -151,14 +135,19 @@ private slots:
                 QTimer::singleShot(2000, [&] { releaseDatabase(program); });
 
                 // WHEN the user presses OK
-                stall = longestStall([&] { pressOk(dialog); });
+                StallMeter stalls;
+                pressOk(dialog);
+                stalls.finish();
+                held = stalls.longestHeldMs();
+                longest = stalls.longestMs();
                 closed = !dialog->isVisible();
             },
             [&] { program.click(QStringLiteral("bOpretRet")); });
 
         // THEN the window kept running, the indicator said why in Danish, and the booking is stored
         QVERIFY(shown);
-        QVERIFY2(stall < 100, qPrintable(QStringLiteral("longest stall %1 ms").arg(stall)));
+        QVERIFY2(held < 100,
+            qPrintable(QStringLiteral("event loop held %1 ms (longest gap %2 ms)").arg(held).arg(longest)));
         QCOMPARE(watch.texts, (QStringList { danishCaption, danishMessage, danishCancel }));
         QVERIFY(watch.modal);
         QVERIFY(!shownIndicator());

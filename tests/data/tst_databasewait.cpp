@@ -4,6 +4,7 @@
 #include "data/resourcestore.h"
 #include "platform/errors.h"
 #include "platform/waitcancelled.h"
+#include "testsupport/stallmeter.h"
 #include "testsupport/testdatabase.h"
 #include "testsupport/testrows.h"
 
@@ -12,7 +13,6 @@
 #include <QSqlError>
 #include <QTest>
 #include <QThread>
-#include <QTimer>
 
 namespace {
 
@@ -113,34 +113,6 @@ Appointment newBooking()
     return a;
 }
 
-// The longest time the event loop went without running a 10 ms timer while `work` ran, and
-// whether the data layer said it was waiting at any tick.
-struct Stalls
-{
-    qint64 longestMs = 0;
-    bool sawWaiting = false;
-};
-
-Stalls measure(const std::function<void()> &work)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QList<qint64> ticks { 0 };
-    Stalls stalls;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        ticks.append(clock.elapsed());
-        stalls.sawWaiting = stalls.sawWaiting || DatabaseWait::isWaiting();
-    });
-    timer.start();
-    work();
-    ticks.append(clock.elapsed());
-    for (int i = 1; i < ticks.size(); ++i)
-        stalls.longestMs = std::max(stalls.longestMs, ticks[i] - ticks[i - 1]);
-    return stalls;
-}
-
 // Cancels every wait as soon as it shows, and counts how often that happened.
 class CancellingIndicator : public DatabaseWait::Indicator
 {
@@ -171,16 +143,19 @@ private slots:
         // WHEN this one saves a booking
         QElapsedTimer took;
         took.start();
-        QString key;
-        const Stalls stalls
-            = measure([&] { key = AppointmentStore(connection.database()).save({}, newBooking()); });
+        bool sawWaiting = false;
+        StallMeter stalls([&] { sawWaiting = sawWaiting || DatabaseWait::isWaiting(); });
+        const QString key = AppointmentStore(connection.database()).save({}, newBooking());
+        stalls.finish();
 
         // THEN it waited for the other and saved, and the event loop ran all the while
         QVERIFY2(took.elapsed() >= 1500, qPrintable(QString::number(took.elapsed())));
-        QVERIFY(stalls.sawWaiting);
+        QVERIFY(sawWaiting);
         QVERIFY(!DatabaseWait::isWaiting());
-        QVERIFY2(
-            stalls.longestMs < 100, qPrintable(QStringLiteral("longest stall %1 ms").arg(stalls.longestMs)));
+        QVERIFY2(stalls.longestHeldMs() < 100,
+            qPrintable(QStringLiteral("event loop held %1 ms (longest gap %2 ms)")
+                           .arg(stalls.longestHeldMs())
+                           .arg(stalls.longestMs())));
         const std::optional<Appointment> saved = AppointmentStore(connection.database()).findByKey(key);
         QVERIFY(saved);
         QCOMPARE(saved->subject, QStringLiteral("Hansen"));
