@@ -28,6 +28,7 @@
 #include "settings/folders.h"
 #include "settings/inifile.h"
 #include "settings/settingsfile.h"
+#include "waitindicator.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -92,6 +93,7 @@ TfrmMirvo::TfrmMirvo(const Environment &environment, QWidget *parent)
 
 TfrmMirvo::~TfrmMirvo()
 {
+    DatabaseWait::removeIndicator(this);
     // Everything that holds the connection goes before the connection itself.
     for (QObject *holder : std::initializer_list<QObject *> { frmRessourcer, frmAftaler, frmArbejdstider,
              frmIndstillinger, frmAftaleTekst, dbDayScr, qAftaler, qMek })
@@ -271,6 +273,7 @@ bool TfrmMirvo::FormCreate()
         Messages::show(QStringLiteral("Conection to database failed !"), e.message());
         return false;
     }
+    WaitIndicator::install(this, [this](int number) { return LookupText(number); });
     return Messages::guarded([&] {
         const QSqlDatabase db = m_connection.database();
         m_appointments = std::make_unique<AppointmentStore>(db);

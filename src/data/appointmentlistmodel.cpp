@@ -1,6 +1,7 @@
 #include "appointmentlistmodel.h"
 
 #include "platform/errors.h"
+#include "platform/waitcancelled.h"
 #include "sqlerror.h"
 #include "sqlvalues.h"
 
@@ -84,6 +85,10 @@ void AppointmentListModel::fetchMore(const QModelIndex &parent)
     QList<Appointment> page;
     try {
         page = readPage();
+    } catch (const WaitCancelled &) {
+        // The user chose not to wait for the rest; opening the list again reads it anew.
+        m_atEnd = true;
+        return;
     } catch (const MirvoError &e) {
         m_atEnd = true;
         emit fetchFailed(e.message());

@@ -77,6 +77,7 @@ void Connection::connectServer(const QString &conninfo)
     QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(PostgresEngine::driverName), m_name);
     PostgresEngine::configure(db, conninfo);
     openOrThrow(db);
+    PostgresEngine::afterOpen(db);
 }
 
 void Connection::openServer(const QString &conninfo)
@@ -103,7 +104,6 @@ void Connection::checkTables() const
     for (const QString &table : { QStringLiteral("Schedules"), QStringLiteral("Res"),
              QStringLiteral("Settings"), QStringLiteral("T_Sprog") }) {
         QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)))
-            throw MirvoError(sqlErrorText(q));
+        execOrThrow(q, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table));
     }
 }

@@ -1,7 +1,9 @@
 #include "postgresengine.h"
 
 #include "platform/errors.h"
+#include "sqlerror.h"
 
+#include <QSqlQuery>
 #include <QStringList>
 #include <libpq-fe.h>
 #include <memory>
@@ -73,4 +75,10 @@ void PostgresEngine::configure(QSqlDatabase &db, const QString &conninfo)
     db.setUserName(f.userName);
     db.setPassword(f.password);
     db.setConnectOptions(f.options);
+}
+
+void PostgresEngine::afterOpen(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    execOrThrow(q, QStringLiteral("SET lock_timeout = '20ms'"));
 }

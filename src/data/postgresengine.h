@@ -27,5 +27,8 @@ ConnectionFields splitConnectionString(const QString &conninfo);
 
 // Before opening: every field of the connection string.
 void configure(QSqlDatabase &db, const QString &conninfo);
+// After opening: a statement waits for another connection's lock only briefly, then fails with
+// lock_not_available and is tried again through DatabaseWait. Throws MirvoError.
+void afterOpen(QSqlDatabase &db);
 
 } // namespace PostgresEngine

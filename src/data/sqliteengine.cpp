@@ -5,8 +5,9 @@
 #include <QSqlQuery>
 
 namespace {
-// How long a copy waits for another copy's write before a statement fails.
-constexpr int busyTimeoutMs = 30000;
+// How long one attempt of a statement waits for another copy's write inside SQLite. Short, so
+// the window is never held: longer waits go through DatabaseWait, which keeps the window alive.
+constexpr int busyTimeoutMs = 20;
 } // namespace
 
 void SqliteEngine::configure(QSqlDatabase &db, const QString &path)

@@ -3,7 +3,8 @@
 #include <QSqlDatabase>
 
 // One database transaction: begun by the constructor, rolled back by the destructor unless
-// commit() was called. Several statements that belong together take effect all or not at all.
+// commit() was called. Several statements that belong together take effect all or not at all,
+// also when the user cancels a wait for another workstation (WaitCancelled) inside it.
 class Transaction
 {
 public:

@@ -1,6 +1,7 @@
 #include "messages.h"
 
 #include "errors.h"
+#include "waitcancelled.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -68,6 +69,17 @@ int eventLoopLevel()
     return QThread::currentThread()->loopLevel();
 }
 
+bool isCancelledWait(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const WaitCancelled &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace
 
 namespace Messages {
@@ -123,7 +135,9 @@ bool guarded(const std::function<void()> &entry)
     running.pop_back();
     if (!failure)
         return true;
-    showError(errorText(failure));
+    // A cancelled wait for another workstation is no failure: the entry stops quietly.
+    if (!isCancelledWait(failure))
+        showError(errorText(failure));
     return false;
 }
 

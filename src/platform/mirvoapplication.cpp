@@ -1,6 +1,7 @@
 #include "mirvoapplication.h"
 
 #include "messages.h"
+#include "waitcancelled.h"
 
 MirvoApplication::MirvoApplication(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -10,6 +11,8 @@ bool MirvoApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
+    } catch (const WaitCancelled &) {
+        return false;
     } catch (...) {
         Messages::showError(Messages::errorText(std::current_exception()));
         return false;

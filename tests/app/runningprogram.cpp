@@ -1,6 +1,7 @@
 #include "runningprogram.h"
 
 #include "data/appointmentstore.h"
+#include "data/databasewait.h"
 #include "data/resourcestore.h"
 #include "data/sqlerror.h"
 #include "platform/guid.h"
@@ -88,6 +89,7 @@ void RunningProgram::lockDatabase()
 {
     QSqlQuery wait(m_window->connection().database());
     execOrThrow(wait, QStringLiteral("PRAGMA busy_timeout = 0"));
+    DatabaseWait::setPatience(0);
     QSqlQuery lock(m_other.database());
     execOrThrow(lock, QStringLiteral("BEGIN EXCLUSIVE"));
 }
@@ -96,6 +98,7 @@ void RunningProgram::unlockDatabase()
 {
     QSqlQuery unlock(m_other.database());
     execOrThrow(unlock, QStringLiteral("ROLLBACK"));
+    DatabaseWait::setPatience(-1);
 }
 
 void RunningProgram::hideTable(const QString &table)

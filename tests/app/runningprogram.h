@@ -42,8 +42,8 @@ public:
     // Written through the other connection; returns the new row's key.
     QString addAppointment(const QDateTime &start, const QDateTime &end, int mek, const QString &subject);
     // The other copy holds the database locked (BEGIN EXCLUSIVE) until unlockDatabase(); the
-    // program waits for it no longer than a moment, so its statements fail at once with the
-    // database's "database is locked".
+    // program waits for it no longer than a moment (no busy timeout, no patience), so its
+    // statements fail at once with the database's "database is locked".
     void lockDatabase();
     void unlockDatabase();
     // The table is taken away (renamed) until restoreTable(): statements on it fail.

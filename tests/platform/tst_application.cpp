@@ -1,5 +1,6 @@
 #include "platform/errors.h"
 #include "platform/mirvoapplication.h"
+#include "platform/waitcancelled.h"
 #include "testsupport/messagerecorder.h"
 
 #include <QTest>
@@ -34,6 +35,15 @@ class TestApplication : public QObject
     Q_OBJECT
 
 private slots:
+    void aCancelledWaitThatEscapesShowsNothing()
+    {
+        MessageRecorder recorder;
+        QWidget widget;
+        QTimer::singleShot(0, &widget, [] { throw WaitCancelled(); });
+        QCoreApplication::processEvents();
+        QCOMPARE(recorder.texts(), QStringList());
+    }
+
     void whatEscapesAnEventHandlerIsReported_data()
     {
         QTest::addColumn<QString>("way");

@@ -2,6 +2,7 @@
 #include "platform/guid.h"
 #include "platform/messages.h"
 #include "platform/regionalsettings.h"
+#include "platform/waitcancelled.h"
 #include "testsupport/messagerecorder.h"
 
 #include <QEventLoop>
@@ -71,6 +72,22 @@ private slots:
         QVERIFY(!commandSucceeded);
         QCOMPARE(shownWhileRunning, QStringList());
         QCOMPARE(recorder.texts(), QStringList { QStringLiteral("database is locked") });
+    }
+
+    void aCancelledWaitStopsAnEntryQuietly()
+    {
+        // GIVEN a command whose wait for another workstation the user cancelled, directly or
+        // in a slot run inside it
+        MessageRecorder recorder;
+        const bool direct = Messages::guarded([] { throw WaitCancelled(); });
+        const bool inside = Messages::guarded([] {
+            Messages::guarded([] { throw WaitCancelled(); });
+            throw WaitCancelled();
+        });
+        // THEN each stops as failed (a closing window stays open) and nothing is shown
+        QVERIFY(!direct);
+        QVERIFY(!inside);
+        QCOMPARE(recorder.texts(), QStringList());
     }
 
     void anEntryOfAModalWindowsLoopIsAnEntryOfItsOwn()
