@@ -4,7 +4,7 @@
 #include "engine.h"
 #include "platform/guid.h"
 #include "sqlerror.h"
-#include "writetransaction.h"
+#include "transaction.h"
 
 #include <QSqlQuery>
 
@@ -49,7 +49,7 @@ std::optional<Appointment> AppointmentConflicts::lockedRow(const QString &key)
 
 CheckedWrite AppointmentConflicts::tryUpdate(const Appointment &read, const Appointment &values)
 {
-    WriteTransaction transaction(m_db);
+    Transaction transaction(m_db);
     CheckedWrite result;
     std::optional<Appointment> stored = lockedRow(read.key);
     result.found = compareStored(read, stored);
@@ -64,7 +64,7 @@ CheckedWrite AppointmentConflicts::tryUpdate(const Appointment &read, const Appo
 
 CheckedWrite AppointmentConflicts::tryRemove(const Appointment &read)
 {
-    WriteTransaction transaction(m_db);
+    Transaction transaction(m_db);
     CheckedWrite result;
     std::optional<Appointment> stored = lockedRow(read.key);
     result.found = compareStored(read, stored);

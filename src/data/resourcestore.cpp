@@ -4,7 +4,6 @@
 #include "sqlerror.h"
 #include "sqltext.h"
 #include "transaction.h"
-#include "writetransaction.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -99,7 +98,7 @@ void ResourceStore::deleteResource(int n)
 
 std::optional<int> ResourceStore::deleteResourceRow(int id)
 {
-    WriteTransaction transaction(m_db);
+    Transaction transaction(m_db);
     lockRegister();
     QSqlQuery q(m_db);
     q.setForwardOnly(true);

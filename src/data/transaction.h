@@ -5,6 +5,9 @@
 // One database transaction: begun by the constructor, rolled back by the destructor unless
 // commit() was called. Several statements that belong together take effect all or not at all,
 // also when the user cancels a wait for another workstation (WaitCancelled) inside it.
+// On SQLite it takes the write lock as it begins, so a check of a row and the write that
+// follows cannot be split by another copy's write; on PostgreSQL such a check locks the rows it
+// reads (SELECT ... FOR UPDATE).
 class Transaction
 {
 public:
