@@ -5,6 +5,15 @@
 
 namespace {
 
+AccessibleGrid::EventObserver eventObserver = nullptr;
+
+void send(QAccessibleEvent *event)
+{
+    QAccessible::updateAccessibility(event);
+    if (eventObserver)
+        eventObserver(event);
+}
+
 quint64 childKey(int kind, int a, int b)
 {
     return (quint64(kind) << 56) | (quint64(quint32(a)) << 24) | quint64(quint32(b) & 0xFFFFFF);
@@ -231,7 +240,7 @@ QList<int> AccessibleGrid::selectedRows() const
 {
     QList<int> rows;
     const CellSelection &selection = grid()->cellSelection();
-    for (int r = std::max(0, selection.startRow()); r <= selection.endRow() && r < rowCount(); ++r)
+    for (int r = std::max(0, selection.startRow()); r < selection.endRow() && r < rowCount(); ++r)
         rows.append(r);
     return rows;
 }
@@ -269,30 +278,35 @@ void AccessibleGrid::forgetChildren()
     m_children.clear();
 }
 
+void AccessibleGrid::setEventObserver(EventObserver observer)
+{
+    eventObserver = observer;
+}
+
+// Qt passes the events on only while a bridge listens; the children are forgotten either way.
 void AccessibleGrid::announceReset(PlannerGrid *grid)
 {
-    if (!QAccessible::isActive())
-        return;
+    if (auto *self = dynamic_cast<AccessibleGrid *>(QAccessible::queryAccessibleInterface(grid)))
+        self->forgetChildren();
     QAccessibleTableModelChangeEvent event(grid, QAccessibleTableModelChangeEvent::ModelReset);
-    QAccessible::updateAccessibility(&event);
+    send(&event);
 }
 
 void AccessibleGrid::announceSelection(PlannerGrid *grid)
 {
-    if (!QAccessible::isActive())
+    auto *self = dynamic_cast<AccessibleGrid *>(QAccessible::queryAccessibleInterface(grid));
+    if (!self)
         return;
-    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid);
-    auto *self = static_cast<AccessibleGrid *>(table);
     const int block = grid->selectedBlock();
     const CellSelection &selection = grid->cellSelection();
     const int index
         = block >= 0 ? self->blockIndex(block) : self->cellIndex(selection.cursorRow, selection.cursorColumn);
     QAccessibleEvent selected(grid, QAccessible::Selection);
     selected.setChild(index);
-    QAccessible::updateAccessibility(&selected);
+    send(&selected);
     if (grid->hasFocus() && index >= 0) {
         QAccessibleEvent focus(grid, QAccessible::Focus);
         focus.setChild(index);
-        QAccessible::updateAccessibility(&focus);
+        send(&focus);
     }
 }

@@ -20,10 +20,13 @@ public:
     ~AccessibleGrid() override;
 
     static QAccessibleInterface *factory(const QString &className, QObject *object);
-    // Called by the grid after a new layout or read, and after its selection changed; they do
-    // nothing while no assistive technology listens.
+    // Called by the grid after a new layout or read, and after its selection changed.
     static void announceReset(PlannerGrid *grid);
     static void announceSelection(PlannerGrid *grid);
+    // Qt hands events to its update handler only while a platform bridge is active, which an
+    // offscreen test never has; an observer set here sees every event the grids send.
+    using EventObserver = void (*)(QAccessibleEvent *event);
+    static void setEventObserver(EventObserver observer);
 
     PlannerGrid *grid() const;
 

@@ -142,7 +142,7 @@ bool AccessibleGridCell::isSelected() const
         return false;
     const CellSelection &selection = m_grid->cellSelection();
     return m_column >= selection.firstColumn() && m_column <= selection.lastColumn()
-        && m_row >= selection.startRow() && m_row <= selection.endRow();
+        && m_row >= selection.startRow() && m_row < selection.endRow();
 }
 
 QList<QAccessibleInterface *> AccessibleGridCell::columnHeaderCells() const

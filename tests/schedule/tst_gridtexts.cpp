@@ -15,7 +15,8 @@ RegionalSettings british()
     return RegionalSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
 }
 
-AppointmentItem item(const QString &caption, const QDateTime &start, const QDateTime &end, const QStringList &text)
+AppointmentItem item(
+    const QString &caption, const QDateTime &start, const QDateTime &end, const QStringList &text)
 {
     AppointmentItem a;
     a.key = QStringLiteral("{K}");
@@ -113,7 +114,8 @@ private slots:
     {
         // GIVEN a heading, resource and text that look like markup
         const AppointmentItem a = item(QStringLiteral("<b>Vigtig</b> & co"), QDateTime(monday, QTime(10, 0)),
-            QDateTime(monday, QTime(11, 0)), { QStringLiteral("<i>ring</i>  først"), QStringLiteral("&amp;") });
+            QDateTime(monday, QTime(11, 0)),
+            { QStringLiteral("<i>ring</i>  først"), QStringLiteral("&amp;") });
         const QString html = blockToolTipHtml(a, QStringLiteral("<Anne>"), british());
         // THEN what the tooltip shows is exactly the plain text, blanks and all
         QVERIFY(Qt::mightBeRichText(html));
