@@ -18,6 +18,15 @@ QString whenText(const AppointmentItem &item, const RegionalSettings &regional)
         + regional.formatShortTime(item.end.time());
 }
 
+// The same for a tooltip, the date on a line of its own so that no line grows long.
+QString whenLines(const AppointmentItem &item, const RegionalSettings &regional)
+{
+    if (!spansDays(item))
+        return spokenDate(item.start.date(), regional) + u'\n'
+            + timeSpan(item.start.time(), item.end.time(), regional);
+    return whenText(item, regional);
+}
+
 QStringList firstLines(const QStringList &text, int maxLines)
 {
     QStringList lines = text;
@@ -64,7 +73,7 @@ QString blockName(const AppointmentItem &item, const RegionalSettings &regional)
 QString blockToolTipText(
     const AppointmentItem &item, const QString &resource, const RegionalSettings &regional, int maxTextLines)
 {
-    QStringList lines { item.caption, whenText(item, regional) };
+    QStringList lines { item.caption, whenLines(item, regional) };
     if (!resource.isEmpty())
         lines.append(resource);
     lines.append(firstLines(item.text, maxTextLines));
@@ -75,7 +84,7 @@ QString blockToolTipHtml(
     const AppointmentItem &item, const QString &resource, const RegionalSettings &regional, int maxTextLines)
 {
     QStringList lines { QStringLiteral("<b>%1</b>").arg(item.caption.toHtmlEscaped()),
-        whenText(item, regional).toHtmlEscaped() };
+        whenLines(item, regional).toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")) };
     if (!resource.isEmpty())
         lines.append(resource.toHtmlEscaped());
     for (const QString &line : firstLines(item.text, maxTextLines))

@@ -23,7 +23,8 @@ QString cellName(const QDate &date, const QTime &start, const QTime &end, const 
 QString blockName(const AppointmentItem &item, const RegionalSettings &regional);
 
 // Heading, date, start-end, resource (when not empty) and the first `maxTextLines` lines of the
-// text, one a line; "…" stands for the lines left out.
+// text, one a line; "…" stands for the lines left out. A block over several days has its first
+// and last date and time on one line.
 QString blockToolTipText(const AppointmentItem &item, const QString &resource,
     const RegionalSettings &regional, int maxTextLines = 5);
 // The same as rich text for QToolTip: every text escaped so it shows literally, the heading bold.

@@ -88,7 +88,7 @@ private slots:
         // THEN the tooltip names heading (its markup as typed), date, times, resource and text
         QCOMPARE(restAt(block.center()),
             QStringLiteral(
-                "<b>Eftersyn</b>\nmandag 14. december 2026, 10:00–11:00\nBo Berg\nRing først\nBremser"));
+                "<b>Eftersyn</b>\nmandag 14. december 2026\n10:00–11:00\nBo Berg\nRing først\nBremser"));
     }
 
     void restingOnABarShowsItsDays()

@@ -102,12 +102,12 @@ private slots:
                 QStringLiteral("5"), QStringLiteral("6"), QString() });
         // THEN the tooltip shows five lines of text and marks the rest as left out
         QCOMPARE(blockToolTipText(a, QStringLiteral("Anne Holm"), british()),
-            QStringLiteral("Eftersyn\nMonday, 14 December 2026, 10:00–11:00\nAnne Holm\n1\n2\n3\n4\n5\n…"));
+            QStringLiteral("Eftersyn\nMonday, 14 December 2026\n10:00–11:00\nAnne Holm\n1\n2\n3\n4\n5\n…"));
         // AND trailing empty lines are no lines worth showing
         AppointmentItem shortText = a;
         shortText.text = QStringList { QStringLiteral("Bremser"), QString() };
         QCOMPARE(blockToolTipText(shortText, QString(), british()),
-            QStringLiteral("Eftersyn\nMonday, 14 December 2026, 10:00–11:00\nBremser"));
+            QStringLiteral("Eftersyn\nMonday, 14 December 2026\n10:00–11:00\nBremser"));
     }
 
     void toolTipShowsMarkupLiterally()
