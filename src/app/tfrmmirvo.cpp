@@ -217,6 +217,9 @@ void TfrmMirvo::connectCommands()
     connect(DBPlanner1, &PlannerGrid::plannerRightClick, this, guard([this] { bOpretRetClick(); }));
     connect(DBPlanner1, &PlannerGrid::itemRightClick, this,
         guard([this](const QString &key) { DBPlanner1ItemRightClick(key); }));
+    connect(DBPlanner1, &PlannerGrid::cellDoubleClicked, this, guard([this] { bOpretRetClick(); }));
+    connect(DBPlanner1, &PlannerGrid::itemDoubleClicked, this,
+        guard([this](const QString &key) { DBPlanner1ItemRightClick(key); }));
     connect(DBPlanner1, &PlannerGrid::plannerNext, this, guard([this] { DBPlanner1PlannerNext(); }));
     connect(DBPlanner1, &PlannerGrid::plannerPrevious, this, guard([this] { DBPlanner1PlannerNext(); }));
     connect(dbDayScr, &DayScheduleFeed::itemsRead, this, guard([this] { ApplyTimeLayout(); }));

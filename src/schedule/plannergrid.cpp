@@ -1,19 +1,29 @@
 #include "plannergrid.h"
 
+#include "gridaccessible.h"
+#include "gridtexts.h"
 #include "platform/errors.h"
 #include "platform/wallclock.h"
 
+#include <QAccessible>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 
 PlannerGrid::PlannerGrid(QWidget *parent)
     : QAbstractScrollArea(parent)
     , m_autoScroll(new QTimer(this))
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(&AccessibleGrid::factory);
+        return true;
+    }();
+    Q_UNUSED(accessible)
     setObjectName(QStringLiteral("DBPlanner1"));
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
@@ -28,6 +38,7 @@ PlannerGrid::PlannerGrid(QWidget *parent)
         tick.action = Action::AutoScroll;
         perform(tick);
     });
+    connect(this, &PlannerGrid::selectionChanged, this, [this] { AccessibleGrid::announceSelection(this); });
     relayout();
 }
 
@@ -360,6 +371,7 @@ void PlannerGrid::replace()
         m_selectedKey.clear();
     updateScrollBars();
     viewport()->update();
+    AccessibleGrid::announceReset(this);
 }
 
 void PlannerGrid::updateScrollBars()
@@ -396,6 +408,12 @@ void PlannerGrid::ensureSelectionVisible()
 
 int PlannerGrid::itemAt(const QPointF &point) const
 {
+    const int block = blockAt(point);
+    return block < 0 ? -1 : m_blocks[block].item;
+}
+
+int PlannerGrid::blockAt(const QPointF &point) const
+{
     const GridGeometry g = geometry();
     // Blocks are drawn in order; the last one under the point is the one seen.
     for (int i = int(m_blocks.size()) - 1; i >= 0; --i) {
@@ -403,9 +421,49 @@ int PlannerGrid::itemAt(const QPointF &point) const
         if (!block.bar && !g.bodyArea().contains(point))
             continue;
         if (g.blockRect(block, m_time).contains(point))
-            return block.item;
+            return i;
     }
     return -1;
+}
+
+int PlannerGrid::selectedBlock() const
+{
+    const int item = selectedIndex();
+    for (int i = 0; item >= 0 && i < int(m_blocks.size()); ++i) {
+        if (m_blocks[i].item == item)
+            return i;
+    }
+    return -1;
+}
+
+QString PlannerGrid::rowTimeText(int row) const
+{
+    return m_regional.formatShortTime(
+        QTime(0, 0).addSecs(qint64(m_time.displayStart + row) * m_time.displayUnit * 60));
+}
+
+QString PlannerGrid::resourceName(int p) const
+{
+    if (m_view.mode == Mode::dmMultiDay || p < 0 || p >= columnCount())
+        return {};
+    const QString name = m_map.nameOfSlot(PositionSlot(p));
+    return name.isEmpty() ? ResourceMap::unknownName() : name;
+}
+
+QString PlannerGrid::cellName(int p, int row) const
+{
+    if (p < 0 || row < 0 || p >= columnCount() || row >= m_time.rowCount())
+        return {};
+    const QDateTime start = cellTime(p, row);
+    return ::cellName(start.date(), start.time(), cellTime(p, row + 1).time(), resourceName(p), m_regional);
+}
+
+QString PlannerGrid::toolTipAt(const QPoint &point) const
+{
+    const int block = blockAt(point);
+    if (block < 0)
+        return {};
+    return blockToolTipHtml(m_items[m_blocks[block].item], resourceName(m_blocks[block].column), m_regional);
 }
 
 PlannerGrid::Input PlannerGrid::interpretMouse(QEvent *event) const
@@ -419,8 +477,17 @@ PlannerGrid::Input PlannerGrid::interpretMouse(QEvent *event) const
     input.row = hit.row;
     input.item = itemAt(point);
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
+        if (mouse->button() == Qt::LeftButton && input.item >= 0) {
+            input.action = Action::OpenItem;
+            break;
+        }
+        if (mouse->button() == Qt::LeftButton && hit.area == GridGeometry::Hit::Cell) {
+            input.action = Action::OpenCell;
+            break;
+        }
+        [[fallthrough]];
+    case QEvent::MouseButtonPress:
         if (mouse->button() == Qt::LeftButton) {
             if (hit.area == GridGeometry::Hit::Previous)
                 input.action = Action::PreviousDay;
@@ -506,6 +573,24 @@ void PlannerGrid::perform(const Input &input)
         m_dragging = input.position >= 0;
         m_dragPoint = input.point;
         return;
+    case Action::OpenItem: {
+        const QString key = m_items[input.item].key;
+        m_dragging = false;
+        if (key != m_selectedKey)
+            selectItem(key);
+        emit itemDoubleClicked(key);
+        return;
+    }
+    case Action::OpenCell:
+        m_dragging = false;
+        m_autoScroll->stop();
+        if (!m_selectedKey.isEmpty()) {
+            m_selectedKey.clear();
+            viewport()->update();
+        }
+        setSelection(CellSelection::cell(input.position, input.row));
+        emit cellDoubleClicked(input.position, input.row);
+        return;
     case Action::ContextCell:
         // Works on the selection as it stands: the selected block, else the selected cells.
         emit plannerRightClick(input.position, input.row);
@@ -556,6 +641,18 @@ bool PlannerGrid::viewportEvent(QEvent *event)
     case QEvent::MouseButtonRelease:
         perform(interpretMouse(event));
         return true;
+    case QEvent::ToolTip: {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const int block = blockAt(help->pos());
+        if (block < 0) {
+            QToolTip::hideText();
+            event->ignore();
+            return true;
+        }
+        const QRect area = geometry().blockRect(m_blocks[block], m_time).toAlignedRect();
+        QToolTip::showText(help->globalPos(), toolTipAt(help->pos()), viewport(), area);
+        return true;
+    }
     default:
         return QAbstractScrollArea::viewportEvent(event);
     }

@@ -22,7 +22,8 @@ class QTimer;
 
 // The schedule grid: columns of days (or days of several resources), rows of DisplayUnit
 // minutes, appointment blocks drawn over the opening-hours shading. It reads nothing itself;
-// DayScheduleFeed gives it its items. Blocks are read-only.
+// DayScheduleFeed gives it its items. Blocks are read-only; a double click asks for them to be
+// opened, and the grid answers assistive technology through AccessibleGrid.
 class PlannerGrid : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -104,6 +105,18 @@ public:
     GridGeometry geometry() const;
     QRect cellRect(int p, int row) const;
     QRect itemRect(const QString &key) const;
+    // The placed block under a viewport point (the one painted on top), -1 when none; the
+    // first placement of the selected appointment, -1 when none is selected.
+    int blockAt(const QPointF &point) const;
+    int selectedBlock() const;
+
+    // What the grid says beyond its painting: the time of a row, the resource of a column
+    // (empty in the mode without resources), a cell's spoken name and a block's tooltip
+    // (empty where no block is).
+    QString rowTimeText(int row) const;
+    QString resourceName(int p) const;
+    QString cellName(int p, int row) const;
+    QString toolTipAt(const QPoint &point) const;
 
     // Paints the whole view into `target`: rows share its height, columns keep their width
     // unless together wider. Used for printing; the screen goes through the same painter.
@@ -116,6 +129,9 @@ signals:
     void plannerRightClick(int position, int row);
     void itemRightClick(const QString &key);
     void selectionChanged();
+    // A double click on a free cell or on a block, after it has been selected.
+    void cellDoubleClicked(int position, int row);
+    void itemDoubleClicked(const QString &key);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -136,6 +152,8 @@ private:
         SelectItem,
         ContextCell,
         ContextItem,
+        OpenCell,
+        OpenItem,
         PreviousDay,
         NextDay,
         MoveSelection,
