@@ -20,12 +20,6 @@ QString uniqueConnectionName()
     return QStringLiteral("mirvo-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-QString databaseErrorText(const QSqlError &e)
-{
-    const QString text = e.databaseText().trimmed();
-    return text.isEmpty() ? e.text().trimmed() : text;
-}
-
 } // namespace
 
 Connection::Connection()
@@ -47,7 +41,7 @@ void Connection::openOrThrow(QSqlDatabase &db)
     if (!db.isValid())
         throw MirvoError(QStringLiteral("The database driver %1 is not installed").arg(db.driverName()));
     if (!db.open())
-        throw MirvoError(databaseErrorText(db.lastError()));
+        throw MirvoError(sqlErrorText(db.lastError()));
 }
 
 void Connection::openSqlite(const QString &path)

@@ -80,13 +80,15 @@ void run(QSqlQuery &query, const std::function<bool()> &exec, bool prepared)
 
 } // namespace
 
+QString sqlErrorText(const QSqlError &error)
+{
+    const QString text = error.databaseText().trimmed();
+    return text.isEmpty() ? error.text().trimmed() : text;
+}
+
 QString sqlErrorText(const QSqlQuery &query)
 {
-    const QSqlError e = query.lastError();
-    QString text = e.databaseText();
-    if (text.isEmpty())
-        text = e.text();
-    return text.trimmed();
+    return sqlErrorText(query.lastError());
 }
 
 void execOrThrow(QSqlQuery &query)

@@ -2,9 +2,12 @@
 
 #include <QString>
 
+class QSqlError;
 class QSqlQuery;
 
-// The database's own text for the last error of a query.
+// The database's own text for an error, or the driver's where the database gave none.
+QString sqlErrorText(const QSqlError &error);
+// The same for the last error of a query.
 QString sqlErrorText(const QSqlQuery &query);
 
 // Executes a prepared or plain query; throws MirvoError with the database's text on failure.
