@@ -61,13 +61,18 @@ int ResourceStore::insertResource(const QString &name)
     return number;
 }
 
-void ResourceStore::insertSystemResource()
+void ResourceStore::insertResourceAs(int number, const QString &name)
 {
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("INSERT INTO Res (MekKey, Navn) VALUES (?, ?)"));
-    q.addBindValue(0);
-    q.addBindValue(QStringLiteral("System"));
+    q.addBindValue(number);
+    q.addBindValue(toSqlText(name));
     execOrThrow(q);
+}
+
+void ResourceStore::insertSystemResource()
+{
+    insertResourceAs(0, QStringLiteral("System"));
 }
 
 void ResourceStore::renameSystemResource(const QString &name)

@@ -26,6 +26,8 @@ public:
 
     // Adds a resource under the next number and returns that number. The name is stored as given.
     int insertResource(const QString &name);
+    // Adds a resource under the given number, with no check of the numbers in use.
+    void insertResourceAs(int number, const QString &name);
     // Adds resource 0, "System".
     void insertSystemResource();
     // Renames the row whose id is 1, whatever its number.

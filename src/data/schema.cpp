@@ -1,12 +1,13 @@
 #include "schema.h"
 
+#include "appointmentstore.h"
 #include "defaulttexts.h"
 #include "engine.h"
 #include "platform/errors.h"
 #include "platform/guid.h"
 #include "platform/wallclock.h"
+#include "resourcestore.h"
 #include "sqlerror.h"
-#include "sqlvalues.h"
 
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -101,32 +102,6 @@ void tryStatement(QSqlDatabase db, const QString &statement)
         db.rollback();
 }
 
-void insertResource(QSqlDatabase db, int number, const QString &name)
-{
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO Res (MekKey, Navn) VALUES (?, ?)"));
-    q.addBindValue(number);
-    q.addBindValue(name);
-    execOrThrow(q);
-}
-
-void insertAppointment(QSqlDatabase db, const QDate &date, QTime start, QTime end, const QString &subject,
-    const QString &notes, int colour, int resource)
-{
-    QSqlQuery q(db);
-    q.prepare(
-        QStringLiteral("INSERT INTO Schedules (KEYFIELD, STARTTIME, ENDTIME, SUBJECT, NOTES, COLOR, MEK) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?)"));
-    q.addBindValue(newGuid());
-    q.addBindValue(toSqlDateTime(wallClock(date, start)));
-    q.addBindValue(toSqlDateTime(wallClock(date, end)));
-    q.addBindValue(subject);
-    q.addBindValue(notes);
-    q.addBindValue(colour);
-    q.addBindValue(resource);
-    execOrThrow(q);
-}
-
 // The next working day on or after `date`.
 QDate workingDay(QDate date)
 {
@@ -137,9 +112,10 @@ QDate workingDay(QDate date)
 
 void insertDemoData(QSqlDatabase db, const QDate &today)
 {
-    insertResource(db, 1, QStringLiteral("Anne Holm"));
-    insertResource(db, 2, QStringLiteral("Bo Jensen"));
-    insertResource(db, 3, QStringLiteral("Lift 1"));
+    ResourceStore resources(db);
+    resources.insertResourceAs(1, QStringLiteral("Anne Holm"));
+    resources.insertResourceAs(2, QStringLiteral("Bo Jensen"));
+    resources.insertResourceAs(3, QStringLiteral("Lift 1"));
 
     struct Demo
     {
@@ -176,13 +152,21 @@ void insertDemoData(QSqlDatabase db, const QDate &today)
         { 7, 8, 0, 9, 0, "Morgenmøde", "", 15780518, 0 },
     };
     // clang-format on
+    AppointmentStore appointments(db);
     const QDate first = workingDay(today);
     for (const Demo &d : demo) {
         QDate date = first;
         for (int i = 0; i < d.dayOffset; ++i)
             date = workingDay(date.addDays(1));
-        insertAppointment(db, date, QTime(d.startHour, d.startMinute), QTime(d.endHour, d.endMinute),
-            QString::fromUtf8(d.subject), QString::fromUtf8(d.notes), d.colour, d.resource);
+        Appointment a;
+        a.key = newGuid();
+        a.start = wallClock(date, QTime(d.startHour, d.startMinute));
+        a.end = wallClock(date, QTime(d.endHour, d.endMinute));
+        a.subject = QString::fromUtf8(d.subject);
+        a.notes = QString::fromUtf8(d.notes);
+        a.color = d.colour;
+        a.mek = d.resource;
+        appointments.insert(a);
     }
 }
 
@@ -235,7 +219,7 @@ void createDatabase(QSqlDatabase db, bool demo, const QDate &today)
         QSqlQuery q(db);
         for (const QString &statement : tableStatements(db))
             execOrThrow(q, statement);
-        insertResource(db, 0, QStringLiteral("System"));
+        ResourceStore(db).insertSystemResource();
         execOrThrow(q,
             QStringLiteral("INSERT INTO Settings (MandagFra, MandagTil, TirsdagFra, TirsdagTil, OnsdagFra, "
                            "OnsdagTil, TorsdagFra, TorsdagTil, FredagFra, FredagTil, LordagFra, LordagTil, "
