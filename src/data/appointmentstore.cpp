@@ -7,6 +7,22 @@
 
 #include <QSqlQuery>
 
+namespace {
+
+// Binds, in this order, the columns insert and update both write: STARTTIME, ENDTIME, NOTES,
+// SUBJECT, COLOR, MEK.
+void bindWrittenFields(QSqlQuery &q, const Appointment &a)
+{
+    q.addBindValue(toSqlDateTime(a.start));
+    q.addBindValue(toSqlDateTime(a.end));
+    q.addBindValue(toSqlText(a.notes));
+    q.addBindValue(toSqlText(a.subject));
+    q.addBindValue(a.color);
+    q.addBindValue(a.mek);
+}
+
+} // namespace
+
 AppointmentStore::AppointmentStore(QSqlDatabase db)
     : m_db(db)
 { }
@@ -48,12 +64,7 @@ void AppointmentStore::insert(const Appointment &a)
         QStringLiteral("INSERT INTO Schedules (KEYFIELD, STARTTIME, ENDTIME, NOTES, SUBJECT, COLOR, MEK) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(a.key);
-    q.addBindValue(toSqlDateTime(a.start));
-    q.addBindValue(toSqlDateTime(a.end));
-    q.addBindValue(toSqlText(a.notes));
-    q.addBindValue(toSqlText(a.subject));
-    q.addBindValue(a.color);
-    q.addBindValue(a.mek);
+    bindWrittenFields(q, a);
     execOrThrow(q);
 }
 
@@ -62,12 +73,7 @@ void AppointmentStore::update(const QString &key, const Appointment &v)
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("UPDATE Schedules SET STARTTIME = ?, ENDTIME = ?, NOTES = ?, SUBJECT = ?, "
                              "COLOR = ?, MEK = ? WHERE KEYFIELD = ?"));
-    q.addBindValue(toSqlDateTime(v.start));
-    q.addBindValue(toSqlDateTime(v.end));
-    q.addBindValue(toSqlText(v.notes));
-    q.addBindValue(toSqlText(v.subject));
-    q.addBindValue(v.color);
-    q.addBindValue(v.mek);
+    bindWrittenFields(q, v);
     q.addBindValue(key);
     execOrThrow(q);
 }
