@@ -1,6 +1,7 @@
 #include "tfrmarbejdstider.h"
 
 #include "admin/openinghourstarget.h"
+#include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/textlength.h"
 #include "platform/windowplacement.h"
@@ -70,9 +71,7 @@ TfrmArbejdstider::TfrmArbejdstider(
 {
     setObjectName(QStringLiteral("frmArbejdstider"));
     setWindowTitle(QStringLiteral("Åbningstider"));
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(dialogFont());
     // The client area of a 536 x 200 window with its frame and title bar.
     setFixedSize(528, 166);
     buildControls();

@@ -3,6 +3,7 @@
 #include "admin/displaysettingstarget.h"
 #include "admin/storesettingsform.h"
 #include "admin/updownfield.h"
+#include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/textlength.h"
 #include "platform/windowplacement.h"
@@ -70,9 +71,7 @@ TfrmIndstillinger::TfrmIndstillinger(
 {
     setObjectName(QStringLiteral("frmIndstillinger"));
     setWindowTitle(QStringLiteral("Indstillinger"));
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(dialogFont());
     setFixedSize(442, 255);
     buildControls();
 }

@@ -6,6 +6,7 @@
 #include "data/resourcequery.h"
 #include "data/resourcestore.h"
 #include "data/texttable.h"
+#include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/textlength.h"
 #include "platform/windowplacement.h"
@@ -24,14 +25,6 @@ namespace {
 
 // "The resource was deleted on another workstation. Nothing was deleted."
 constexpr int ResourceGoneText = 75;
-
-QFont arial(int pixels, bool bold)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 HTMLButton *commandButton(QWidget *parent, const QString &name, const QString &caption, const QRect &place)
 {
@@ -54,9 +47,7 @@ TfrmRessourcer::TfrmRessourcer(
 {
     setObjectName(QStringLiteral("frmRessourcer"));
     setWindowTitle(QStringLiteral("Ressourcer"));
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(dialogFont());
     // The client area of a 497 x 284 window with its frame and title bar.
     setFixedSize(489, 250);
     buildControls();
@@ -67,7 +58,7 @@ void TfrmRessourcer::buildControls()
     wwDBGrid2 = new QTableView(this);
     wwDBGrid2->setObjectName(QStringLiteral("wwDBGrid2"));
     wwDBGrid2->setGeometry(0, 0, 489, 129);
-    wwDBGrid2->setFont(arial(13, false));
+    wwDBGrid2->setFont(pixelFont(QStringLiteral("Arial"), 13));
     wwDBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     wwDBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     wwDBGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -77,7 +68,7 @@ void TfrmRessourcer::buildControls()
     wwDBGrid2->verticalHeader()->hide();
     wwDBGrid2->verticalHeader()->setDefaultSectionSize(QFontMetrics(wwDBGrid2->font()).height() + 4);
     QHeaderView *titles = wwDBGrid2->horizontalHeader();
-    titles->setFont(arial(13, true));
+    titles->setFont(pixelFont(QStringLiteral("Arial"), 13, true));
     titles->setStretchLastSection(true);
     titles->setHighlightSections(false);
     titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -101,7 +92,7 @@ void TfrmRessourcer::buildControls()
 
     Label4 = new QLabel(QStringLiteral("Navn på ressource"), this);
     Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setFont(arial(11, true));
+    Label4->setFont(pixelFont(QStringLiteral("Arial"), 11, true));
     Label4->setGeometry(8, 141, 130, 16);
 
     eInsertMekNavn = new QLineEdit(this);

@@ -18,6 +18,7 @@
 #include "data/resourcestore.h"
 #include "databaselocation.h"
 #include "platform/errors.h"
+#include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/windowplacement.h"
 #include "rightpanel.h"
@@ -44,13 +45,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QFont arial(int pointSize, bool bold = false)
-{
-    QFont font(QStringLiteral("Arial"), pointSize);
-    font.setBold(bold);
-    return font;
-}
 
 QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption, const QRect &geometry)
 {

@@ -5,6 +5,7 @@
 #include "appointments/resourcelookup.h"
 #include "appointments/timelineedit.h"
 #include "appointments/validtime.h"
+#include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/textlength.h"
 #include "platform/windowplacement.h"
@@ -23,14 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QFont pixelFont(const QString &family, int pixels, bool bold = false)
-{
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 // Tab leaves the date picker for the next field instead of stepping through day, month and year.
 class DateField : public QDateEdit
@@ -69,7 +62,7 @@ TfrmAftaleTekst::TfrmAftaleTekst(const RegionalSettings &regional, QWidget *pare
 {
     setObjectName(QStringLiteral("frmAftaleTekst"));
     setWindowTitle(QStringLiteral("Mirvo"));
-    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
+    setFont(dialogFont());
     // The client area of a 689 x 431 window with its frame and title bar.
     resize(681, 397);
 

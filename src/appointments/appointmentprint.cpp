@@ -1,6 +1,7 @@
 #include "appointmentprint.h"
 
 #include "platform/errors.h"
+#include "platform/fonts.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -45,14 +46,6 @@ namespace {
         QPrinter &m_printer;
         qreal m_dotsPerMicron;
     };
-
-    QFont arial(int points, bool bold = false)
-    {
-        QFont font(QStringLiteral("Arial"), points);
-        font.setStyleHint(QFont::SansSerif);
-        font.setBold(bold);
-        return font;
-    }
 
     // Header labels size themselves to their text, so they are drawn unclipped from their corner.
     void drawLabel(QPainter &painter, const Sheet &sheet, int left, int top, const QString &text)

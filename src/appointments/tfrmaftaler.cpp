@@ -1,6 +1,7 @@
 #include "tfrmaftaler.h"
 
 #include "data/appointmentlistmodel.h"
+#include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/windowplacement.h"
 
@@ -15,14 +16,6 @@ namespace {
 // Display widths of the columns, in characters.
 constexpr int columnCharacters[AppointmentListModel::ColumnCount] = { 50, 18, 18, 50, 50, 10, 10, 5, 10 };
 
-QFont pixelFont(const QString &family, int pixels, bool bold = false)
-{
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 } // namespace
 
 TfrmAftaler::TfrmAftaler(QSqlDatabase db, const RegionalSettings &regional, QWidget *parent)
@@ -31,7 +24,7 @@ TfrmAftaler::TfrmAftaler(QSqlDatabase db, const RegionalSettings &regional, QWid
 {
     setObjectName(QStringLiteral("frmAftaler"));
     setWindowTitle(QStringLiteral("Aftaler"));
-    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
+    setFont(dialogFont());
     resize(642, 348);
 
     auto *Panel2 = new QWidget(this);

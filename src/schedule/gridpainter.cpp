@@ -1,5 +1,7 @@
 #include "gridpainter.h"
 
+#include "platform/fonts.h"
+
 #include <QFontMetrics>
 #include <QHash>
 #include <QLinearGradient>
@@ -60,13 +62,6 @@ const QImage &bandImage(qint64 colour)
                 int(from.blue() + (to.blue() - from.blue()) * t)));
     }
     return *cache.insert(colour, image);
-}
-
-QFont arial(int pointSize, bool bold = false)
-{
-    QFont font(QStringLiteral("Arial"), pointSize);
-    font.setBold(bold);
-    return font;
 }
 
 void paintCells(QPainter &painter, const GridGeometry &g, const GridScene &scene)
