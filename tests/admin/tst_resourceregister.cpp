@@ -2,11 +2,11 @@
 #include "admin/resourcename.h"
 #include "admin/resourceregistertarget.h"
 #include "admin/tfrmressourcer.h"
-#include "data/appointmentstore.h"
 #include "data/connection.h"
 #include "data/resourcequery.h"
 #include "data/resourcestore.h"
 #include "testsupport/messagerecorder.h"
+#include "testsupport/renumbering.h"
 #include "testsupport/testdatabase.h"
 #include "testsupport/testrows.h"
 
@@ -78,23 +78,10 @@ struct Fixture
     }
     QSqlDatabase db() const { return connection.database(); }
 
-    // Resources 1..4 named R1..R4 beside System, and appointments "a<n>" and "b<n>" on each.
+    // The resources and appointments of fiveResources, shown in the register.
     void fiveResources()
     {
-        AppointmentStore appointmentStore(db());
-        for (int n = 0; n <= 4; ++n) {
-            if (n > 0)
-                store.insertResource(QStringLiteral("R%1").arg(n));
-            for (const char *prefix : { "a", "b" }) {
-                Appointment a;
-                a.key = QStringLiteral("{%1%2}").arg(QLatin1String(prefix)).arg(n);
-                a.subject = QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(n);
-                a.start = QDateTime(QDate(2024, 1, 15), QTime(8, 0));
-                a.end = QDateTime(QDate(2024, 1, 15), QTime(9, 0));
-                a.mek = n;
-                appointmentStore.insert(a);
-            }
-        }
+        ::fiveResources(db());
         qMek.reopen();
     }
     void select(int mekKey)
@@ -338,21 +325,7 @@ private slots:
         QCOMPARE(control<QLineEdit>(f.window, "eInsertMekNavn")->text(), QStringLiteral("Lift 2"));
     }
 
-    void deleteRenumbersResourcesAndAppointments_data()
-    {
-        QTest::addColumn<int>("n");
-        QTest::addColumn<QStringList>("resourcesAfter");
-        QTest::addColumn<QStringList>("appointmentsAfter");
-        QTest::newRow("the first after System")
-            << 1 << QStringList { "0:System", "1:R2", "2:R3", "3:R4" }
-            << QStringList { "0:a0", "1:a2", "2:a3", "3:a4", "0:b0", "1:b2", "2:b3", "3:b4" };
-        QTest::newRow("a middle one")
-            << 2 << QStringList { "0:System", "1:R1", "2:R3", "3:R4" }
-            << QStringList { "0:a0", "1:a1", "2:a3", "3:a4", "0:b0", "1:b1", "2:b3", "3:b4" };
-        QTest::newRow("the highest") << 4 << QStringList { "0:System", "1:R1", "2:R2", "3:R3" }
-                                     << QStringList { "0:a0", "1:a1", "2:a2", "3:a3", "0:b0", "1:b1", "2:b2",
-                                            "3:b3" };
-    }
+    void deleteRenumbersResourcesAndAppointments_data() { addRenumberingRows(); }
     void deleteRenumbersResourcesAndAppointments()
     {
         QFETCH(int, n);
