@@ -47,7 +47,7 @@ std::optional<Appointment> AppointmentConflicts::lockedRow(const QString &key)
     return appointmentFromQuery(q);
 }
 
-CheckedWrite AppointmentConflicts::tryUpdate(const Appointment &read, const Appointment &values)
+CheckedWrite AppointmentConflicts::writeIfAsRead(const Appointment &read, const std::function<void()> &write)
 {
     Transaction transaction(m_db);
     CheckedWrite result;
@@ -57,24 +57,19 @@ CheckedWrite AppointmentConflicts::tryUpdate(const Appointment &read, const Appo
         result.stored = std::move(stored);
         return result;
     }
-    AppointmentStore(m_db).update(read.key, values);
+    write();
     transaction.commit();
     return result;
 }
 
+CheckedWrite AppointmentConflicts::tryUpdate(const Appointment &read, const Appointment &values)
+{
+    return writeIfAsRead(read, [&] { AppointmentStore(m_db).update(read.key, values); });
+}
+
 CheckedWrite AppointmentConflicts::tryRemove(const Appointment &read)
 {
-    Transaction transaction(m_db);
-    CheckedWrite result;
-    std::optional<Appointment> stored = lockedRow(read.key);
-    result.found = compareStored(read, stored);
-    if (result.found != StoredRow::AsRead) {
-        result.stored = std::move(stored);
-        return result;
-    }
-    AppointmentStore(m_db).remove(read.key);
-    transaction.commit();
-    return result;
+    return writeIfAsRead(read, [&] { AppointmentStore(m_db).remove(read.key); });
 }
 
 std::optional<QString> AppointmentConflicts::save(

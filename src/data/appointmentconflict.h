@@ -61,6 +61,8 @@ public:
 
 private:
     std::optional<Appointment> lockedRow(const QString &key);
+    // Runs `write` in one transaction with the check that the row still holds what `read` holds.
+    CheckedWrite writeIfAsRead(const Appointment &read, const std::function<void()> &write);
 
     QSqlDatabase m_db;
 };
