@@ -9,11 +9,6 @@
 
 namespace {
 
-QAccessibleInterface *tableOf(PlannerGrid *grid)
-{
-    return grid ? QAccessible::queryAccessibleInterface(grid) : nullptr;
-}
-
 // A rectangle of the viewport in screen coordinates, as assistive technology expects.
 QRect onScreen(const PlannerGrid *grid, const QRectF &rect)
 {
@@ -21,15 +16,24 @@ QRect onScreen(const PlannerGrid *grid, const QRectF &rect)
     return QRect(grid->viewport()->mapToGlobal(r.topLeft()), r.size());
 }
 
-QWindow *windowOf(const PlannerGrid *grid)
-{
-    return grid ? grid->window()->windowHandle() : nullptr;
-}
-
 } // namespace
 
-AccessibleGridHeader::AccessibleGridHeader(PlannerGrid *grid, bool column, int index)
+AccessibleGridChild::AccessibleGridChild(PlannerGrid *grid)
     : m_grid(grid)
+{ }
+
+QWindow *AccessibleGridChild::window() const
+{
+    return m_grid ? m_grid->window()->windowHandle() : nullptr;
+}
+
+QAccessibleInterface *AccessibleGridChild::parent() const
+{
+    return m_grid ? QAccessible::queryAccessibleInterface(m_grid.data()) : nullptr;
+}
+
+AccessibleGridHeader::AccessibleGridHeader(PlannerGrid *grid, bool column, int index)
+    : AccessibleGridChild(grid)
     , m_column(column)
     , m_index(index)
 { }
@@ -39,16 +43,6 @@ bool AccessibleGridHeader::isValid() const
     if (!m_grid || m_index < 0)
         return false;
     return m_index < (m_column ? m_grid->columnCount() : m_grid->timeLayout().rowCount());
-}
-
-QWindow *AccessibleGridHeader::window() const
-{
-    return windowOf(m_grid);
-}
-
-QAccessibleInterface *AccessibleGridHeader::parent() const
-{
-    return tableOf(m_grid);
 }
 
 QString AccessibleGridHeader::text(QAccessible::Text t) const
@@ -79,7 +73,7 @@ QAccessible::State AccessibleGridHeader::state() const
 }
 
 AccessibleGridCell::AccessibleGridCell(PlannerGrid *grid, int row, int column)
-    : m_grid(grid)
+    : AccessibleGridChild(grid)
     , m_row(row)
     , m_column(column)
 { }
@@ -88,16 +82,6 @@ bool AccessibleGridCell::isValid() const
 {
     return m_grid && m_row >= 0 && m_column >= 0 && m_row < m_grid->timeLayout().rowCount()
         && m_column < m_grid->columnCount();
-}
-
-QWindow *AccessibleGridCell::window() const
-{
-    return windowOf(m_grid);
-}
-
-QAccessibleInterface *AccessibleGridCell::parent() const
-{
-    return tableOf(m_grid);
 }
 
 QString AccessibleGridCell::text(QAccessible::Text t) const
@@ -160,23 +144,13 @@ QList<QAccessibleInterface *> AccessibleGridCell::rowHeaderCells() const
 }
 
 AccessibleGridBlock::AccessibleGridBlock(PlannerGrid *grid, int block)
-    : m_grid(grid)
+    : AccessibleGridChild(grid)
     , m_block(block)
 { }
 
 bool AccessibleGridBlock::isValid() const
 {
     return m_grid && m_block >= 0 && m_block < int(m_grid->blocks().size());
-}
-
-QWindow *AccessibleGridBlock::window() const
-{
-    return windowOf(m_grid);
-}
-
-QAccessibleInterface *AccessibleGridBlock::parent() const
-{
-    return tableOf(m_grid);
 }
 
 QString AccessibleGridBlock::text(QAccessible::Text t) const

@@ -6,48 +6,51 @@
 class AccessibleGrid;
 class PlannerGrid;
 
+// What the children of the grid's table share: no object and no children of their own, the
+// table as their parent, and texts that cannot be set.
+class AccessibleGridChild : public QAccessibleInterface
+{
+public:
+    explicit AccessibleGridChild(PlannerGrid *grid);
+
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override;
+    QAccessibleInterface *parent() const override;
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    void setText(QAccessible::Text, const QString &) override { }
+
+protected:
+    QPointer<PlannerGrid> m_grid;
+};
+
 // A column heading (a date, or a date and resource) or a row time of the grid.
-class AccessibleGridHeader : public QAccessibleInterface
+class AccessibleGridHeader : public AccessibleGridChild
 {
 public:
     AccessibleGridHeader(PlannerGrid *grid, bool column, int index);
 
     bool isValid() const override;
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override;
-    QAccessibleInterface *parent() const override;
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString &) override { }
     QRect rect() const override;
     QAccessible::Role role() const override;
     QAccessible::State state() const override;
 
 private:
-    QPointer<PlannerGrid> m_grid;
     bool m_column;
     int m_index;
 };
 
 // One cell of the body: a time slot of a column.
-class AccessibleGridCell : public QAccessibleInterface, public QAccessibleTableCellInterface
+class AccessibleGridCell : public AccessibleGridChild, public QAccessibleTableCellInterface
 {
 public:
     AccessibleGridCell(PlannerGrid *grid, int row, int column);
 
     bool isValid() const override;
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override;
-    QAccessibleInterface *parent() const override;
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString &) override { }
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::Cell; }
     QAccessible::State state() const override;
@@ -63,32 +66,22 @@ public:
     QAccessibleInterface *table() const override { return parent(); }
 
 private:
-    QPointer<PlannerGrid> m_grid;
     int m_row;
     int m_column;
 };
 
 // An appointment block, known by the index of its placement in the current read.
-class AccessibleGridBlock : public QAccessibleInterface
+class AccessibleGridBlock : public AccessibleGridChild
 {
 public:
     AccessibleGridBlock(PlannerGrid *grid, int block);
 
     bool isValid() const override;
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override;
-    QAccessibleInterface *parent() const override;
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString &) override { }
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override;
 
 private:
-    QPointer<PlannerGrid> m_grid;
     int m_block;
 };
