@@ -20,6 +20,7 @@
 #include "data/resourcequery.h"
 #include "data/resourcestore.h"
 #include "databaselocation.h"
+#include "liverefresh.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
 #include "platform/windowplacement.h"
@@ -93,8 +94,8 @@ TfrmMirvo::TfrmMirvo(const Environment &environment, QWidget *parent)
 TfrmMirvo::~TfrmMirvo()
 {
     // Everything that holds the connection goes before the connection itself.
-    for (QObject *holder : std::initializer_list<QObject *> { frmRessourcer, frmAftaler, frmArbejdstider,
-             frmIndstillinger, frmAftaleTekst, dbDayScr, qAftaler, qMek })
+    for (QObject *holder : std::initializer_list<QObject *> { m_liveRefresh, frmRessourcer, frmAftaler,
+             frmArbejdstider, frmIndstillinger, frmAftaleTekst, dbDayScr, qAftaler, qMek })
         delete holder;
     m_appointments.reset();
     m_resources.reset();
@@ -344,6 +345,7 @@ void TfrmMirvo::FormShow()
         setColumnWidths(preferences.cellWidth, preferences.zoomWidth);
     setZoomButtonsVisible(!preferences.autoWidth);
     setRefreshButtonVisible(preferences.multiUser);
+    setAutoRefresh(liveUpdatesOn(preferences.multiUser, preferences.autoRefresh));
 
     LoadOpeningHours();
     ApplyTimeLayout();

@@ -67,6 +67,7 @@ const Row rows[] = {
     { 56, "30 Min.", "30 Min.", "30 Min." },
     { 60, "Mirvo", "Mirvo", "Mirvo" },
     { 61, "Slet", "Radera", "Slett" },
+    { 65, "Opdater automatisk", "Uppdatera automatiskt", "Oppdater automatisk" },
 };
 // clang-format on
 

@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 #include "platform/wallclock.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -545,6 +546,12 @@ void PlannerGrid::perform(const Input &input)
         emit selectionChanged();
         return;
     }
+}
+
+bool PlannerGrid::isDragging() const
+{
+    // A release that went to another window never ended the drag here.
+    return m_dragging && (QGuiApplication::mouseButtons() & Qt::LeftButton);
 }
 
 bool PlannerGrid::viewportEvent(QEvent *event)
