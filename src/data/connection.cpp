@@ -77,6 +77,7 @@ void Connection::connectServer(const QString &conninfo)
     QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(PostgresEngine::driverName), m_name);
     PostgresEngine::configure(db, conninfo);
     openOrThrow(db);
+    PostgresEngine::setUpSession(db);
 }
 
 void Connection::openServer(const QString &conninfo)

@@ -1,7 +1,9 @@
 #include "postgresengine.h"
 
 #include "platform/errors.h"
+#include "sqlerror.h"
 
+#include <QSqlQuery>
 #include <QStringList>
 #include <libpq-fe.h>
 #include <memory>
@@ -62,6 +64,12 @@ PostgresEngine::ConnectionFields PostgresEngine::splitConnectionString(const QSt
     }
     fields.options = options.join(QLatin1Char(';'));
     return fields;
+}
+
+void PostgresEngine::setUpSession(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    execOrThrow(q, QStringLiteral("SET max_parallel_workers_per_gather = 0"));
 }
 
 void PostgresEngine::configure(QSqlDatabase &db, const QString &conninfo)

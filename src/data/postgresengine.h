@@ -28,4 +28,9 @@ ConnectionFields splitConnectionString(const QString &conninfo);
 // Before opening: every field of the connection string.
 void configure(QSqlDatabase &db, const QString &conninfo);
 
+// After opening: no parallel workers for this session. The program's statements read a few
+// hundred rows through indexes; the planner overrates the rows longer than a day by far and
+// would start workers whose start alone costs several times the whole read. Throws MirvoError.
+void setUpSession(QSqlDatabase &db);
+
 } // namespace PostgresEngine
