@@ -1,9 +1,8 @@
 #include "liverefresh.h"
 
 #include "data/changewatcher.h"
+#include "platform/errors.h"
 #include "platform/messages.h"
-
-#include <QScopeGuard>
 
 LiveRefresh::LiveRefresh(std::function<bool()> canRun, std::function<void()> reread, QObject *parent)
     : QObject(parent)
@@ -23,7 +22,7 @@ void LiveRefresh::start(QSqlDatabase db)
     m_watcher = ChangeWatcher::forDatabase(db);
     connect(m_watcher.get(), &ChangeWatcher::changed, this, [this] { m_pending = true; });
     m_pending = false;
-    m_failing = false;
+    m_lookFailing = false;
     m_timer.start();
 }
 
@@ -38,31 +37,27 @@ void LiveRefresh::tick()
 {
     if (!m_watcher || !m_canRun())
         return;
-    // The first failure shows in the error box; while the database keeps failing (another
-    // workstation holding it for a while), further ticks try again without a box each time.
-    if (!m_failing) {
-        m_failing = !Messages::guarded([this] { step(); });
+    look();
+    if (!m_pending)
+        return;
+    // A re-read that fails shows in the error box like any command's; the next change (or
+    // "O&pdater") reads again.
+    m_pending = false;
+    Messages::guarded(m_reread);
+}
+
+void LiveRefresh::look()
+{
+    if (m_pending)
+        return;
+    // The first failure shows in the error box; while the database keeps failing, later looks
+    // try again without a box five times a second.
+    if (!m_lookFailing) {
+        m_lookFailing = !Messages::guarded([this] { m_watcher->check(); });
         return;
     }
     try {
-        step();
-        m_failing = false;
-    } catch (...) { }
-}
-
-void LiveRefresh::step()
-{
-    if (!m_pending)
         m_watcher->check();
-    if (!m_pending)
-        return;
-    // A change reported during the re-read stays pending; a re-read that fails is tried again.
-    m_pending = false;
-    bool done = false;
-    const auto retry = qScopeGuard([this, &done] {
-        if (!done)
-            m_pending = true;
-    });
-    m_reread();
-    done = true;
+        m_lookFailing = false;
+    } catch (const MirvoError &) { }
 }

@@ -30,12 +30,12 @@ public:
 
 private:
     void tick();
-    void step();
+    void look();
 
     std::function<bool()> m_canRun;
     std::function<void()> m_reread;
     std::unique_ptr<ChangeWatcher> m_watcher;
     QTimer m_timer;
     bool m_pending = false;
-    bool m_failing = false; // the last step failed and was reported
+    bool m_lookFailing = false; // the last look failed and was reported
 };

@@ -3,6 +3,7 @@
 #include "app/liverefresh.h"
 #include "app/tfrmmirvo.h"
 #include "data/appointmentstore.h"
+#include "data/connection.h"
 #include "data/resourcequery.h"
 #include "data/resourcestore.h"
 #include "platform/guid.h"
@@ -14,6 +15,7 @@
 #include "testsupport/testdatabase.h"
 #include "testsupport/testenvironment.h"
 #include "testsupport/testfiles.h"
+#include "testsupport/testrows.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -237,6 +239,44 @@ private slots:
         other.renameSystemResource(QStringLiteral("Reception"));
         QTRY_COMPARE_WITH_TIMEOUT(picker->currentText(), QStringLiteral("Reception"), 1000);
         QCOMPARE(desks.b->resourceQuery()->nameAt(1), QStringLiteral("Anne"));
+    }
+
+    // A change that cannot be read shows the error box once, not five times a second; the
+    // next change, once the database works again, is shown as usual.
+    void aFailingDatabaseIsReportedOnceAndFollowedAfterwards()
+    {
+        TwoDesks desks("MultiUser=1\n");
+        QVERIFY(desks.started());
+        const QSqlDatabase other = desks.a->connection().database();
+        exec(other, QStringLiteral("ALTER TABLE Schedules RENAME TO Hidden"));
+        ResourceStore(other).insertResource(QStringLiteral("Anne")); // a change to notice
+        QTRY_COMPARE_WITH_TIMEOUT(desks.messages.shown.size(), 1, 1000);
+        QTest::qWait(5 * LiveRefresh::intervalMs);
+        QCOMPARE(desks.messages.shown.size(), 1);
+        QCOMPARE(desks.messages.shown.first().kind, Messages::Kind::Error);
+
+        exec(other, QStringLiteral("ALTER TABLE Hidden RENAME TO Schedules"));
+        TwoDesks::addRow(*desks.a, at(0, 9), QStringLiteral("Igen"));
+        QTRY_COMPARE_WITH_TIMEOUT(TwoDesks::shown(*desks.b), QStringList { "Igen" }, 1000);
+        QCOMPARE(desks.messages.shown.size(), 1);
+    }
+
+    void aLookThatKeepsFailingIsReportedOnce()
+    {
+        MIRVO_SQLITE_ONLY(); // on PostgreSQL the server tells; there is no look to fail
+        TestDatabase db(false, monday);
+        Connection connection;
+        db.open(connection);
+        MessageRecorder messages;
+        int rereads = 0;
+        LiveRefresh live([] { return true; }, [&rereads] { ++rereads; });
+        live.start(connection.database());
+        connection.database().close();
+        QTRY_COMPARE_WITH_TIMEOUT(messages.shown.size(), 1, 1000);
+        QTest::qWait(5 * LiveRefresh::intervalMs);
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(rereads, 0);
+        live.stop();
     }
 
     void offUnlessSharedUseAndNotTurnedOff_data()
