@@ -26,7 +26,6 @@ public:
     void start(QSqlDatabase db);
     void stop();
     bool isRunning() const { return m_watcher != nullptr; }
-    bool isPending() const { return m_pending; }
 
 private:
     void tick();
