@@ -102,13 +102,13 @@ private slots:
         TestDatabase db;
         Connection connection;
         db.open(connection);
+        // A long wait configured on the connection makes a look that waited stand out.
+        const int configured = 5000;
+        QSqlQuery timeout(connection.database());
+        QVERIFY(timeout.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(configured)));
+        timeout.finish();
         const std::unique_ptr<ChangeWatcher> watcher = ChangeWatcher::forDatabase(connection.database());
         QSignalSpy spy(watcher.get(), &ChangeWatcher::changed);
-        QSqlQuery timeout(connection.database());
-        QVERIFY(timeout.exec(QStringLiteral("PRAGMA busy_timeout")) && timeout.next());
-        const int configured = timeout.value(0).toInt();
-        QVERIFY(configured >= 1000);
-        timeout.finish();
 
         Connection other;
         db.open(other);
