@@ -1,6 +1,10 @@
 // Benchmarks of the schedule grid: re-reading a week of five resources through the real feed
-// against growing databases, the whole-window read it replaces, and painting a full view.
+// against growing databases (SQLite files, and a PostgreSQL server when MIRVO_BENCH_PG names
+// one), the whole-window read it replaces, painting a full view, and the look for other
+// workstations' changes when nothing changed.
 #include "benchdatabase.h"
+#include "benchserver.h"
+#include "data/changewatcher.h"
 #include "data/connection.h"
 #include "data/schedulerange.h"
 #include "schedule/dayschedulefeed.h"
@@ -49,6 +53,46 @@ void BM_Reread(benchmark::State &state)
     state.counters["blocks"] = double(grid.blocks().size());
 }
 
+// The same re-read against the PostgreSQL server over loopback.
+void BM_RereadPostgres(benchmark::State &state)
+{
+    if (BenchServer::clusterConninfo().isEmpty()) {
+        state.SkipWithError(
+            "MIRVO_BENCH_PG is not set (bench.sh starts a cluster when PostgreSQL is installed)");
+        return;
+    }
+    const int appointments = int(state.range(0));
+    Connection connection;
+    connection.openServer(BenchServer::database(appointments));
+    PlannerGrid grid;
+    showWeek(grid, BenchServer::middleMonday(appointments));
+    DayScheduleFeed feed(&grid);
+    feed.setDatabase(connection.database());
+    feed.setResourceWindow(0, 4);
+    feed.setResourceMap(fiveResources());
+    feed.setActive(true);
+    for (auto _ : state) {
+        feed.reread();
+        benchmark::DoNotOptimize(grid.blocks().data());
+    }
+    state.counters["blocks"] = double(grid.blocks().size());
+}
+
+// One look for other workstations' changes on an SQLite file when nothing changed: what shared
+// use costs a few times a second.
+void BM_ChangeCheckSqlite(benchmark::State &state)
+{
+    const BenchDatabase &bench = BenchDatabase::get(int(state.range(0)));
+    Connection connection;
+    connection.openSqliteFile(bench.path);
+    const std::unique_ptr<ChangeWatcher> watcher = ChangeWatcher::forDatabase(connection.database());
+    int changes = 0;
+    QObject::connect(watcher.get(), &ChangeWatcher::changed, [&changes] { ++changes; });
+    for (auto _ : state)
+        watcher->check();
+    state.counters["changes"] = changes;
+}
+
 void BM_RereadFullWindow(benchmark::State &state)
 {
     const BenchDatabase &bench = BenchDatabase::get(int(state.range(0)));
@@ -92,6 +136,8 @@ void BM_PaintFullView(benchmark::State &state)
 BENCHMARK(BM_Reread)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RereadFullWindow)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintFullView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RereadPostgres)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChangeCheckSqlite)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {

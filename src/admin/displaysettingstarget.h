@@ -15,6 +15,7 @@ public:
     // 0, 0: the grid sizes its columns itself and zooming is unavailable.
     virtual void setColumnWidths(int positionWidth, int positionZoomWidth) = 0;
     virtual void setRefreshButtonVisible(bool visible) = 0; // bMultiUser
+    virtual void setAutoRefresh(bool on) = 0; // other workstations' changes show by themselves
     virtual void ApplyTimeLayout() = 0;
     virtual void rereadGrid() = 0; // the item feed off and on again
 };

@@ -37,6 +37,7 @@ SettingsFormState shownSettings(const SettingsFormValues &values)
     state.cellWidth = cellWidthRange.clamp(values.cellWidth);
     state.zoomWidth = zoomWidthRange.clamp(values.zoomWidth);
     state.multiUser = values.multiUser;
+    state.autoRefresh = values.autoRefresh;
     state.databaseFolder = values.databaseFolder;
     return state;
 }

@@ -38,6 +38,7 @@ struct SettingsFormState
     int cellWidth = cellWidthRange.minimum;
     int zoomWidth = zoomWidthRange.minimum;
     bool multiUser = false;
+    bool autoRefresh = true;
     QString databaseFolder;
 };
 

@@ -48,6 +48,8 @@ void storeSettingsForm(const SettingsFormState &state, const QString &folderAtSh
 
     file.writeBool(sectionDiverse, multiUser, state.multiUser);
     target.setRefreshButtonVisible(state.multiUser);
+    file.writeInteger(sectionDiverse, autoRefresh, state.autoRefresh ? 1 : 0);
+    target.setAutoRefresh(liveUpdatesOn(state.multiUser, state.autoRefresh));
 
     file.writeString(sectionDb, path, state.databaseFolder);
 

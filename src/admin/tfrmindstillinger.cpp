@@ -120,6 +120,9 @@ void TfrmIndstillinger::buildControls()
 
     cbFlerBruger = captionLeftCheckBox(
         this, QStringLiteral("cbFlerBruger"), QStringLiteral("Flerebruger"), { 8, 166, 120, 20 });
+    cbAutoRefresh = captionLeftCheckBox(
+        this, QStringLiteral("cbAutoRefresh"), QStringLiteral("Opdater automatisk"), { 136, 166, 298, 20 });
+    connect(cbFlerBruger, &QCheckBox::toggled, this, &TfrmIndstillinger::cbFlerBrugerClick);
 
     label(this, QStringLiteral("Label6"), QStringLiteral("Sti til database"), { 8, 196, 104, 16 });
     eDbPath = new QLineEdit(this);
@@ -168,6 +171,8 @@ void TfrmIndstillinger::showState(const SettingsFormState &state)
     CbAutoBredeClick();
     eDbPath->setText(state.databaseFolder);
     cbFlerBruger->setChecked(state.multiUser);
+    cbAutoRefresh->setChecked(state.autoRefresh);
+    cbFlerBrugerClick();
 }
 
 SettingsFormState TfrmIndstillinger::formState() const
@@ -181,6 +186,7 @@ SettingsFormState TfrmIndstillinger::formState() const
     state.cellWidth = UpDownCellBrede->value();
     state.zoomWidth = UpDownZoom->value();
     state.multiUser = cbFlerBruger->isChecked();
+    state.autoRefresh = cbAutoRefresh->isChecked();
     state.databaseFolder = eDbPath->text();
     return state;
 }
@@ -190,6 +196,11 @@ void TfrmIndstillinger::CbAutoBredeClick()
     const bool fixedWidths = !CbAutoBrede->isChecked();
     UpDownCellBrede->setEnabled(fixedWidths);
     UpDownZoom->setEnabled(fixedWidths);
+}
+
+void TfrmIndstillinger::cbFlerBrugerClick()
+{
+    cbAutoRefresh->setEnabled(cbFlerBruger->isChecked());
 }
 
 void TfrmIndstillinger::FormClose()

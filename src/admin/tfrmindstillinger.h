@@ -29,6 +29,8 @@ public:
 
 public slots:
     void CbAutoBredeClick();
+    // The live-update box means something only in shared use.
+    void cbFlerBrugerClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -51,5 +53,6 @@ private:
     UpDownField *UpDownCellBrede = nullptr;
     UpDownField *UpDownZoom = nullptr;
     QCheckBox *cbFlerBruger = nullptr;
+    QCheckBox *cbAutoRefresh = nullptr;
     QLineEdit *eDbPath = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "data/resourcequery.h"
 #include "data/resourcestore.h"
 #include "databaselocation.h"
+#include "liverefresh.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
@@ -89,8 +90,8 @@ TfrmMirvo::~TfrmMirvo()
 {
     DatabaseWait::removeIndicator(this);
     // Everything that holds the connection goes before the connection itself.
-    for (QObject *holder : std::initializer_list<QObject *> { frmRessourcer, frmAftaler, frmArbejdstider,
-             frmIndstillinger, frmAftaleTekst, dbDayScr, qAftaler, qMek })
+    for (QObject *holder : std::initializer_list<QObject *> { m_liveRefresh, frmRessourcer, frmAftaler,
+             frmArbejdstider, frmIndstillinger, frmAftaleTekst, dbDayScr, qAftaler, qMek })
         delete holder;
     m_appointments.reset();
     m_resources.reset();
@@ -346,6 +347,7 @@ void TfrmMirvo::FormShow()
         setColumnWidths(preferences.cellWidth, preferences.zoomWidth);
     setZoomButtonsVisible(!preferences.autoWidth);
     setRefreshButtonVisible(preferences.multiUser);
+    setAutoRefresh(liveUpdatesOn(preferences.multiUser, preferences.autoRefresh));
 
     LoadOpeningHours();
     ApplyTimeLayout();

@@ -19,6 +19,7 @@
 class AppointmentQuery;
 class AppointmentStore;
 class BannerPanel;
+class LiveRefresh;
 class DayScheduleFeed;
 class PlannerGrid;
 class ResourceQuery;
@@ -93,6 +94,13 @@ public:
     void setColumnWidths(int positionWidth, int positionZoomWidth) override;
     void setRefreshButtonVisible(bool visible) override;
     void setUseOpeningHours(bool on) override { UseOpeningHours = on; }
+    void setAutoRefresh(bool on) override;
+
+    // Other workstations' changes: the resources and the grid read anew, keeping the user's
+    // place. Runs by itself in shared use (LiveRefresh) whenever nothing stands in its way.
+    void liveReread();
+    bool canLiveReread() const;
+    LiveRefresh *liveRefresh() const { return m_liveRefresh; }
 
     // What the resource register asks after a deletion and after a rename.
     void resourceDeleted() override;
@@ -163,6 +171,7 @@ private:
     DefaultPrinter m_defaultPrinter = useSystemDefaultPrinter;
     int m_pickerMekKey = 0;
     QString m_pickerText; // the name the picker showed when it last reported a change
+    LiveRefresh *m_liveRefresh = nullptr;
 
     AppointmentQuery *qAftaler = nullptr;
     ResourceQuery *qMek = nullptr;

@@ -72,6 +72,7 @@ const Row rows[] = {
         "Databasen används av en annan arbetsstation. Mirvo väntar tills den blir ledig.",
         "Databasen brukes av en annen arbeidsstasjon. Mirvo venter til den blir ledig." },
     { 64, "&Annuller", "&Avbryt", "&Avbryt" },
+    { 65, "Opdater automatisk", "Uppdatera automatiskt", "Oppdater automatisk" },
     { 66, "Aftalen er ændret på en anden arbejdsstation, efter du åbnede den.",
         "Bokningen har ändrats på en annan arbetsstation sedan du öppnade den.",
         "Avtalen er endret på en annen arbeidsstasjon etter at du åpnet den." },

@@ -66,6 +66,13 @@ PostgresEngine::ConnectionFields PostgresEngine::splitConnectionString(const QSt
     return fields;
 }
 
+void PostgresEngine::afterOpen(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    execOrThrow(q, QStringLiteral("SET lock_timeout = '20ms'"));
+    execOrThrow(q, QStringLiteral("SET max_parallel_workers_per_gather = 0"));
+}
+
 void PostgresEngine::configure(QSqlDatabase &db, const QString &conninfo)
 {
     const ConnectionFields f = splitConnectionString(conninfo);
@@ -75,10 +82,4 @@ void PostgresEngine::configure(QSqlDatabase &db, const QString &conninfo)
     db.setUserName(f.userName);
     db.setPassword(f.password);
     db.setConnectOptions(f.options);
-}
-
-void PostgresEngine::afterOpen(QSqlDatabase &db)
-{
-    QSqlQuery q(db);
-    execOrThrow(q, QStringLiteral("SET lock_timeout = '20ms'"));
 }

@@ -27,8 +27,12 @@ ConnectionFields splitConnectionString(const QString &conninfo);
 
 // Before opening: every field of the connection string.
 void configure(QSqlDatabase &db, const QString &conninfo);
+
 // After opening: a statement waits for another connection's lock only briefly, then fails with
-// lock_not_available and is tried again through DatabaseWait. Throws MirvoError.
+// lock_not_available and is tried again through DatabaseWait. No parallel workers: the
+// program's statements read a few hundred rows through indexes, the planner overrates the rows
+// longer than a day by far, and starting workers alone costs several times the whole read.
+// Throws MirvoError.
 void afterOpen(QSqlDatabase &db);
 
 } // namespace PostgresEngine

@@ -1,6 +1,7 @@
 #include "schema.h"
 
 #include "appointmentstore.h"
+#include "changenotices.h"
 #include "defaulttexts.h"
 #include "engine.h"
 #include "platform/errors.h"
@@ -191,6 +192,7 @@ void upgradeDatabase(QSqlDatabase db)
         tryStatement(db, longRowsIndexStatement(db));
     if (!isPostgres(db))
         return;
+    ChangeNotices::ensure(db);
     for (const QString &table : { QStringLiteral("Settings"), QStringLiteral("T_Sprog") }) {
         // New rows get the next number; the rows there are numbered in their present order.
         if (!hasColumn(db, table, QStringLiteral("id")))

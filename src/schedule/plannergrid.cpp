@@ -6,6 +6,7 @@
 #include "platform/wallclock.h"
 
 #include <QAccessible>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -630,6 +631,12 @@ void PlannerGrid::perform(const Input &input)
         emit selectionChanged();
         return;
     }
+}
+
+bool PlannerGrid::isDragging() const
+{
+    // A release that went to another window never ended the drag here.
+    return m_dragging && (QGuiApplication::mouseButtons() & Qt::LeftButton);
 }
 
 bool PlannerGrid::viewportEvent(QEvent *event)

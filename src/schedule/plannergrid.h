@@ -100,6 +100,8 @@ public:
     int selectedItemCount() const { return m_selectedKey.isEmpty() ? 0 : 1; }
     void unselectAll();
     bool selectItem(const QString &key);
+    // A selection of cells is being dragged with the mouse (its button still held).
+    bool isDragging() const;
 
     // Geometry as on screen (viewport coordinates), for callers and tests.
     GridGeometry geometry() const;

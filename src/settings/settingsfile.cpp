@@ -19,6 +19,11 @@ QString readServerConnection(const IniFile &file)
     return file.readString(sectionDb, server, QString());
 }
 
+bool readAutoRefresh(const IniFile &file)
+{
+    return file.readInteger(sectionDiverse, autoRefresh, 1) != 0;
+}
+
 bool readUseOpeningHours(const IniFile &file)
 {
     return file.readBool(sectionActiveTime, useActiveTime, false);
@@ -41,5 +46,6 @@ DisplayPreferences readDisplayPreferences(const IniFile &file)
         p.zoomWidth = file.readInteger(sectionDiverse, zoom, 0);
     }
     p.multiUser = file.readBool(sectionDiverse, multiUser, false);
+    p.autoRefresh = readAutoRefresh(file);
     return p;
 }

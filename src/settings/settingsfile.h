@@ -27,6 +27,8 @@ inline constexpr QLatin1StringView autoBrede { "AutoBrede" }; // Diverse: automa
 inline constexpr QLatin1StringView cellBrede { "CellBrede" }; // Diverse: fixed column width
 inline constexpr QLatin1StringView zoom { "Zoom" }; // Diverse: zoomed column width
 inline constexpr QLatin1StringView multiUser { "MultiUser" }; // Diverse: shared use
+// Diverse: in shared use, show other workstations' changes by themselves; 0 turns it off
+inline constexpr QLatin1StringView autoRefresh { "AutoRefresh" };
 } // namespace SettingsKeys
 
 // Mirvo.ini in the program folder.
@@ -39,6 +41,15 @@ QString readDatabaseFolder(const IniFile &file);
 // not set, and then the database is the SQLite file. Passwords belong in libpq's password file
 // or PGPASSWORD, not here, although libpq accepts one in the string.
 QString readServerConnection(const IniFile &file);
+
+// Diverse/AutoRefresh as stored: any number but 0 (and a missing key) is on.
+bool readAutoRefresh(const IniFile &file);
+
+// Other workstations' changes show by themselves only in shared use, unless turned off.
+inline bool liveUpdatesOn(bool multiUser, bool autoRefresh)
+{
+    return multiUser && autoRefresh;
+}
 
 // ActiveTime/UseActiveTime as the main window and the opening-hours window read it: default false.
 bool readUseOpeningHours(const IniFile &file);
@@ -55,6 +66,7 @@ struct DisplayPreferences
     int cellWidth = 0; // Diverse/CellBrede: fixed column width, read only when autoWidth is off
     int zoomWidth = 0; // Diverse/Zoom: zoomed column width, read only when autoWidth is off
     bool multiUser = false; // Diverse/MultiUser: shared use
+    bool autoRefresh = true; // Diverse/AutoRefresh: re-read others' changes in shared use
     int startSlot = 16; // ActiveTime/Start: first shown half-hour slot
     int stopSlot = 47; // ActiveTime/Stop: last shown half-hour slot
 };

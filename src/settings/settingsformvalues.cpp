@@ -17,5 +17,6 @@ SettingsFormValues readSettingsFormValues(const IniFile &file, const QString &pr
     v.zoomWidth = file.readInteger(sectionDiverse, zoom, 0);
     v.databaseFolder = file.readString(sectionDb, path, TrailingBackslash(programFolder, 1));
     v.multiUser = file.readBool(sectionDiverse, multiUser, false);
+    v.autoRefresh = readAutoRefresh(file);
     return v;
 }

@@ -15,6 +15,7 @@ struct SettingsFormValues
     int cellWidth = 0; // Diverse/CellBrede
     int zoomWidth = 0; // Diverse/Zoom
     bool multiUser = false; // Diverse/MultiUser
+    bool autoRefresh = true; // Diverse/AutoRefresh
     QString databaseFolder; // DB/Path; default the program folder with a trailing separator
 };
 

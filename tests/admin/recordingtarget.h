@@ -30,6 +30,7 @@ public:
     {
         record(QStringLiteral("setRefreshButtonVisible(%1)").arg(text(visible)));
     }
+    void setAutoRefresh(bool on) override { record(QStringLiteral("setAutoRefresh(%1)").arg(text(on))); }
     void ApplyTimeLayout() override { record(QStringLiteral("ApplyTimeLayout")); }
     void rereadGrid() override { record(QStringLiteral("rereadGrid")); }
 

@@ -21,14 +21,14 @@ QByteArray fileContent(const QString &path)
 }
 
 // The values the closing writes, in its order: DisplayUnit, Start, Stop, CellHight, AutoBrede,
-// CellBrede, Zoom, MultiUser, Path; "-" for a key the file lacks.
+// CellBrede, Zoom, MultiUser, AutoRefresh, Path; "-" for a key the file lacks.
 QStringList writtenValues(const IniFile &file)
 {
     using namespace SettingsKeys;
-    const std::pair<QLatin1StringView, QLatin1StringView> keys[]
-        = { { sectionOptions, displayUnit }, { sectionActiveTime, start }, { sectionActiveTime, stop },
-              { sectionDiverse, cellHight }, { sectionDiverse, autoBrede }, { sectionDiverse, cellBrede },
-              { sectionDiverse, zoom }, { sectionDiverse, multiUser }, { sectionDb, path } };
+    const std::pair<QLatin1StringView, QLatin1StringView> keys[] = { { sectionOptions, displayUnit },
+        { sectionActiveTime, start }, { sectionActiveTime, stop }, { sectionDiverse, cellHight },
+        { sectionDiverse, autoBrede }, { sectionDiverse, cellBrede }, { sectionDiverse, zoom },
+        { sectionDiverse, multiUser }, { sectionDiverse, autoRefresh }, { sectionDb, path } };
     QStringList values;
     for (const auto &[section, key] : keys)
         values.append(file.readString(section, key, QStringLiteral("-")));
@@ -37,7 +37,7 @@ QStringList writtenValues(const IniFile &file)
 
 const QStringList defaultCalls { "setTimeUnit(30)", "setDisplayScale(24)", "setStartSlot(16)",
     "setStopSlot(47)", "setZoomButtonsVisible(false)", "setColumnWidths(0,0)",
-    "setRefreshButtonVisible(false)", "ApplyTimeLayout", "rereadGrid" };
+    "setRefreshButtonVisible(false)", "setAutoRefresh(false)", "ApplyTimeLayout", "rereadGrid" };
 
 QStringList replaced(QStringList list, int index, const QString &value)
 {
@@ -130,7 +130,7 @@ private slots:
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<QStringList>("written");
         QTest::addColumn<QStringList>("calls");
-        const QStringList defaults { "30", "16", "47", "24", "1", "50", "60", "0", Folder };
+        const QStringList defaults { "30", "16", "47", "24", "1", "50", "60", "0", "1", Folder };
 
         QTest::newRow("no file: the defaults") << QByteArray() << defaults << defaultCalls;
         QTest::newRow("DisplayUnit 20 writes 30")
@@ -171,10 +171,26 @@ private slots:
         QTest::newRow("auto width keeps the fixed widths in the file")
             << QByteArray("[Diverse]\nAutoBrede=2\nCellBrede=120\nZoom=300\n")
             << replaced(replaced(defaults, 5, "120"), 6, "300") << defaultCalls;
-        QTest::newRow("shared use") << QByteArray("[Diverse]\nMultiUser=1\n") << replaced(defaults, 7, "1")
-                                    << replaced(defaultCalls, 6, "setRefreshButtonVisible(true)");
+        const QStringList shared = replaced(defaultCalls, 6, "setRefreshButtonVisible(true)");
+        QTest::newRow("shared use: live updates on without the key")
+            << QByteArray("[Diverse]\nMultiUser=1\n") << replaced(defaults, 7, "1")
+            << replaced(shared, 7, "setAutoRefresh(true)");
+        QTest::newRow("shared use, live updates turned off")
+            << QByteArray("[Diverse]\nMultiUser=1\nAutoRefresh=0\n")
+            << replaced(replaced(defaults, 7, "1"), 8, "0") << shared;
+        QTest::newRow("shared use, AutoRefresh 0x0 is off")
+            << QByteArray("[Diverse]\nMultiUser=1\nautorefresh=0x0\n")
+            << replaced(replaced(defaults, 7, "1"), 8, "0") << shared;
+        QTest::newRow("shared use, AutoRefresh 7 is on and writes 1")
+            << QByteArray("[Diverse]\nMultiUser=1\nAutoRefresh=7\n") << replaced(defaults, 7, "1")
+            << replaced(shared, 7, "setAutoRefresh(true)");
+        QTest::newRow("shared use, AutoRefresh not a number is on")
+            << QByteArray("[Diverse]\nMultiUser=1\nAutoRefresh=yes\n") << replaced(defaults, 7, "1")
+            << replaced(shared, 7, "setAutoRefresh(true)");
+        QTest::newRow("AutoRefresh 1 without shared use stays off")
+            << QByteArray("[Diverse]\nAutoRefresh=1\n") << defaults << defaultCalls;
         QTest::newRow("database folder") << QByteArray("[db]\npath=/srv/planner/\n")
-                                         << replaced(defaults, 8, "/srv/planner/") << defaultCalls;
+                                         << replaced(defaults, 9, "/srv/planner/") << defaultCalls;
     }
     void closingWritesAndApplies()
     {
@@ -257,7 +273,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(MirvoError, storeSettingsForm(state, QString(), file, target));
         QCOMPARE(target.calls, QStringList { "setTimeUnit(30)" });
         // Row height was written before the grid refused it; nothing after it was.
-        QCOMPARE(writtenValues(file), (QStringList { "30", "16", "47", "24", "-", "-", "-", "-", "-" }));
+        QCOMPARE(writtenValues(file), (QStringList { "30", "16", "47", "24", "-", "-", "-", "-", "-", "-" }));
     }
 };
 

@@ -98,6 +98,9 @@ private slots:
         QTest::newRow("cbFlerBruger") << "cbFlerBruger"
                                       << "QCheckBox"
                                       << "Flerebruger";
+        QTest::newRow("cbAutoRefresh") << "cbAutoRefresh"
+                                       << "QCheckBox"
+                                       << "Opdater automatisk";
         QTest::newRow("Label6") << "Label6"
                                 << "QLabel"
                                 << "Sti til database";
@@ -133,7 +136,7 @@ private slots:
         QVERIFY(!control<QLineEdit>(f.window, "eDbPath")->isReadOnly());
         for (const char *list : { "CbCalenderStart", "CbCalenderStop" })
             QVERIFY(!control<QComboBox>(f.window, list)->isEditable());
-        for (const char *box : { "CbAutoBrede", "cbFlerBruger" })
+        for (const char *box : { "CbAutoBrede", "cbFlerBruger", "cbAutoRefresh" })
             QCOMPARE(control<QCheckBox>(f.window, box)->layoutDirection(), Qt::RightToLeft);
 
         const std::tuple<const char *, const char *, int, int> numbers[]
@@ -223,6 +226,32 @@ private slots:
         QCOMPARE(f.value(SettingsKeys::sectionDiverse, SettingsKeys::cellBrede), QStringLiteral("120"));
     }
 
+    void liveUpdatesBoxFollowsSharedUse()
+    {
+        // GIVEN shared use off and no AutoRefresh key
+        Fixture f;
+        f.window.show();
+        auto *shared = control<QCheckBox>(f.window, "cbFlerBruger");
+        auto *live = control<QCheckBox>(f.window, "cbAutoRefresh");
+        // THEN the live-update box shows on (the key's default) but cannot be changed
+        QVERIFY(live->isChecked());
+        QVERIFY(!live->isEnabled());
+        // WHEN shared use is ticked, it can; clearing the live box and closing turns it off
+        shared->click();
+        QVERIFY(live->isEnabled());
+        live->click();
+        f.pressClose();
+        QCOMPARE(f.value(SettingsKeys::sectionDiverse, SettingsKeys::autoRefresh), QStringLiteral("0"));
+        QCOMPARE(f.target.calls.filter("setAutoRefresh"), QStringList { "setAutoRefresh(false)" });
+        // AND the next showing reads it back, enabled since shared use is on
+        f.window.show();
+        QVERIFY(!live->isChecked());
+        QVERIFY(live->isEnabled());
+        shared->click();
+        QVERIFY(!live->isEnabled());
+        f.window.close();
+    }
+
     void numbersChangeOnlyByTheArrowsOneAtATime()
     {
         Fixture f;
@@ -272,7 +301,7 @@ private slots:
         QCOMPARE(f.target.calls,
             (QStringList { "setTimeUnit(15)", "setDisplayScale(24)", "setStartSlot(14)", "setStopSlot(36)",
                 "setZoomButtonsVisible(false)", "setColumnWidths(0,0)", "setRefreshButtonVisible(true)",
-                "ApplyTimeLayout", "rereadGrid" }));
+                "setAutoRefresh(true)", "ApplyTimeLayout", "rereadGrid" }));
         using namespace SettingsKeys;
         QCOMPARE(f.value(sectionOptions, displayUnit), QStringLiteral("15"));
         QCOMPARE(f.value(sectionActiveTime, start), QStringLiteral("14"));

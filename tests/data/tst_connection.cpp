@@ -167,6 +167,20 @@ private slots:
         QVERIFY2(failure.contains(reason), qPrintable(failure));
     }
 
+    // A re-read of a week at 1,000,000 rows took 16-18 ms instead of 2-3 ms while the planner
+    // started parallel workers for it.
+    void serverSessionsStartNoParallelWorkers()
+    {
+        if (TestDatabase::engine() != TestDatabase::Engine::Postgres)
+            QSKIP("needs the PostgreSQL cluster");
+        TestDatabase db;
+        Connection c;
+        db.open(c);
+        QSqlQuery q(c.database());
+        QVERIFY(q.exec(QStringLiteral("SHOW max_parallel_workers_per_gather")) && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("0"));
+    }
+
     void aDatabaseNameWithQuotesAndBlanksIsReached()
     {
         if (TestDatabase::engine() != TestDatabase::Engine::Postgres)

@@ -83,6 +83,7 @@ QList<TextPlacement> buildPlacements()
         { 43, settings, QStringLiteral("Label4") },
         { 44, settings, QStringLiteral("Label5") },
         { 45, settings, QStringLiteral("cbFlerBruger") },
+        { 65, settings, QStringLiteral("cbAutoRefresh") },
         { 46, settings, QStringLiteral("Label6") },
         { 18, settings, QStringLiteral("BitBtn1") },
         { 48, reg, QStringLiteral("Label4") },

@@ -1,0 +1,61 @@
+#include "changenotices.h"
+
+#include "engine.h"
+#include "sqlerror.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace {
+
+const QStringList watchedTables { QStringLiteral("Schedules"), QStringLiteral("Res") };
+
+QString triggerName(const QString &table)
+{
+    return QStringLiteral("mirvo_%1_changed").arg(table.toLower());
+}
+
+int presentTriggers(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                             "WHERE c.relnamespace = current_schema()::regnamespace AND t.tgname IN (?, ?)"));
+    q.addBindValue(triggerName(watchedTables.at(0)));
+    q.addBindValue(triggerName(watchedTables.at(1)));
+    execOrThrow(q);
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+} // namespace
+
+void ChangeNotices::ensure(QSqlDatabase db)
+{
+    if (!isPostgres(db) || presentTriggers(db) == watchedTables.size())
+        return;
+    if (!db.transaction())
+        return;
+    QSqlQuery q(db);
+    // One notice per statement is enough: the listeners re-read what they show.
+    QStringList statements {
+        QStringLiteral("SET LOCAL lock_timeout = '2s'"),
+        // DROP ... IF EXISTS would tell of every missing trigger on standard error.
+        QStringLiteral("SET LOCAL client_min_messages = warning"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION mirvo_notify_change() RETURNS trigger LANGUAGE plpgsql "
+                       "AS $$ BEGIN PERFORM pg_notify('%1', lower(TG_TABLE_NAME)); RETURN NULL; END $$")
+            .arg(QLatin1String(channel)),
+    };
+    for (const QString &table : watchedTables) {
+        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(triggerName(table), table)
+                   << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON %2 "
+                                     "FOR EACH STATEMENT EXECUTE FUNCTION mirvo_notify_change()")
+                          .arg(triggerName(table), table);
+    }
+    for (const QString &statement : statements) {
+        if (!q.exec(statement)) {
+            db.rollback();
+            return;
+        }
+    }
+    if (!db.commit())
+        db.rollback();
+}

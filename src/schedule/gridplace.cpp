@@ -1,0 +1,23 @@
+#include "gridplace.h"
+
+#include "plannergrid.h"
+
+#include <QScrollBar>
+
+GridPlace placeOf(const PlannerGrid &grid)
+{
+    GridPlace place;
+    if (const auto item = grid.selectedItem())
+        place.selectedKey = item->key;
+    place.horizontal = grid.horizontalScrollBar()->value();
+    place.vertical = grid.verticalScrollBar()->value();
+    return place;
+}
+
+void restorePlace(PlannerGrid &grid, const GridPlace &place)
+{
+    if (!place.selectedKey.isEmpty())
+        grid.selectItem(place.selectedKey);
+    grid.horizontalScrollBar()->setValue(place.horizontal);
+    grid.verticalScrollBar()->setValue(place.vertical);
+}
