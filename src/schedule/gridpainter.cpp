@@ -222,8 +222,7 @@ void drawHeading(QPainter &painter, const QRectF &r, const QString &text)
 // with the appointment's heading in a colour that stands out from its fill.
 void paintBars(QPainter &painter, const GridGeometry &g, const GridScene &scene)
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(int(GridGeometry::barHeight) - 4);
+    const QFont font = pixelFont(QStringLiteral("Arial"), int(GridGeometry::barHeight) - 4);
     painter.setFont(font);
     const QFontMetricsF metrics(font, painter.device());
     for (const PlacedBlock &block : *scene.blocks) {
