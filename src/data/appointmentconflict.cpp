@@ -10,7 +10,7 @@
 
 namespace {
 
-// Date-times compare by their wall-clock date and time, whatever time spec a reader gave them.
+// Date-times compare by their wall-clock date and time, whatever time zone a reader attached to them.
 bool sameWallClock(const QDateTime &a, const QDateTime &b)
 {
     return a.date() == b.date() && a.time() == b.time();

@@ -6,7 +6,7 @@
 // Date-times go into the database as wall-clock text "yyyy-MM-dd HH:mm:ss" (the engine's own
 // form: SQLite keeps the text, PostgreSQL's TIMESTAMP without time zone reads it), never in a
 // regional format, so copies with different regional settings share one file. The value's own
-// date() and time() are written, whatever its time spec: nothing is converted.
+// date() and time() are written, whatever time zone it carries: nothing is converted.
 QVariant toSqlDateTime(const QDateTime &value);
 
 // A date-time column in a select list, read as the wall-clock text it holds. Qt's PostgreSQL

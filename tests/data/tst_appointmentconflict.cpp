@@ -101,7 +101,7 @@ private slots:
             return a;
         };
         QTest::newRow("as read") << read << true << StoredRow::AsRead;
-        QTest::newRow("same wall clock, other time spec")
+        QTest::newRow("same wall clock, other time zone")
             << with([](Appointment &a) { a.start = QDateTime(a.start.date(), a.start.time()); }) << true
             << StoredRow::AsRead;
         QTest::newRow("image and caption are not the user's")
