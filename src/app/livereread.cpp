@@ -2,7 +2,6 @@
 
 #include "data/appointmentquery.h"
 #include "data/databasewait.h"
-#include "data/databasewait.h"
 #include "data/resourcequery.h"
 #include "liverefresh.h"
 #include "schedule/dayschedulefeed.h"

@@ -65,6 +65,18 @@ QAccessible::Role AccessibleGridHeader::role() const
     return m_column ? QAccessible::ColumnHeader : QAccessible::RowHeader;
 }
 
+QAccessible::State AccessibleGridChild::selectableState() const
+{
+    QAccessible::State s;
+    if (!isValid()) {
+        s.invalid = true;
+        return s;
+    }
+    s.selectable = true;
+    s.focusable = true;
+    return s;
+}
+
 QAccessible::State AccessibleGridHeader::state() const
 {
     QAccessible::State s;
@@ -98,13 +110,9 @@ QRect AccessibleGridCell::rect() const
 
 QAccessible::State AccessibleGridCell::state() const
 {
-    QAccessible::State s;
-    if (!isValid()) {
-        s.invalid = true;
+    QAccessible::State s = selectableState();
+    if (s.invalid)
         return s;
-    }
-    s.selectable = true;
-    s.focusable = true;
     s.selected = isSelected();
     const CellSelection &selection = m_grid->cellSelection();
     s.focused = m_grid->hasFocus() && m_grid->selectedItemCount() == 0 && selection.cursorColumn == m_column
@@ -177,13 +185,9 @@ QRect AccessibleGridBlock::rect() const
 
 QAccessible::State AccessibleGridBlock::state() const
 {
-    QAccessible::State s;
-    if (!isValid()) {
-        s.invalid = true;
+    QAccessible::State s = selectableState();
+    if (s.invalid)
         return s;
-    }
-    s.selectable = true;
-    s.focusable = true;
     const auto selected = m_grid->selectedItem();
     s.selected = selected && selected->key == m_grid->items()[m_grid->blocks()[m_block].item].key;
     s.focused = s.selected && m_grid->hasFocus();

@@ -23,6 +23,10 @@ public:
     void setText(QAccessible::Text, const QString &) override { }
 
 protected:
+    // A cell's or block's state before its selection: invalid once it is gone, else
+    // selectable and focusable.
+    QAccessible::State selectableState() const;
+
     QPointer<PlannerGrid> m_grid;
 };
 
