@@ -1,5 +1,7 @@
 #pragma once
 
+struct ExtraFeatures;
+
 // What the settings window changes in the running program as it closes. The main window
 // implements it; every call takes effect at once. A call may throw MirvoError, which stops
 // the closing there.
@@ -16,6 +18,7 @@ public:
     virtual void setColumnWidths(int positionWidth, int positionZoomWidth) = 0;
     virtual void setRefreshButtonVisible(bool visible) = 0; // bMultiUser
     virtual void setAutoRefresh(bool on) = 0; // other workstations' changes show by themselves
+    virtual void setExtraFeatures(const ExtraFeatures &extras) = 0; // the opt-in features
     virtual void ApplyTimeLayout() = 0;
     virtual void rereadGrid() = 0; // the item feed off and on again
 };

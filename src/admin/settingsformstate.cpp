@@ -38,6 +38,7 @@ SettingsFormState shownSettings(const SettingsFormValues &values)
     state.zoomWidth = zoomWidthRange.clamp(values.zoomWidth);
     state.multiUser = values.multiUser;
     state.autoRefresh = values.autoRefresh;
+    state.extras = values.extras;
     state.databaseFolder = values.databaseFolder;
     return state;
 }

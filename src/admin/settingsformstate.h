@@ -39,6 +39,7 @@ struct SettingsFormState
     int zoomWidth = zoomWidthRange.minimum;
     bool multiUser = false;
     bool autoRefresh = true;
+    ExtraFeatures extras;
     QString databaseFolder;
 };
 

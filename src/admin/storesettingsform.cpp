@@ -51,6 +51,9 @@ void storeSettingsForm(const SettingsFormState &state, const QString &folderAtSh
     file.writeInteger(sectionDiverse, autoRefresh, state.autoRefresh ? 1 : 0);
     target.setAutoRefresh(liveUpdatesOn(state.multiUser, state.autoRefresh));
 
+    writeExtraFeatures(file, state.extras);
+    target.setExtraFeatures(state.extras);
+
     file.writeString(sectionDb, path, state.databaseFolder);
 
     target.ApplyTimeLayout();

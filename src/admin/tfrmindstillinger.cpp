@@ -72,7 +72,7 @@ TfrmIndstillinger::TfrmIndstillinger(
     setObjectName(QStringLiteral("frmIndstillinger"));
     setWindowTitle(QStringLiteral("Indstillinger"));
     setFont(dialogFont());
-    setFixedSize(442, 255);
+    setFixedSize(442, 351);
     buildControls();
 }
 
@@ -130,7 +130,21 @@ void TfrmIndstillinger::buildControls()
     allowAnyLength(eDbPath);
     eDbPath->setGeometry(120, 192, 306, 22);
 
-    addCloseStrip(this, 222, 442);
+    // Features beyond the plain planner, each off until the user turns it on.
+    QGroupBox *extras = frame(this, QStringLiteral("gbExtra"), QStringLiteral("Ekstra"), { 8, 222, 426, 90 });
+    const auto extraBox = [extras](const QString &name, const QString &caption, int row) {
+        auto *box = new QCheckBox(caption, extras);
+        box->setObjectName(name);
+        box->setGeometry(10, 20 + row * 22, 406, 20);
+        return box;
+    };
+    cbDragEdit = extraBox(QStringLiteral("cbDragEdit"),
+        QStringLiteral("Flyt og ændr aftaler med musen, fortryd med Ctrl+Z"), 0);
+    cbNowLine
+        = extraBox(QStringLiteral("cbNowLine"), QStringLiteral("Vis klokken nu og en knap til i dag"), 1);
+    cbFindList = extraBox(QStringLiteral("cbFindList"), QStringLiteral("Søgning i aftalelisten"), 2);
+
+    addCloseStrip(this, 318, 442);
 }
 
 void TfrmIndstillinger::showEvent(QShowEvent *event)
@@ -173,6 +187,9 @@ void TfrmIndstillinger::showState(const SettingsFormState &state)
     cbFlerBruger->setChecked(state.multiUser);
     cbAutoRefresh->setChecked(state.autoRefresh);
     cbFlerBrugerClick();
+    cbDragEdit->setChecked(state.extras.dragEdit);
+    cbNowLine->setChecked(state.extras.nowLine);
+    cbFindList->setChecked(state.extras.findList);
 }
 
 SettingsFormState TfrmIndstillinger::formState() const
@@ -187,6 +204,7 @@ SettingsFormState TfrmIndstillinger::formState() const
     state.zoomWidth = UpDownZoom->value();
     state.multiUser = cbFlerBruger->isChecked();
     state.autoRefresh = cbAutoRefresh->isChecked();
+    state.extras = { cbDragEdit->isChecked(), cbNowLine->isChecked(), cbFindList->isChecked() };
     state.databaseFolder = eDbPath->text();
     return state;
 }

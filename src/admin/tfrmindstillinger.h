@@ -54,5 +54,8 @@ private:
     UpDownField *UpDownZoom = nullptr;
     QCheckBox *cbFlerBruger = nullptr;
     QCheckBox *cbAutoRefresh = nullptr;
+    QCheckBox *cbDragEdit = nullptr;
+    QCheckBox *cbNowLine = nullptr;
+    QCheckBox *cbFindList = nullptr;
     QLineEdit *eDbPath = nullptr;
 };

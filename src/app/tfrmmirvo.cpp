@@ -348,6 +348,7 @@ void TfrmMirvo::FormShow()
     setZoomButtonsVisible(!preferences.autoWidth);
     setRefreshButtonVisible(preferences.multiUser);
     setAutoRefresh(liveUpdatesOn(preferences.multiUser, preferences.autoRefresh));
+    setExtraFeatures(preferences.extras);
 
     LoadOpeningHours();
     ApplyTimeLayout();

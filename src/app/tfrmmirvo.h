@@ -10,6 +10,7 @@
 #include "platform/defaultprinter.h"
 #include "platform/environment.h"
 #include "schedule/openinghours.h"
+#include "settings/settingsfile.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -95,6 +96,8 @@ public:
     void setRefreshButtonVisible(bool visible) override;
     void setUseOpeningHours(bool on) override { UseOpeningHours = on; }
     void setAutoRefresh(bool on) override;
+    void setExtraFeatures(const ExtraFeatures &extras) override;
+    const ExtraFeatures &extraFeatures() const { return m_extras; }
 
     // Other workstations' changes: the resources and the grid read anew, keeping the user's
     // place. Runs by itself in shared use (LiveRefresh) whenever nothing stands in its way.
@@ -168,6 +171,7 @@ private:
     MainMenu m_menu;
     MenuTicks m_ticks;
     OpeningHours m_openingHours;
+    ExtraFeatures m_extras;
     DefaultPrinter m_defaultPrinter = useSystemDefaultPrinter;
     int m_pickerMekKey = 0;
     QString m_pickerText; // the name the picker showed when it last reported a change

@@ -212,6 +212,11 @@ void TfrmMirvo::setRefreshButtonVisible(bool visible)
     bMultiUser->setVisible(visible);
 }
 
+void TfrmMirvo::setExtraFeatures(const ExtraFeatures &extras)
+{
+    m_extras = extras;
+}
+
 void TfrmMirvo::Arbejdstider1Click()
 {
     frmArbejdstider->exec();

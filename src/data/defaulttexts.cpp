@@ -91,6 +91,13 @@ const Row rows[] = {
     { 75, "Ressourcen er slettet på en anden arbejdsstation. Intet er slettet.",
         "Resursen har raderats på en annan arbetsstation. Inget har raderats.",
         "Ressursen er slettet på en annen arbeidsstasjon. Ingenting er slettet." },
+    { 76, "Ekstra", "Extra", "Ekstra" },
+    { 77, "Flyt og ændr aftaler med musen, fortryd med Ctrl+Z",
+        "Flytta och ändra bokningar med musen, ångra med Ctrl+Z",
+        "Flytt og endre avtaler med musen, angre med Ctrl+Z" },
+    { 78, "Vis klokken nu og en knap til i dag", "Visa klockan nu och en knapp till i dag",
+        "Vis klokken nå og en knapp til i dag" },
+    { 79, "Søgning i aftalelisten", "Sökning i bokningslistan", "Søk i avtalelisten" },
 };
 // clang-format on
 

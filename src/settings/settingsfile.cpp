@@ -24,6 +24,31 @@ bool readAutoRefresh(const IniFile &file)
     return file.readInteger(sectionDiverse, autoRefresh, 1) != 0;
 }
 
+ExtraFeatures readExtraFeatures(const IniFile &file)
+{
+    ExtraFeatures extras;
+    extras.dragEdit = file.readInteger(sectionExtra, dragEdit, 0) != 0;
+    extras.nowLine = file.readInteger(sectionExtra, nowLine, 0) != 0;
+    extras.findList = file.readInteger(sectionExtra, findList, 0) != 0;
+    return extras;
+}
+
+void writeExtraFeatures(IniFile &file, const ExtraFeatures &extras)
+{
+    const ExtraFeatures stored = readExtraFeatures(file);
+    const struct
+    {
+        QLatin1StringView key;
+        bool stored;
+        bool wanted;
+    } keys[] = { { dragEdit, stored.dragEdit, extras.dragEdit }, { nowLine, stored.nowLine, extras.nowLine },
+        { findList, stored.findList, extras.findList } };
+    for (const auto &k : keys) {
+        if (k.stored != k.wanted)
+            file.writeInteger(sectionExtra, k.key, k.wanted ? 1 : 0);
+    }
+}
+
 bool readUseOpeningHours(const IniFile &file)
 {
     return file.readBool(sectionActiveTime, useActiveTime, false);
@@ -47,5 +72,6 @@ DisplayPreferences readDisplayPreferences(const IniFile &file)
     }
     p.multiUser = file.readBool(sectionDiverse, multiUser, false);
     p.autoRefresh = readAutoRefresh(file);
+    p.extras = readExtraFeatures(file);
     return p;
 }

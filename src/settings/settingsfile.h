@@ -14,6 +14,7 @@ inline constexpr QLatin1StringView sectionDb { "DB" };
 inline constexpr QLatin1StringView sectionActiveTime { "ActiveTime" };
 inline constexpr QLatin1StringView sectionOptions { "Options" };
 inline constexpr QLatin1StringView sectionDiverse { "Diverse" };
+inline constexpr QLatin1StringView sectionExtra { "Extra" };
 
 inline constexpr QLatin1StringView path { "Path" }; // DB: folder of the database file
 inline constexpr QLatin1StringView server { "Server" }; // DB: PostgreSQL connection string
@@ -29,6 +30,10 @@ inline constexpr QLatin1StringView zoom { "Zoom" }; // Diverse: zoomed column wi
 inline constexpr QLatin1StringView multiUser { "MultiUser" }; // Diverse: shared use
 // Diverse: in shared use, show other workstations' changes by themselves; 0 turns it off
 inline constexpr QLatin1StringView autoRefresh { "AutoRefresh" };
+// Extra: features beyond the planner's plain behaviour, each off unless set to a number but 0
+inline constexpr QLatin1StringView dragEdit { "DragEdit" }; // move and resize blocks, undo
+inline constexpr QLatin1StringView nowLine { "NowLine" }; // the current time and a way back to today
+inline constexpr QLatin1StringView findList { "FindList" }; // search in the appointment list
 } // namespace SettingsKeys
 
 // Mirvo.ini in the program folder.
@@ -51,6 +56,22 @@ inline bool liveUpdatesOn(bool multiUser, bool autoRefresh)
     return multiUser && autoRefresh;
 }
 
+// The opt-in features of the section Extra. A copy that does not know a key ignores it.
+struct ExtraFeatures
+{
+    bool dragEdit = false;
+    bool nowLine = false;
+    bool findList = false;
+
+    bool operator==(const ExtraFeatures &) const = default;
+};
+
+// Extra as stored: a missing key or 0 is off, any other number on.
+ExtraFeatures readExtraFeatures(const IniFile &file);
+// Writes only the keys whose value differs from the file's, so a file that never had them
+// stays as it was while they are off.
+void writeExtraFeatures(IniFile &file, const ExtraFeatures &extras);
+
 // ActiveTime/UseActiveTime as the main window and the opening-hours window read it: default false.
 bool readUseOpeningHours(const IniFile &file);
 
@@ -69,6 +90,7 @@ struct DisplayPreferences
     bool autoRefresh = true; // Diverse/AutoRefresh: re-read others' changes in shared use
     int startSlot = 16; // ActiveTime/Start: first shown half-hour slot
     int stopSlot = 47; // ActiveTime/Stop: last shown half-hour slot
+    ExtraFeatures extras; // Extra: the opt-in features
 };
 
 DisplayPreferences readDisplayPreferences(const IniFile &file);

@@ -18,5 +18,6 @@ SettingsFormValues readSettingsFormValues(const IniFile &file, const QString &pr
     v.databaseFolder = file.readString(sectionDb, path, TrailingBackslash(programFolder, 1));
     v.multiUser = file.readBool(sectionDiverse, multiUser, false);
     v.autoRefresh = readAutoRefresh(file);
+    v.extras = readExtraFeatures(file);
     return v;
 }

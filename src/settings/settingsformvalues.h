@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inifile.h"
+#include "settingsfile.h"
 
 #include <QString>
 
@@ -16,6 +17,7 @@ struct SettingsFormValues
     int zoomWidth = 0; // Diverse/Zoom
     bool multiUser = false; // Diverse/MultiUser
     bool autoRefresh = true; // Diverse/AutoRefresh
+    ExtraFeatures extras; // Extra
     QString databaseFolder; // DB/Path; default the program folder with a trailing separator
 };
 

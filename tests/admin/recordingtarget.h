@@ -3,6 +3,7 @@
 #include "admin/displaysettingstarget.h"
 #include "admin/openinghourstarget.h"
 #include "platform/errors.h"
+#include "settings/settingsfile.h"
 
 #include <QStringList>
 
@@ -12,6 +13,7 @@ class RecordingTarget : public DisplaySettingsTarget, public OpeningHoursTarget
 {
 public:
     QStringList calls;
+    ExtraFeatures extras;
     QString failOn;
 
     void setTimeUnit(int minutes) override { record(QStringLiteral("setTimeUnit(%1)").arg(minutes)); }
@@ -31,6 +33,8 @@ public:
         record(QStringLiteral("setRefreshButtonVisible(%1)").arg(text(visible)));
     }
     void setAutoRefresh(bool on) override { record(QStringLiteral("setAutoRefresh(%1)").arg(text(on))); }
+    // Kept apart from the calls: the opt-in features are checked where they matter.
+    void setExtraFeatures(const ExtraFeatures &e) override { extras = e; }
     void ApplyTimeLayout() override { record(QStringLiteral("ApplyTimeLayout")); }
     void rereadGrid() override { record(QStringLiteral("rereadGrid")); }
 

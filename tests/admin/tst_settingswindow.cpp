@@ -101,6 +101,18 @@ private slots:
         QTest::newRow("cbAutoRefresh") << "cbAutoRefresh"
                                        << "QCheckBox"
                                        << "Opdater automatisk";
+        QTest::newRow("gbExtra") << "gbExtra"
+                                 << "QGroupBox"
+                                 << "Ekstra";
+        QTest::newRow("cbDragEdit") << "cbDragEdit"
+                                    << "QCheckBox"
+                                    << "Flyt og ændr aftaler med musen, fortryd med Ctrl+Z";
+        QTest::newRow("cbNowLine") << "cbNowLine"
+                                   << "QCheckBox"
+                                   << "Vis klokken nu og en knap til i dag";
+        QTest::newRow("cbFindList") << "cbFindList"
+                                    << "QCheckBox"
+                                    << "Søgning i aftalelisten";
         QTest::newRow("Label6") << "Label6"
                                 << "QLabel"
                                 << "Sti til database";
@@ -130,7 +142,8 @@ private slots:
         Fixture f;
         QCOMPARE(f.window.objectName(), QStringLiteral("frmIndstillinger"));
         QCOMPARE(f.window.windowTitle(), QStringLiteral("Indstillinger"));
-        QCOMPARE(f.window.size(), QSize(442, 255));
+        // The plain window is 442 x 255; the group of opt-in features adds 96 below it.
+        QCOMPARE(f.window.size(), QSize(442, 255 + 96));
         QCOMPARE(f.window.minimumSize(), f.window.maximumSize());
         QCOMPARE(control<QLineEdit>(f.window, "eDbPath")->width(), 306);
         QVERIFY(!control<QLineEdit>(f.window, "eDbPath")->isReadOnly());
@@ -249,6 +262,34 @@ private slots:
         QVERIFY(live->isEnabled());
         shared->click();
         QVERIFY(!live->isEnabled());
+        f.window.close();
+    }
+
+    void extraFeaturesAreOffUntilTicked()
+    {
+        // GIVEN a file without the section Extra
+        Fixture f;
+        f.window.show();
+        auto *drag = control<QCheckBox>(f.window, "cbDragEdit");
+        auto *now = control<QCheckBox>(f.window, "cbNowLine");
+        auto *find = control<QCheckBox>(f.window, "cbFindList");
+        // THEN every box shows off, and closing untouched writes no such key
+        QVERIFY(!drag->isChecked() && !now->isChecked() && !find->isChecked());
+        f.pressClose();
+        QCOMPARE(f.value(SettingsKeys::sectionExtra, SettingsKeys::dragEdit), QStringLiteral("-"));
+        QCOMPARE(f.target.extras, ExtraFeatures {});
+        // WHEN two are ticked, they are stored and take effect at once
+        f.window.show();
+        drag->click();
+        find->click();
+        f.pressClose();
+        QCOMPARE(f.value(SettingsKeys::sectionExtra, SettingsKeys::dragEdit), QStringLiteral("1"));
+        QCOMPARE(f.value(SettingsKeys::sectionExtra, SettingsKeys::nowLine), QStringLiteral("-"));
+        QCOMPARE(f.value(SettingsKeys::sectionExtra, SettingsKeys::findList), QStringLiteral("1"));
+        QCOMPARE(f.target.extras, (ExtraFeatures { true, false, true }));
+        // AND the next showing reads them back
+        f.window.show();
+        QVERIFY(drag->isChecked() && !now->isChecked() && find->isChecked());
         f.window.close();
     }
 

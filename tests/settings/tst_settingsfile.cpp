@@ -41,6 +41,12 @@ QString describe(const SettingsFormValues &v)
         .arg(v.databaseFolder);
 }
 
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestSettingsFile : public QObject
@@ -105,6 +111,44 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, expected);
         QCOMPARE(readServerConnection(settingsWith(content)), expected);
+    }
+
+    void extraFeatures_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("expected"); // drag, now, find
+        QTest::newRow("no file") << QByteArray() << "000";
+        QTest::newRow("no section") << QByteArray("[Diverse]\nDragEdit=1\n") << "000";
+        QTest::newRow("zeros") << QByteArray("[Extra]\nDragEdit=0\nNowLine=0\nFindList=0\n") << "000";
+        QTest::newRow("each on") << QByteArray("[Extra]\nDragEdit=1\nNowLine=1\nFindList=1\n") << "111";
+        QTest::newRow("any number but 0, any case")
+            << QByteArray("[extra]\nnowline=-2\nFINDLIST=0x10\n") << "011";
+        QTest::newRow("not a number is off") << QByteArray("[Extra]\nDragEdit=yes\nNowLine=\n") << "000";
+    }
+    void extraFeatures()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, expected);
+        const ExtraFeatures e = readExtraFeatures(settingsWith(content));
+        QCOMPARE(
+            QStringLiteral("%1%2%3").arg(int(e.dragEdit)).arg(int(e.nowLine)).arg(int(e.findList)), expected);
+        QCOMPARE(readDisplayPreferences(settingsWith(content)).extras, e);
+        QCOMPARE(readSettingsFormValues(settingsWith(content), m_dir.path()).extras, e);
+    }
+
+    void extraFeaturesWriteOnlyWhatChanged()
+    {
+        // A file that never had the section keeps none while everything stays off.
+        IniFile file = settingsWith("[Diverse]\nMultiUser=1\n");
+        writeExtraFeatures(file, ExtraFeatures {});
+        QCOMPARE(readAll(settingsFilePath(m_dir.path())), QByteArray("[Diverse]\nMultiUser=1\n"));
+        // Turning one on writes that key alone; off again writes 0, which reads as off.
+        writeExtraFeatures(file, ExtraFeatures { false, true, false });
+        QCOMPARE(file.readString(SettingsKeys::sectionExtra, SettingsKeys::nowLine, "-"), "1");
+        QCOMPARE(file.readString(SettingsKeys::sectionExtra, SettingsKeys::dragEdit, "-"), "-");
+        writeExtraFeatures(file, ExtraFeatures {});
+        QCOMPARE(file.readString(SettingsKeys::sectionExtra, SettingsKeys::nowLine, "-"), "0");
+        QCOMPARE(readExtraFeatures(file), ExtraFeatures {});
     }
 
     void displayPreferences_data()
