@@ -56,6 +56,6 @@ void storeSettingsForm(const SettingsFormState &state, const QString &folderAtSh
 
     file.writeString(sectionDb, path, state.databaseFolder);
 
-    target.ApplyTimeLayout();
+    target.applyTimeLayout();
     target.rereadGrid();
 }

@@ -15,7 +15,7 @@ SettingsFormValues readSettingsFormValues(const IniFile &file, const QString &pr
     v.autoWidth = file.readBool(sectionDiverse, autoBrede, true);
     v.cellWidth = file.readInteger(sectionDiverse, cellBrede, 0);
     v.zoomWidth = file.readInteger(sectionDiverse, zoom, 0);
-    v.databaseFolder = file.readString(sectionDb, path, TrailingBackslash(programFolder, 1));
+    v.databaseFolder = file.readString(sectionDb, path, withTrailingSeparator(programFolder, 1));
     v.multiUser = file.readBool(sectionDiverse, multiUser, false);
     v.autoRefresh = readAutoRefresh(file);
     v.extras = readExtraFeatures(file);
