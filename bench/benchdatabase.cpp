@@ -1,9 +1,11 @@
 #include "benchdatabase.h"
 
+#include "data/appointmentstore.h"
 #include "data/connection.h"
+#include "data/resourcestore.h"
 #include "data/schema.h"
 #include "data/sqlerror.h"
-#include "data/sqlvalues.h"
+#include "data/transaction.h"
 #include "platform/errors.h"
 #include "platform/wallclock.h"
 
@@ -44,18 +46,11 @@ void generate(const QString &path, int appointments)
         connection.createSqliteFile(partial);
         QSqlDatabase db = connection.database();
         createDatabase(db, false, generatedFrom);
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("INSERT INTO Res (MekKey, Navn) VALUES (?, ?)"));
-        for (int k = 1; k < BenchDatabase::resources; ++k) {
-            q.bindValue(0, k);
-            q.bindValue(1, QStringLiteral("Ressource %1").arg(k));
-            execOrThrow(q);
-        }
-        if (!db.transaction())
-            throw MirvoError(QStringLiteral("Cannot start a transaction"));
-        q.prepare(
-            QStringLiteral("INSERT INTO Schedules (KEYFIELD, STARTTIME, ENDTIME, SUBJECT, NOTES, COLOR, MEK) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        ResourceStore resources(db);
+        for (int k = 1; k < BenchDatabase::resources; ++k)
+            resources.insertResourceAs(k, QStringLiteral("Ressource %1").arg(k));
+        AppointmentStore store(db);
+        Transaction transaction(db);
         quint32 seed = 12345;
         const auto random = [&seed](int n) {
             seed = seed * 1664525u + 1013904223u;
@@ -65,37 +60,37 @@ void generate(const QString &path, int appointments)
         int written = 0;
         for (int day = 0; written < appointments; ++day) {
             const QDate date = generatedFrom.addDays(day);
-            for (int mek = 0; mek < BenchDatabase::resources && written < appointments; ++mek) {
+            for (int resource = 0; resource < BenchDatabase::resources && written < appointments;
+                 ++resource) {
                 for (int i = 0; i < BenchDatabase::perResourceAndDay && written < appointments;
                      ++i, ++written) {
                     // Starts on the quarter hour between 07:00 and 17:45, 15 to 120 minutes long.
                     const int start = 7 * 60 + 15 * random(44);
                     const int length = 15 * (1 + random(8));
-                    const QDateTime from = wallClock(date, QTime(start / 60, start % 60));
-                    q.bindValue(0, QStringLiteral("{B%1}").arg(written, 10, 10, QLatin1Char('0')));
-                    q.bindValue(1, toSqlDateTime(from));
-                    q.bindValue(2, toSqlDateTime(from.addSecs(qint64(length) * 60)));
-                    q.bindValue(3, QStringLiteral("Opgave %1").arg(written));
-                    q.bindValue(4,
-                        QStringLiteral("Kunde %1\r\nTlf. %2\r\n").arg(random(1000)).arg(random(100000000)));
-                    q.bindValue(5, colours[random(8)]);
-                    q.bindValue(6, mek);
-                    execOrThrow(q);
+                    Appointment a;
+                    a.key = QStringLiteral("{B%1}").arg(written, 10, 10, QLatin1Char('0'));
+                    a.start = wallClock(date, QTime(start / 60, start % 60));
+                    a.end = a.start.addSecs(qint64(length) * 60);
+                    a.heading = QStringLiteral("Opgave %1").arg(written);
+                    a.notes
+                        = QStringLiteral("Kunde %1\r\nTlf. %2\r\n").arg(random(1000)).arg(random(100000000));
+                    a.colour = colours[random(8)];
+                    a.resource = resource;
+                    store.insert(a);
                 }
             }
         }
         // One row longer than a day, from the first generated day to the day after the last:
         // every view shows it as bars, and only the index of such rows finds it quickly.
-        q.bindValue(0, QStringLiteral("{LONG}"));
-        q.bindValue(1, toSqlDateTime(wallClock(generatedFrom, QTime(8, 0))));
-        q.bindValue(2, toSqlDateTime(wallClock(generatedFrom.addDays(daysFor(appointments)), QTime(16, 0))));
-        q.bindValue(3, QStringLiteral("Udlejet"));
-        q.bindValue(4, QString());
-        q.bindValue(5, colours[0]);
-        q.bindValue(6, 0);
-        execOrThrow(q);
-        if (!db.commit())
-            throw MirvoError(QStringLiteral("Cannot commit"));
+        Appointment longRow;
+        longRow.key = QStringLiteral("{LONG}");
+        longRow.start = wallClock(generatedFrom, QTime(8, 0));
+        longRow.end = wallClock(generatedFrom.addDays(daysFor(appointments)), QTime(16, 0));
+        longRow.heading = QStringLiteral("Udlejet");
+        longRow.colour = colours[0];
+        longRow.resource = 0;
+        store.insert(longRow);
+        transaction.commit();
     }
     QFile::rename(partial, path);
 }

@@ -100,7 +100,7 @@ void BM_RereadFullWindow(benchmark::State &state)
     connection.openSqliteFile(bench.path);
     std::size_t rows = 0;
     for (auto _ : state) {
-        const std::vector<ScheduleRow> all = readScheduleWindow(connection.database(), 0, 4);
+        const std::vector<Appointment> all = readScheduleWindow(connection.database(), 0, 4);
         rows = all.size();
         benchmark::DoNotOptimize(all.data());
     }

@@ -66,7 +66,7 @@ void BM_SaveWhileHeldStall(benchmark::State &state)
         clock.start();
         StallMeter stalls;
         Appointment a;
-        a.subject = QStringLiteral("Hansen");
+        a.heading = QStringLiteral("Hansen");
         a.start = QDateTime(QDate(2024, 1, 15), QTime(8, minute));
         a.end = QDateTime(QDate(2024, 1, 15), QTime(9, minute++));
         store.save({}, a);

@@ -59,7 +59,7 @@ void open(Connection &c, const Target &t)
 QString describe(const Appointment &a)
 {
     const QString text = QStringList { toSqlDateTime(a.start).toString(), toSqlDateTime(a.end).toString(),
-        a.subject, a.notes, QString::number(a.color), QString::number(a.mek) }
+        a.heading, a.notes, QString::number(a.colour), QString::number(a.resource) }
                              .join(QLatin1Char('|'));
     return QString::fromLatin1(text.toUtf8().toBase64());
 }
@@ -70,15 +70,15 @@ Appointment values(int worker, int op, const QString &what)
     // Each operation has its own slot, so the save decision never meets another row's slot.
     a.start = wallClock(QDate(2030, 1, 1), QTime(0, 0)).addSecs(qint64(op) * 60);
     a.end = a.start.addSecs(1800);
-    a.subject = QStringLiteral("%1 w%2 #%3 «O'Brien \"\\\" ø 🚗»").arg(what).arg(worker).arg(op);
+    a.heading = QStringLiteral("%1 w%2 #%3 «O'Brien \"\\\" ø 🚗»").arg(what).arg(worker).arg(op);
     a.notes = QStringLiteral("line 1\r\nop %1\r\n").arg(op);
-    a.color = op % 2 ? 15780518 : -16777216;
-    a.mek = 100 + worker; // each process its own resource number
+    a.colour = op % 2 ? 15780518 : -16777216;
+    a.resource = 100 + worker; // each process its own resource number
     return a;
 }
 
 // The resource of the rows every process edits.
-constexpr int sharedMek = 99;
+constexpr int sharedResource = 99;
 constexpr int sharedRows = 2;
 const QString deletedMark = QStringLiteral("(deleted)");
 // Off only to show that the check below catches the writes an unchecked save loses.
@@ -88,7 +88,7 @@ QStringList sharedKeys(QSqlDatabase db)
 {
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT KEYFIELD FROM Schedules WHERE MEK = ? ORDER BY KEYFIELD"));
-    q.addBindValue(sharedMek);
+    q.addBindValue(sharedResource);
     execOrThrow(q);
     QStringList keys;
     while (q.next())
@@ -99,7 +99,7 @@ QStringList sharedKeys(QSqlDatabase db)
 Appointment sharedValues(int worker, int op)
 {
     Appointment a = values(worker, op, QStringLiteral("shared"));
-    a.mek = sharedMek;
+    a.resource = sharedResource;
     return a;
 }
 

@@ -23,9 +23,9 @@ void MainWindow::createOrEditAppointment()
 
     const std::optional<AppointmentItem> item = m_grid->selectedItem();
     if (item) {
-        m_appointmentDialog->setHeading(item->caption);
-        m_appointmentDialog->setTextLines(item->text);
-        m_appointmentDialog->setColor(int(item->colour));
+        m_appointmentDialog->setHeading(item->heading);
+        m_appointmentDialog->setNoteLines(item->noteLines);
+        m_appointmentDialog->setColour(int(item->colour));
         m_appointmentDialog->setStartText(m_grid->selectedStartText());
         m_appointmentDialog->setEndText(m_grid->selectedEndText());
         m_appointmentDialog->setDate(item->start.date());
@@ -35,9 +35,9 @@ void MainWindow::createOrEditAppointment()
         const int p = m_grid->selectedPosition();
         const QDateTime start = m_grid->cellTime(p, m_grid->selectionStartRow());
         const QDateTime end = m_grid->cellTime(p, m_grid->selectionEndRow());
-        m_appointmentDialog->setColor(ColourPicker::SkyBlue);
+        m_appointmentDialog->setColour(ColourPicker::SkyBlue);
         m_appointmentDialog->setHeading(QString());
-        m_appointmentDialog->setTextLines({});
+        m_appointmentDialog->setNoteLines({});
         m_appointmentDialog->setStartText(cellTimeText(start.time(), separator));
         m_appointmentDialog->setEndText(cellTimeText(end.time(), separator));
         m_appointmentDialog->setDate(start.date());
@@ -49,7 +49,7 @@ void MainWindow::createOrEditAppointment()
     // since is put to the user, never silently overwritten.
     std::optional<Appointment> read;
     if (item && !item->key.isEmpty())
-        read = readRow(*item);
+        read = *item;
     // Saved while the dialog is still open: should the database refuse, the dialog stays with
     // everything the user typed.
     m_appointmentDialog->setAcceptStep([this, read] {
@@ -61,10 +61,10 @@ void MainWindow::createOrEditAppointment()
         // date it would end before it starts, and the grid could never show it.
         if (values.end.time() == QTime(0, 0) && values.start.time() > QTime(0, 0))
             values.end = values.end.addDays(1);
-        values.notes = m_appointmentDialog->text();
-        values.subject = m_appointmentDialog->heading();
-        values.color = m_appointmentDialog->color();
-        values.mek = resourceNumber(m_appointmentDialog->resourceValue());
+        values.notes = m_appointmentDialog->notes();
+        values.heading = m_appointmentDialog->heading();
+        values.colour = m_appointmentDialog->colour();
+        values.resource = resourceNumber(m_appointmentDialog->resourceValue());
         if (!read) {
             m_appointments->save(std::nullopt, values);
             return;
@@ -89,7 +89,7 @@ void MainWindow::deleteAppointment()
         return;
     // A row another workstation changed since it was shown is deleted only when the user says
     // so; one already deleted there is simply gone.
-    AppointmentConflicts(m_connection.database()).remove(readRow(*item), [this](StoredRow) {
+    AppointmentConflicts(m_connection.database()).remove(*item, [this](StoredRow) {
         return askDeleteChanged([this](int number) { return lookupText(number); }, this);
     });
     m_resourceWindow->reopen(m_resourceWindow->firstResource(), m_resourceWindow->lastResource());

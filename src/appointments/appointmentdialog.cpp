@@ -86,15 +86,15 @@ AppointmentDialog::AppointmentDialog(const RegionalSettings &regional, QWidget *
     QWidget::setTabOrder(m_date, m_start);
     QWidget::setTabOrder(m_start, m_end);
     QWidget::setTabOrder(m_end, m_heading);
-    QWidget::setTabOrder(m_heading, m_text);
-    QWidget::setTabOrder(m_text, m_colour);
+    QWidget::setTabOrder(m_heading, m_notes);
+    QWidget::setTabOrder(m_notes, m_colour);
     QWidget::setTabOrder(m_colour, m_resource);
     QWidget::setTabOrder(m_resource, m_ok);
     QWidget::setTabOrder(m_ok, m_cancel);
     QWidget::setTabOrder(m_cancel, m_print);
 
     // openDatabase: the colour of a first, unfilled showing.
-    m_colour->setColor(ColourPicker::SkyBlue);
+    m_colour->setColour(ColourPicker::SkyBlue);
 }
 
 QComboBox *AppointmentDialog::timeField(QWidget *panel, const QString &name, TimeLineEdit *&edit)
@@ -139,13 +139,13 @@ void AppointmentDialog::buildFields(QWidget *panel)
     m_heading->setGeometry(8, 68, 479, 24);
 
     label(panel, QStringLiteral("Label5"), QStringLiteral("Tekst"), { 8, 100, 39, 16 });
-    m_text = new QPlainTextEdit(panel);
-    m_text->setObjectName(QStringLiteral("AftaleTekst"));
-    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_text->setTabChangesFocus(true);
-    m_text->setGeometry(8, 116, 665, 169);
+    m_notes = new QPlainTextEdit(panel);
+    m_notes->setObjectName(QStringLiteral("AftaleTekst"));
+    m_notes->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_notes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_notes->setTabChangesFocus(true);
+    m_notes->setGeometry(8, 116, 665, 169);
 
     label(panel, QStringLiteral("Label6"), QStringLiteral("Farve:"), { 496, 4, 47, 16 });
     m_colour = new ColourPicker(panel);
@@ -247,9 +247,9 @@ void AppointmentDialog::setHeading(const QString &heading)
     m_heading->setText(heading);
 }
 
-QStringList AppointmentDialog::textLines() const
+QStringList AppointmentDialog::noteLines() const
 {
-    const QString plain = m_text->toPlainText();
+    const QString plain = m_notes->toPlainText();
     if (plain.isEmpty())
         return {};
     QStringList lines = plain.split(u'\n');
@@ -259,31 +259,31 @@ QStringList AppointmentDialog::textLines() const
     return lines;
 }
 
-QString AppointmentDialog::text() const
+QString AppointmentDialog::notes() const
 {
     QString joined;
-    for (const QString &line : textLines())
+    for (const QString &line : noteLines())
         joined += line + QLatin1String("\r\n");
     return joined;
 }
 
-void AppointmentDialog::setTextLines(const QStringList &lines)
+void AppointmentDialog::setNoteLines(const QStringList &lines)
 {
     QString plain = lines.join(u'\n');
     // Keep a final empty line: without the extra break it would read back as no line at all.
     if (!lines.isEmpty() && lines.last().isEmpty())
         plain += u'\n';
-    m_text->setPlainText(plain);
+    m_notes->setPlainText(plain);
 }
 
-int AppointmentDialog::color() const
+int AppointmentDialog::colour() const
 {
-    return m_colour->color();
+    return m_colour->colour();
 }
 
-void AppointmentDialog::setColor(int value)
+void AppointmentDialog::setColour(int value)
 {
-    m_colour->setColor(value);
+    m_colour->setColour(value);
 }
 
 QString AppointmentDialog::resourceValue() const
@@ -324,7 +324,7 @@ void AppointmentDialog::printAppointment()
         printout.startText = startText();
         printout.endText = endText();
         printout.heading = heading();
-        printout.text = m_text->toPlainText();
+        printout.notes = m_notes->toPlainText();
         AppointmentPrint::print(printout, printer);
     });
 }

@@ -55,12 +55,12 @@ public:
     QString heading() const;
     void setHeading(const QString &heading);
     // Every line, the last one included, ends with CR LF; an empty field gives "".
-    QString text() const;
-    QStringList textLines() const;
-    void setTextLines(const QStringList &lines);
+    QString notes() const;
+    QStringList noteLines() const;
+    void setNoteLines(const QStringList &lines);
     // ColourPicker::NoColour while no listed colour is chosen.
-    int color() const;
-    void setColor(int value);
+    int colour() const;
+    void setColour(int value);
     // The chosen resource's number as decimal text, or "" when none is chosen.
     QString resourceValue() const;
     void setResourceValue(const QString &value);
@@ -89,7 +89,7 @@ private:
     TimeLineEdit *m_startEdit = nullptr;
     TimeLineEdit *m_endEdit = nullptr;
     QLineEdit *m_heading = nullptr;
-    QPlainTextEdit *m_text = nullptr;
+    QPlainTextEdit *m_notes = nullptr;
     ColourPicker *m_colour = nullptr;
     ResourceLookup *m_resource = nullptr;
     QPushButton *m_ok = nullptr;

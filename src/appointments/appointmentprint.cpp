@@ -162,7 +162,7 @@ void print(const AppointmentPrintout &printout, QPrinter &printer)
         = std::max<qreal>(0, headingLines.size() * headingSpacing - sheet.dots(HeadingHeight));
 
     const QFont textFont = arial(10);
-    const QStringList lines = wrapText(printout.text, textFont, width, &printer);
+    const QStringList lines = wrapText(printout.notes, textFont, width, &printer);
     const qreal lineSpacing = QFontMetricsF(textFont, &printer).lineSpacing();
     const qreal firstTextTop = sheet.dots(HeaderBandHeight + TextTop) + headingOverflow;
     const qreal laterTextTop = sheet.dots(HeaderBandHeight + HeadingTop);

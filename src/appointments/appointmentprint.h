@@ -17,7 +17,7 @@ struct AppointmentPrintout
     QString startText;
     QString endText;
     QString heading;
-    QString text;
+    QString notes;
 };
 
 namespace AppointmentPrint {

@@ -64,7 +64,7 @@ QColor ColourPicker::toQColor(int value)
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
-void ColourPicker::setColor(int value)
+void ColourPicker::setColour(int value)
 {
     const int named = int(entries().size());
     int index = findData(value);
@@ -80,7 +80,7 @@ void ColourPicker::setColor(int value)
     setCurrentIndex(index);
 }
 
-int ColourPicker::color() const
+int ColourPicker::colour() const
 {
     return currentIndex() < 0 ? NoColour : currentData().toInt();
 }

@@ -19,7 +19,7 @@ public:
         int value;
     };
 
-    // What color() gives while no entry is chosen.
+    // What colour() gives while no entry is chosen.
     static constexpr int NoColour = -16777216;
     static constexpr auto CustomName = "Custom";
     static constexpr int SkyBlue = 15780518;
@@ -31,6 +31,6 @@ public:
 
     // Chooses the entry with this value. A value that no named entry has (written by another
     // tool, say) gets the custom entry, so that confirming the dialog keeps it.
-    void setColor(int value);
-    int color() const;
+    void setColour(int value);
+    int colour() const;
 };

@@ -5,19 +5,22 @@
 
 class QSqlQuery;
 
-// One row of Schedules. Colours are 0x00BBGGRR values and may be negative (system colours).
+// One row of Schedules, as stored. Start and end are wall-clock times (platform/wallclock.h).
+// The column each field is stored in stands beside it: older copies of the program share the
+// database, so the columns keep their names.
 struct Appointment
 {
-    QString key;
-    QDateTime start;
-    QDateTime end;
-    QString subject;
-    QString notes;
-    qint64 color = 0;
-    int mek = 0;
-    // Present in the table and shown in the appointment list; the program never writes them.
-    QString image;
-    QString caption;
+    QString key; // KEYFIELD
+    QDateTime start; // STARTTIME
+    QDateTime end; // ENDTIME
+    QString heading; // SUBJECT
+    QString notes; // NOTES
+    // 0x00BBGGRR, red in the low byte; negative values are system colours.
+    qint64 colour = 0; // COLOR
+    int resource = 0; // MEK
+    // Shown in the appointment list; the program never writes them.
+    QString image; // IMAGE
+    QString caption; // CAPTION
 };
 
 // The select list that appointmentFromQuery reads, in its order.

@@ -23,8 +23,8 @@ StoredRow compareStored(const Appointment &read, const std::optional<Appointment
     if (!stored)
         return StoredRow::Deleted;
     const bool same = sameWallClock(read.start, stored->start) && sameWallClock(read.end, stored->end)
-        && read.subject == stored->subject && read.notes == stored->notes && read.color == stored->color
-        && read.mek == stored->mek;
+        && read.heading == stored->heading && read.notes == stored->notes && read.colour == stored->colour
+        && read.resource == stored->resource;
     return same ? StoredRow::AsRead : StoredRow::Changed;
 }
 

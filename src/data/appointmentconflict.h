@@ -8,7 +8,7 @@
 
 // What another workstation did to an appointment row since this copy read it. Older copies of
 // the program share the database and write no version marker, so the row itself is compared:
-// start, end, subject, notes, colour and resource of the row with the same key.
+// start, end, heading, notes, colour and resource of the row with the same key.
 enum class StoredRow
 {
     AsRead,

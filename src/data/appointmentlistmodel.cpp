@@ -44,7 +44,7 @@ QList<Appointment> AppointmentListModel::readPage() const
                                  "ORDER BY MEK, KEYFIELD LIMIT ?")
                       .arg(columns));
         q.addBindValue(m_lastResource);
-        q.addBindValue(m_lastMek);
+        q.addBindValue(m_lastReadResource);
         q.addBindValue(m_lastKey);
     } else {
         q.prepare(QStringLiteral(
@@ -68,7 +68,7 @@ void AppointmentListModel::appendPage(const QList<Appointment> &page)
     if (page.isEmpty())
         return;
     m_hasLast = true;
-    m_lastMek = page.last().mek;
+    m_lastReadResource = page.last().resource;
     m_lastKey = page.last().key;
     m_rows.append(page);
 }
@@ -170,17 +170,17 @@ QVariant AppointmentListModel::data(const QModelIndex &index, int role) const
     case EndColumn:
         return dateTimeText(a.end);
     case SubjectColumn:
-        return a.subject;
+        return a.heading;
     case NotesColumn:
         return a.notes;
     case ColorColumn:
-        return a.color;
+        return a.colour;
     case ImageColumn:
         return a.image;
     case CaptionColumn:
         return a.caption;
     case MekColumn:
-        return a.mek;
+        return a.resource;
     default:
         return {};
     }

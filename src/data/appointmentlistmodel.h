@@ -78,6 +78,6 @@ private:
     bool m_atEnd = true;
     // The sort position of the last row read; the next page starts after it.
     bool m_hasLast = false;
-    int m_lastMek = 0;
+    int m_lastReadResource = 0;
     QString m_lastKey;
 };

@@ -16,9 +16,9 @@ void bindWrittenFields(QSqlQuery &q, const Appointment &a)
     q.addBindValue(toSqlDateTime(a.start));
     q.addBindValue(toSqlDateTime(a.end));
     q.addBindValue(toSqlText(a.notes));
-    q.addBindValue(toSqlText(a.subject));
-    q.addBindValue(a.color);
-    q.addBindValue(a.mek);
+    q.addBindValue(toSqlText(a.heading));
+    q.addBindValue(a.colour);
+    q.addBindValue(a.resource);
 }
 
 } // namespace
@@ -45,7 +45,7 @@ std::optional<Appointment> AppointmentStore::findByKey(const QString &key) const
 }
 
 std::optional<Appointment> AppointmentStore::findBySlot(
-    const QDateTime &start, const QDateTime &end, int mek) const
+    const QDateTime &start, const QDateTime &end, int resource) const
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
@@ -53,7 +53,7 @@ std::optional<Appointment> AppointmentStore::findBySlot(
                   .arg(appointmentColumns()));
     q.addBindValue(toSqlDateTime(start));
     q.addBindValue(toSqlDateTime(end));
-    q.addBindValue(mek);
+    q.addBindValue(resource);
     return first(q);
 }
 
@@ -90,7 +90,7 @@ QString AppointmentStore::save(const std::optional<QString> &selectedKey, const 
 {
     const std::optional<Appointment> found = selectedKey && !selectedKey->isEmpty()
         ? findByKey(*selectedKey)
-        : findBySlot(values.start, values.end, values.mek);
+        : findBySlot(values.start, values.end, values.resource);
     if (found) {
         update(found->key, values);
         return found->key;

@@ -16,11 +16,11 @@ public:
 
     std::optional<Appointment> findByKey(const QString &key) const;
     // The first row with exactly this start, end and resource.
-    std::optional<Appointment> findBySlot(const QDateTime &start, const QDateTime &end, int mek) const;
+    std::optional<Appointment> findBySlot(const QDateTime &start, const QDateTime &end, int resource) const;
 
-    // Writes key, start, end, notes, subject, colour and resource; image and caption stay empty.
+    // Writes key, start, end, notes, heading, colour and resource; image and caption stay empty.
     void insert(const Appointment &appointment);
-    // Writes start, end, notes, subject, colour and resource of the row with this key.
+    // Writes start, end, notes, heading, colour and resource of the row with this key.
     void update(const QString &key, const Appointment &values);
     void remove(const QString &key);
 

@@ -1,7 +1,6 @@
 #include "schedulerange.h"
 
 #include "platform/errors.h"
-#include "platform/wallclock.h"
 #include "schema.h"
 #include "sqlerror.h"
 #include "sqlvalues.h"
@@ -11,10 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString columns
-    = QStringLiteral("KEYFIELD, %1, %2, SUBJECT, NOTES, COLOR, MEK")
-          .arg(dateTimeColumn(QStringLiteral("STARTTIME")), dateTimeColumn(QStringLiteral("ENDTIME")));
 
 // Resource numbers go in as an IN list of bound values: an equality on MEK lets each index
 // range over its second column, where a range on MEK would not.
@@ -39,61 +34,34 @@ QString rangeStatement(const QSqlDatabase &db, int resources)
                           "SELECT %1 FROM Schedules WHERE MEK IN (%2) AND %3 AND ENDTIME >= ? "
                           "AND STARTTIME < ? "
                           "ORDER BY MEK")
-        .arg(columns, in, longRowsCondition(db));
+        .arg(appointmentColumns(), in, longRowsCondition(db));
 }
 
-void bindRange(QSqlQuery &q, int firstMek, int count, const QDateTime &from, const QDateTime &to)
+void bindRange(QSqlQuery &q, int firstResource, int count, const QDateTime &from, const QDateTime &to)
 {
     const QVariant lookBack = toSqlDateTime(from.addDays(-1));
     for (int i = 0; i < count; ++i)
-        q.addBindValue(firstMek + i);
+        q.addBindValue(firstResource + i);
     q.addBindValue(lookBack);
     q.addBindValue(toSqlDateTime(to));
     for (int i = 0; i < count; ++i)
-        q.addBindValue(firstMek + i);
+        q.addBindValue(firstResource + i);
     q.addBindValue(toSqlDateTime(from));
     q.addBindValue(lookBack);
 }
 
-// "yyyy-MM-dd HH:mm:ss" read by position: the grid reads hundreds of these per view, and
-// the general parser costs more than the query itself.
-QDateTime readWallClock(const QVariant &value)
+void appendRows(QSqlQuery &q, std::vector<Appointment> &rows)
 {
-    if (value.metaType().id() == QMetaType::QString) {
-        const QString text = value.toString();
-        if (text.size() == 19 && text.at(4) == u'-' && text.at(10) == u' ' && text.at(13) == u':') {
-            const auto number
-                = [&text](int from, int length) { return QStringView(text).mid(from, length).toInt(); };
-            const QDate date(number(0, 4), number(5, 2), number(8, 2));
-            const QTime time(number(11, 2), number(14, 2), number(17, 2));
-            if (date.isValid() && time.isValid())
-                return wallClock(date, time);
-        }
-    }
-    return fromSqlDateTime(value);
-}
-
-void appendRows(QSqlQuery &q, std::vector<ScheduleRow> &rows)
-{
-    while (q.next()) {
-        ScheduleRow row;
-        row.key = q.value(0).toString();
-        row.start = readWallClock(q.value(1));
-        row.end = readWallClock(q.value(2));
-        row.subject = q.value(3).toString();
-        row.notes = q.value(4).toString();
-        row.colour = q.value(5).isNull() ? 0 : q.value(5).toLongLong();
-        row.resource = q.value(6).toInt();
-        rows.push_back(std::move(row));
-    }
+    while (q.next())
+        rows.push_back(appointmentFromQuery(q));
 }
 
 } // namespace
 
-std::vector<ScheduleRow> readScheduleRange(
+std::vector<Appointment> readScheduleRange(
     QSqlDatabase db, int firstResource, int lastResource, const QDateTime &from, const QDateTime &to)
 {
-    std::vector<ScheduleRow> rows;
+    std::vector<Appointment> rows;
     QSqlQuery q(db);
     q.setForwardOnly(true);
     for (int first = firstResource; first <= lastResource; first += maxResourcesPerStatement) {
@@ -107,13 +75,13 @@ std::vector<ScheduleRow> readScheduleRange(
     return rows;
 }
 
-std::vector<ScheduleRow> readScheduleWindow(QSqlDatabase db, int firstResource, int lastResource)
+std::vector<Appointment> readScheduleWindow(QSqlDatabase db, int firstResource, int lastResource)
 {
-    std::vector<ScheduleRow> rows;
+    std::vector<Appointment> rows;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    q.prepare(
-        QStringLiteral("SELECT %1 FROM Schedules WHERE MEK >= ? AND MEK <= ? ORDER BY MEK").arg(columns));
+    q.prepare(QStringLiteral("SELECT %1 FROM Schedules WHERE MEK >= ? AND MEK <= ? ORDER BY MEK")
+                  .arg(appointmentColumns()));
     q.addBindValue(firstResource);
     q.addBindValue(lastResource);
     execOrThrow(q);

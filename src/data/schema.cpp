@@ -122,7 +122,7 @@ void insertDemoData(QSqlDatabase db, const QDate &today)
     {
         int dayOffset;
         int startHour, startMinute, endHour, endMinute;
-        const char *subject;
+        const char *heading;
         const char *notes;
         int colour;
         int resource;
@@ -163,10 +163,10 @@ void insertDemoData(QSqlDatabase db, const QDate &today)
         a.key = newGuid();
         a.start = wallClock(date, QTime(d.startHour, d.startMinute));
         a.end = wallClock(date, QTime(d.endHour, d.endMinute));
-        a.subject = QString::fromUtf8(d.subject);
+        a.heading = QString::fromUtf8(d.heading);
         a.notes = QString::fromUtf8(d.notes);
-        a.color = d.colour;
-        a.mek = d.resource;
+        a.colour = d.colour;
+        a.resource = d.resource;
         appointments.insert(a);
     }
 }

@@ -5,24 +5,6 @@
 #include "platform/messages.h"
 #include "platform/wallclock.h"
 
-#include <QRegularExpression>
-
-namespace {
-
-QStringList textLines(const QString &notes)
-{
-    if (notes.isEmpty())
-        return {};
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = notes.split(lineBreak);
-    // Stored text ends every line with a line break, the last one too.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
-} // namespace
-
 DayScheduleFeed::DayScheduleFeed(PlannerGrid *grid, QObject *parent)
     : QObject(parent)
     , m_grid(grid)
@@ -75,21 +57,11 @@ void DayScheduleFeed::reread()
         return;
     const QDateTime from = wallClock(m_grid->day(), QTime(0, 0));
     const QDateTime to = from.addDays(m_grid->numberOfDays());
-    const std::vector<ScheduleRow> rows = readScheduleRange(m_db, m_firstResource, m_lastResource, from, to);
+    std::vector<Appointment> rows = readScheduleRange(m_db, m_firstResource, m_lastResource, from, to);
     std::vector<AppointmentItem> items;
     items.reserve(rows.size());
-    for (const ScheduleRow &row : rows) {
-        AppointmentItem item;
-        item.key = row.key;
-        item.start = row.start;
-        item.end = row.end;
-        item.caption = row.subject;
-        item.text = textLines(row.notes);
-        item.colour = row.colour;
-        item.resource = row.resource;
-        item.notes = row.notes;
-        items.push_back(std::move(item));
-    }
+    for (Appointment &row : rows)
+        items.push_back(appointmentItem(std::move(row)));
     m_grid->setItems(std::move(items));
     emit itemsRead();
 }

@@ -170,7 +170,7 @@ QString AccessibleGridBlock::text(QAccessible::Text t) const
     case QAccessible::Name:
         return blockName(item, m_grid->regionalSettings());
     case QAccessible::Description:
-        return item.text.join(u'\n');
+        return item.noteLines.join(u'\n');
     default:
         return {};
     }

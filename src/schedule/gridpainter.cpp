@@ -114,9 +114,9 @@ BlockTextCache::Texts layOut(const AppointmentItem &item, const QFont &captionFo
 {
     BlockTextCache::Texts texts;
     texts.caption.setTextFormat(Qt::PlainText);
-    texts.caption.setText(item.caption);
+    texts.caption.setText(item.heading);
     texts.caption.prepare(QTransform(), captionFont);
-    for (const QString &line : item.text) {
+    for (const QString &line : item.noteLines) {
         QStaticText text(line);
         text.setTextFormat(Qt::PlainText);
         text.prepare(QTransform(), bodyFont);
@@ -240,7 +240,7 @@ void paintBars(QPainter &painter, const GridGeometry &g, const GridScene &scene)
             continue;
         painter.setPen(qGray(fill.rgb()) < 128 ? Qt::white : Qt::black);
         painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-            metrics.elidedText(item.caption, Qt::ElideRight, text.width()));
+            metrics.elidedText(item.heading, Qt::ElideRight, text.width()));
     }
 }
 

@@ -66,28 +66,28 @@ QString cellName(const QDate &date, const QTime &start, const QTime &end, const 
 QString blockName(const AppointmentItem &item, const RegionalSettings &regional)
 {
     if (!spansDays(item))
-        return item.caption + QStringLiteral(", ") + timeSpan(item.start.time(), item.end.time(), regional);
-    return item.caption + QStringLiteral(", ") + whenText(item, regional);
+        return item.heading + QStringLiteral(", ") + timeSpan(item.start.time(), item.end.time(), regional);
+    return item.heading + QStringLiteral(", ") + whenText(item, regional);
 }
 
 QString blockToolTipText(
     const AppointmentItem &item, const QString &resource, const RegionalSettings &regional, int maxTextLines)
 {
-    QStringList lines { item.caption, whenLines(item, regional) };
+    QStringList lines { item.heading, whenLines(item, regional) };
     if (!resource.isEmpty())
         lines.append(resource);
-    lines.append(firstLines(item.text, maxTextLines));
+    lines.append(firstLines(item.noteLines, maxTextLines));
     return lines.join(u'\n');
 }
 
 QString blockToolTipHtml(
     const AppointmentItem &item, const QString &resource, const RegionalSettings &regional, int maxTextLines)
 {
-    QStringList lines { QStringLiteral("<b>%1</b>").arg(item.caption.toHtmlEscaped()),
+    QStringList lines { QStringLiteral("<b>%1</b>").arg(item.heading.toHtmlEscaped()),
         whenLines(item, regional).toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")) };
     if (!resource.isEmpty())
         lines.append(resource.toHtmlEscaped());
-    for (const QString &line : firstLines(item.text, maxTextLines))
+    for (const QString &line : firstLines(item.noteLines, maxTextLines))
         lines.append(line.toHtmlEscaped());
     // pre-wrap keeps the blanks of the texts as typed and still wraps a long line.
     return QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>").arg(lines.join(QStringLiteral("<br>")));

@@ -78,9 +78,9 @@ QString RunningProgram::addAppointment(
     a.key = newGuid();
     a.start = start;
     a.end = end;
-    a.mek = mek;
-    a.subject = subject;
-    a.color = 255;
+    a.resource = mek;
+    a.heading = subject;
+    a.colour = 255;
     AppointmentStore(m_other.database()).insert(a);
     return a.key;
 }
@@ -131,7 +131,7 @@ QStringList RunningProgram::shownBlocks() const
     const PlannerGrid &g = *m_window->grid();
     QStringList shown;
     for (const PlacedBlock &b : g.blocks())
-        shown.append(QStringLiteral("%1@%2").arg(g.items()[b.item].caption).arg(b.column));
+        shown.append(QStringLiteral("%1@%2").arg(g.items()[b.item].heading).arg(b.column));
     shown.sort();
     return shown;
 }

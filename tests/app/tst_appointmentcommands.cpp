@@ -95,7 +95,7 @@ QStringList subjects(const QList<Appointment> &rows)
 {
     QStringList list;
     for (const Appointment &a : rows)
-        list.append(a.subject);
+        list.append(a.heading);
     return list;
 }
 
@@ -205,8 +205,8 @@ private slots:
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].start, storedStart);
         QCOMPARE(rows[0].end, storedEnd);
-        QCOMPARE(rows[0].mek, storedMek);
-        QCOMPARE(rows[0].subject, heading);
+        QCOMPARE(rows[0].resource, storedMek);
+        QCOMPARE(rows[0].heading, heading);
         QCOMPARE(rows[0].key.size(), 38);
         QCOMPARE(
             program.shownBlocks(), QStringList { QStringLiteral("%1@%2").arg(heading).arg(blockColumn) });
@@ -282,10 +282,10 @@ private slots:
         const auto edited
             = std::find_if(rows.begin(), rows.end(), [&](const Appointment &a) { return a.key == key; });
         QVERIFY(edited != rows.end());
-        QCOMPARE(edited->subject, subject);
+        QCOMPARE(edited->heading, subject);
         QCOMPARE(edited->start, start);
         QCOMPARE(edited->end, at(0, 11));
-        QCOMPARE(edited->mek, mek);
+        QCOMPARE(edited->resource, mek);
         QVERIFY(program.shownBlocks().contains(QStringLiteral("%1@%2").arg(subject).arg(blockColumn)));
         QCOMPARE(program.grid().selectedItemCount(), 0);
         QVERIFY(recorder.shown.isEmpty());
@@ -325,7 +325,7 @@ private slots:
         const QList<Appointment> rows = program.rows();
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].key, key);
-        QCOMPARE(rows[0].subject, QStringLiteral("Ny"));
+        QCOMPARE(rows[0].heading, QStringLiteral("Ny"));
     }
 
     void sletDeletesExactlyTheSelectedBlock()
@@ -545,12 +545,12 @@ private slots:
             [&](QDialog *d) {
                 auto *list = qobject_cast<AppointmentListWindow *>(d);
                 for (int row = 0; row < list->model()->rowCount(); ++row)
-                    listed.append(list->model()->appointmentAt(row).subject);
+                    listed.append(list->model()->appointmentAt(row).heading);
                 const QModelIndexList rows = list->findChild<QTableView *>(QStringLiteral("wwDBGrid1"))
                                                  ->selectionModel()
                                                  ->selectedRows();
                 if (rows.size() == 1)
-                    highlighted = list->model()->appointmentAt(rows.first().row()).subject;
+                    highlighted = list->model()->appointmentAt(rows.first().row()).heading;
                 QTest::mouseClick(list->findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
                 gridWhileOpen = program.shownBlocks();
                 list->close();
@@ -648,7 +648,7 @@ private slots:
         const QStringList typed { "Hansen", "Ring først\r\nKode 1234\r\n", "255", "2", "9:15", "13:45",
             monday(3).toString(Qt::ISODate) };
         const auto fields = [](AppointmentDialog *dialog) {
-            return QStringList { dialog->heading(), dialog->text(), QString::number(dialog->color()),
+            return QStringList { dialog->heading(), dialog->notes(), QString::number(dialog->colour()),
                 dialog->resourceValue(), dialog->startText(), dialog->endText(),
                 dialog->date().toString(Qt::ISODate) };
         };
@@ -687,10 +687,10 @@ private slots:
         // THEN the booking is stored as typed, once
         const QList<Appointment> rows = program.rows();
         QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows[0].subject, typed[0]);
+        QCOMPARE(rows[0].heading, typed[0]);
         QCOMPARE(rows[0].notes, typed[1]);
-        QCOMPARE(rows[0].color, 255);
-        QCOMPARE(rows[0].mek, 2);
+        QCOMPARE(rows[0].colour, 255);
+        QCOMPARE(rows[0].resource, 2);
         QCOMPARE(rows[0].start, at(3, 9, 15));
         QCOMPARE(rows[0].end, at(3, 13, 45));
         QCOMPARE(recorder.texts(), errorsAfterFirstOk);
@@ -731,9 +731,9 @@ private slots:
         QVERIFY(opened);
         const QList<Appointment> rows = program.rows();
         QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows[0].color, color);
-        QCOMPARE(rows[0].subject.size(), subject.size());
-        QCOMPARE(rows[0].subject, subject);
+        QCOMPARE(rows[0].colour, color);
+        QCOMPARE(rows[0].heading.size(), subject.size());
+        QCOMPARE(rows[0].heading, subject);
         QVERIFY(recorder.shown.isEmpty());
     }
 

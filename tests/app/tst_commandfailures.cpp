@@ -166,7 +166,7 @@ QStringList subjects(const QList<Appointment> &rows)
 {
     QStringList list;
     for (const Appointment &a : rows)
-        list.append(a.subject);
+        list.append(a.heading);
     return list;
 }
 

@@ -61,7 +61,7 @@ QStringList subjects(const QList<Appointment> &rows)
 {
     QStringList list;
     for (const Appointment &a : rows)
-        list.append(a.subject);
+        list.append(a.heading);
     return list;
 }
 
@@ -86,7 +86,7 @@ struct Desk
         AppointmentStore store(program.otherCopy());
         if (what == Other::Changes) {
             Appointment a = *store.findByKey(key);
-            a.subject = QStringLiteral("theirs");
+            a.heading = QStringLiteral("theirs");
             store.update(key, a);
         } else if (what == Other::Deletes) {
             store.remove(key);
@@ -207,7 +207,7 @@ private slots:
                     auto *model = qobject_cast<AppointmentListWindow *>(list)->model();
                     QCOMPARE(model->rowCount(), int(stored.size()));
                     if (!stored.isEmpty())
-                        QCOMPARE(model->appointmentAt(0).subject, stored.first());
+                        QCOMPARE(model->appointmentAt(0).heading, stored.first());
                     list->accept();
                 },
                 [&] { desk.program.click(QStringLiteral("Aftaler1")); }));

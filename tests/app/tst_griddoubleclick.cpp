@@ -76,7 +76,7 @@ private slots:
         QCOMPARE(shown.end, QStringLiteral("10:30:00"));
         QCOMPARE(shown.date, RunningProgram::today.addDays(2));
         QCOMPARE(program.rows().size(), 1);
-        QCOMPARE(program.rows().first().subject, QStringLiteral("Ny kunde"));
+        QCOMPARE(program.rows().first().heading, QStringLiteral("Ny kunde"));
         QCOMPARE(program.rows().first().start, at(2, 10));
         QCOMPARE(program.rows().first().end, at(2, 10, 30));
         QCOMPARE(program.shownBlocks(), QStringList { "Ny kunde@2" });
@@ -114,8 +114,8 @@ private slots:
         const QList<Appointment> rows = program.rows();
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows.first().key, key);
-        QCOMPARE(rows.first().subject, stored);
-        QCOMPARE(rows.last().subject, QStringLiteral("Senere"));
+        QCOMPARE(rows.first().heading, stored);
+        QCOMPARE(rows.last().heading, QStringLiteral("Senere"));
         // AND like every run of the command, it ends with no appointment selected
         QCOMPARE(program.grid().selectedItemCount(), 0);
         QVERIFY(recorder.texts().isEmpty());

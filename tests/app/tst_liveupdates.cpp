@@ -86,7 +86,7 @@ public:
         row.key = newGuid();
         row.start = start;
         row.end = start.addSecs(3600);
-        row.subject = subject;
+        row.heading = subject;
         AppointmentStore(writer.connection().database()).insert(row);
         return row.key;
     }
@@ -95,7 +95,7 @@ public:
     {
         QStringList captions;
         for (const AppointmentItem &item : desk.grid()->items())
-            captions.append(item.caption);
+            captions.append(item.heading);
         captions.sort();
         return captions;
     }

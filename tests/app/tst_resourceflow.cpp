@@ -43,8 +43,8 @@ struct Planner
             Appointment a;
             a.start = QDateTime(monday, QTime(9 + n, 0));
             a.end = a.start.addSecs(1800);
-            a.subject = QStringLiteral("of %1").arg(n);
-            a.mek = n;
+            a.heading = QStringLiteral("of %1").arg(n);
+            a.resource = n;
             appointments.save(std::nullopt, a);
         }
         const Environment e = testEnvironment(db.folder(), monday);

@@ -153,7 +153,7 @@ private slots:
         QVERIFY(!shownIndicator());
         QVERIFY(closed);
         QCOMPARE(program.rows().size(), 1);
-        QCOMPARE(program.rows()[0].subject, QStringLiteral("Hansen"));
+        QCOMPARE(program.rows()[0].heading, QStringLiteral("Hansen"));
         QCOMPARE(recorder.texts(), QStringList());
         QVERIFY(!DatabaseWait::isWaiting());
     }
@@ -205,7 +205,7 @@ private slots:
         // THEN the booking is stored once
         QVERIFY(closedAtLast);
         QCOMPARE(program.rows().size(), 1);
-        QCOMPARE(program.rows()[0].subject, QStringLiteral("Hansen"));
+        QCOMPARE(program.rows()[0].heading, QStringLiteral("Hansen"));
     }
 };
 

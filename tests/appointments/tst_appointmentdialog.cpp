@@ -271,8 +271,8 @@ private slots:
         dialog.setStartText(QStringLiteral("8:15"));
         dialog.setEndText(QStringLiteral("9"));
         dialog.setHeading(QStringLiteral("Syn"));
-        dialog.setTextLines({ "a", "b" });
-        dialog.setColor(255);
+        dialog.setNoteLines({ "a", "b" });
+        dialog.setColour(255);
         dialog.setResourceValue(QStringLiteral("1"));
 
         dialog.show();
@@ -284,8 +284,8 @@ private slots:
         QCOMPARE(dialog.startText(), QStringLiteral("8:15"));
         QCOMPARE(dialog.endText(), QStringLiteral("9"));
         QCOMPARE(dialog.heading(), QStringLiteral("Syn"));
-        QCOMPARE(dialog.text(), QStringLiteral("a\r\nb\r\n"));
-        QCOMPARE(dialog.color(), 255);
+        QCOMPARE(dialog.notes(), QStringLiteral("a\r\nb\r\n"));
+        QCOMPARE(dialog.colour(), 255);
         QCOMPARE(dialog.resourceValue(), QStringLiteral("1"));
     }
 
@@ -416,7 +416,7 @@ private slots:
         QCOMPARE(picker->itemText(16), QStringLiteral("Money Green"));
         QCOMPARE(picker->itemText(19), QStringLiteral("Medium Gray"));
         QCOMPARE(picker->itemData(19).toInt(), 10789024);
-        QCOMPARE(dialog.color(), 15780518);
+        QCOMPARE(dialog.colour(), 15780518);
         QCOMPARE(picker->currentText(), QStringLiteral("Sky Blue"));
         // Red sits in the lowest byte.
         QCOMPARE(ColourPicker::toQColor(255), QColor(255, 0, 0));
@@ -449,9 +449,9 @@ private slots:
         QFETCH(QString, chosen);
         AppointmentDialog dialog(RegionalSettings::danish());
         for (int value : shown)
-            dialog.setColor(value);
+            dialog.setColour(value);
         auto *picker = control<ColourPicker>(dialog, "AftaleFarve");
-        QCOMPARE(dialog.color(), expected);
+        QCOMPARE(dialog.colour(), expected);
         QCOMPARE(picker->count(), entries);
         QCOMPARE(picker->currentText(), chosen);
         QCOMPARE(picker->itemIcon(picker->currentIndex()).pixmap(12, 12).toImage().pixelColor(6, 6),
@@ -461,14 +461,14 @@ private slots:
     void theUserCanPickAnotherColourAndBack()
     {
         AppointmentDialog dialog(RegionalSettings::danish());
-        dialog.setColor(12345);
+        dialog.setColour(12345);
         showAndActivate(dialog);
         auto *picker = control<ColourPicker>(dialog, "AftaleFarve");
         picker->setFocus();
         QTest::keyClick(picker, Qt::Key_Home); // Black
-        QCOMPARE(dialog.color(), 0);
+        QCOMPARE(dialog.colour(), 0);
         QTest::keyClick(picker, Qt::Key_End);
-        QCOMPARE(dialog.color(), 12345);
+        QCOMPARE(dialog.colour(), 12345);
     }
 
     void headingKeepsTextOfAnyLength()
@@ -504,9 +504,9 @@ private slots:
         QFETCH(QString, expected);
         AppointmentDialog dialog(RegionalSettings::danish());
         control<QPlainTextEdit>(dialog, "AftaleTekst")->setPlainText(typed);
-        QCOMPARE(dialog.text(), expected);
-        dialog.setTextLines(dialog.textLines());
-        QCOMPARE(dialog.text(), expected);
+        QCOMPARE(dialog.notes(), expected);
+        dialog.setNoteLines(dialog.noteLines());
+        QCOMPARE(dialog.notes(), expected);
     }
 
     void resourceValueIsTheChosenNumber()

@@ -79,7 +79,7 @@ private slots:
         dialog.setStartText(QStringLiteral("9:60"));
         dialog.setEndText(QStringLiteral("10"));
         dialog.setHeading(QStringLiteral("Eftersyn af bil"));
-        dialog.setTextLines({ "Skift olie", "Tjek bremser" });
+        dialog.setNoteLines({ "Skift olie", "Tjek bremser" });
         dialog.show();
 
         clickPrint(dialog);
@@ -87,7 +87,7 @@ private slots:
         QVERIFY(recorder.shown.isEmpty());
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.startText(), QStringLiteral("9:60"));
-        QCOMPARE(dialog.text(), QStringLiteral("Skift olie\r\nTjek bremser\r\n"));
+        QCOMPARE(dialog.notes(), QStringLiteral("Skift olie\r\nTjek bremser\r\n"));
 
         const QString text = pdfText(file);
         QVERIFY2(QRegularExpression(QStringLiteral("Dato:\\s+05-03-2024")).match(text).hasMatch(),
@@ -134,7 +134,7 @@ private slots:
         dialog.setPrinterChooser(printTo(file));
         dialog.setStartText(QStringLiteral("8"));
         dialog.setEndText(QStringLiteral("9"));
-        dialog.setTextLines(lines);
+        dialog.setNoteLines(lines);
 
         clickPrint(dialog);
 

@@ -19,10 +19,10 @@ Appointment appointment(const QString &subject)
     a.key = key;
     a.start = wallClock(QDate(2024, 1, 15), QTime(8, 30));
     a.end = wallClock(QDate(2024, 1, 15), QTime(9, 0));
-    a.subject = subject;
+    a.heading = subject;
     a.notes = QStringLiteral("line 1\r\nline 2\r\n");
-    a.color = 15780518;
-    a.mek = 1;
+    a.colour = 15780518;
+    a.resource = 1;
     return a;
 }
 
@@ -111,12 +111,13 @@ private slots:
                                      << StoredRow::Changed;
         QTest::newRow("end moved") << with([](Appointment &a) { a.end = a.end.addDays(1); }) << true
                                    << StoredRow::Changed;
-        QTest::newRow("subject") << with([](Appointment &a) { a.subject += QLatin1Char(' '); }) << true
+        QTest::newRow("subject") << with([](Appointment &a) { a.heading += QLatin1Char(' '); }) << true
                                  << StoredRow::Changed;
         QTest::newRow("notes") << with([](Appointment &a) { a.notes.chop(2); }) << true << StoredRow::Changed;
-        QTest::newRow("colour") << with([](Appointment &a) { a.color = -a.color; }) << true
+        QTest::newRow("colour") << with([](Appointment &a) { a.colour = -a.colour; }) << true
                                 << StoredRow::Changed;
-        QTest::newRow("resource") << with([](Appointment &a) { a.mek = 2; }) << true << StoredRow::Changed;
+        QTest::newRow("resource") << with([](Appointment &a) { a.resource = 2; }) << true
+                                  << StoredRow::Changed;
         QTest::newRow("gone") << read << false << StoredRow::Deleted;
     }
     void storedRowComparesEveryValueTheUserSees()
@@ -177,7 +178,7 @@ private slots:
         QCOMPARE(storedKey != key, underNewKey);
         const std::optional<Appointment> row = copies.stored(storedKey);
         QVERIFY(row);
-        QCOMPARE(row->subject, storedSubject);
+        QCOMPARE(row->heading, storedSubject);
         QCOMPARE(compareStored(appointment(storedSubject), row), StoredRow::AsRead);
     }
 
@@ -218,8 +219,8 @@ private slots:
         QCOMPARE(row.has_value(), !storedSubject.isEmpty());
         QCOMPARE(kept.has_value(), !storedSubject.isEmpty());
         if (row) {
-            QCOMPARE(row->subject, storedSubject);
-            QCOMPARE(kept->subject, storedSubject);
+            QCOMPARE(row->heading, storedSubject);
+            QCOMPARE(kept->heading, storedSubject);
         }
     }
 
@@ -237,7 +238,7 @@ private slots:
                 return ConflictChoice::Mine;
             });
         QCOMPARE(questions, 2);
-        QCOMPARE(copies.stored()->subject, QStringLiteral("mine"));
+        QCOMPARE(copies.stored()->heading, QStringLiteral("mine"));
     }
 
     // Two copies that read the same row both save: exactly one is written, the other is told.
@@ -254,8 +255,8 @@ private slots:
                                         .tryUpdate(copies.read, appointment(QStringLiteral("second")));
         QCOMPARE(second.found, StoredRow::Changed);
         QVERIFY(second.stored);
-        QCOMPARE(second.stored->subject, QStringLiteral("first"));
-        QCOMPARE(copies.stored()->subject, QStringLiteral("first"));
+        QCOMPARE(second.stored->heading, QStringLiteral("first"));
+        QCOMPARE(copies.stored()->heading, QStringLiteral("first"));
     }
 
     // The list deletes the row as it read it: a kept row shows the stored version.
@@ -268,7 +269,7 @@ private slots:
         copies.otherDoes(Other::Changes);
         model.removeRowChecked(0, [](StoredRow) { return ConflictChoice::Theirs; });
         QCOMPARE(model.rowCount(), 1);
-        QCOMPARE(model.appointmentAt(0).subject, QStringLiteral("theirs"));
+        QCOMPARE(model.appointmentAt(0).heading, QStringLiteral("theirs"));
         QVERIFY(copies.stored());
 
         copies.otherDoes(Other::Deletes);

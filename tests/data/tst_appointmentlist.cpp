@@ -24,8 +24,8 @@ void fill(QSqlDatabase db, int resources, int perResource)
             a.key = newGuid();
             a.start = QDateTime(QDate(2024, 1, 15).addDays(i % 30), QTime(8, 0));
             a.end = a.start.addSecs(3600);
-            a.subject = QStringLiteral("r%1 #%2").arg(mek).arg(i);
-            a.mek = mek;
+            a.heading = QStringLiteral("r%1 #%2").arg(mek).arg(i);
+            a.resource = mek;
             store.insert(a);
         }
     }
@@ -90,12 +90,13 @@ private slots:
             if (row > 0) {
                 const Appointment &before = model.appointmentAt(row - 1);
                 const Appointment &here = model.appointmentAt(row);
-                QVERIFY(before.mek < here.mek || (before.mek == here.mek && before.key < here.key));
+                QVERIFY(before.resource < here.resource
+                    || (before.resource == here.resource && before.key < here.key));
             }
         }
         QCOMPARE(keys.size(), 5000);
-        QCOMPARE(model.appointmentAt(0).mek, 1);
-        QCOMPARE(model.appointmentAt(4999).mek, 2);
+        QCOMPARE(model.appointmentAt(0).resource, 1);
+        QCOMPARE(model.appointmentAt(4999).resource, 2);
     }
 
     void rangeBoundaries_data()
@@ -149,10 +150,10 @@ private slots:
         a.key = QStringLiteral("{K}");
         a.start = QDateTime(QDate(2024, 3, 5), QTime(8, 30));
         a.end = QDateTime(QDate(2024, 3, 5), QTime(9, 45));
-        a.subject = QStringLiteral("Bremser \"for\"");
+        a.heading = QStringLiteral("Bremser \"for\"");
         a.notes = QStringLiteral("For og bag\r\n");
-        a.color = -16777216;
-        a.mek = 2;
+        a.colour = -16777216;
+        a.resource = 2;
         AppointmentStore(c.database()).insert(a);
         AppointmentListModel model(c.database(), RegionalSettings::danish());
         model.reopen(2, 2);
@@ -209,21 +210,21 @@ private slots:
         Appointment a;
         a.start = QDateTime(QDate(2024, 1, 15), QTime(8, 0));
         a.end = a.start.addSecs(1800);
-        a.subject = QStringLiteral("saved elsewhere");
-        a.mek = 1;
+        a.heading = QStringLiteral("saved elsewhere");
+        a.resource = 1;
         const QString key = other.save(std::nullopt, a);
         model.reopen(0, 3);
         QCOMPARE(model.rowCount(), 1);
-        QCOMPARE(model.appointmentAt(0).subject, QStringLiteral("saved elsewhere"));
+        QCOMPARE(model.appointmentAt(0).heading, QStringLiteral("saved elsewhere"));
 
-        a.subject = QStringLiteral("changed elsewhere");
-        a.mek = 2;
+        a.heading = QStringLiteral("changed elsewhere");
+        a.resource = 2;
         other.save(key, a);
         model.reopen(0, 3);
-        QCOMPARE(model.appointmentAt(0).subject, QStringLiteral("changed elsewhere"));
-        QCOMPARE(model.appointmentAt(0).mek, 2);
+        QCOMPARE(model.appointmentAt(0).heading, QStringLiteral("changed elsewhere"));
+        QCOMPARE(model.appointmentAt(0).resource, 2);
         QCOMPARE(
-            AppointmentStore(here.database()).findByKey(key)->subject, QStringLiteral("changed elsewhere"));
+            AppointmentStore(here.database()).findByKey(key)->heading, QStringLiteral("changed elsewhere"));
 
         other.remove(key);
         model.reopen(0, 3);

@@ -20,10 +20,10 @@ Appointment appointment(
     Appointment a;
     a.start = wallClock(QDate(2024, 1, 15), start);
     a.end = wallClock(QDate(2024, 1, 15), end);
-    a.subject = subject;
+    a.heading = subject;
     a.notes = QStringLiteral("line 1\r\nline 2\r\n");
-    a.color = 15780518;
-    a.mek = mek;
+    a.colour = 15780518;
+    a.resource = mek;
     return a;
 }
 
@@ -37,8 +37,8 @@ int rowCount(QSqlDatabase db)
 
 bool sameValues(const Appointment &a, const Appointment &b)
 {
-    return a.start == b.start && a.end == b.end && a.subject == b.subject && a.notes == b.notes
-        && a.color == b.color && a.mek == b.mek;
+    return a.start == b.start && a.end == b.end && a.heading == b.heading && a.notes == b.notes
+        && a.colour == b.colour && a.resource == b.resource;
 }
 
 } // namespace
@@ -71,7 +71,7 @@ private slots:
         QVERIFY(sameValues(*byKey, a));
         QCOMPARE(byKey->image, QString());
 
-        const auto bySlot = store.findBySlot(a.start, a.end, a.mek);
+        const auto bySlot = store.findBySlot(a.start, a.end, a.resource);
         QVERIFY(bySlot);
         QCOMPARE(bySlot->key, a.key);
     }
@@ -127,7 +127,7 @@ private slots:
 
         Appointment changed = appointment(QStringLiteral("changed"), 3, QTime(10, 0), QTime(11, 30));
         changed.notes = QStringLiteral("new\r\n");
-        changed.color = -16777216;
+        changed.colour = -16777216;
         store.update(a.key, changed);
 
         QVERIFY(sameValues(*store.findByKey(a.key), changed));
@@ -185,9 +185,9 @@ private slots:
 
         QCOMPARE(written == stored, updates);
         QCOMPARE(rowCount(c.database()), updates ? 1 : 2);
-        QCOMPARE(store.findByKey(written)->subject, QStringLiteral("second"));
+        QCOMPARE(store.findByKey(written)->heading, QStringLiteral("second"));
         QCOMPARE(
-            store.findByKey(stored)->subject, updates ? QStringLiteral("second") : QStringLiteral("first"));
+            store.findByKey(stored)->heading, updates ? QStringLiteral("second") : QStringLiteral("first"));
     }
 
     void textsAreStoredExactlyAsTyped_data()
@@ -221,13 +221,13 @@ private slots:
         const QString key = store.save(std::nullopt, a);
         const auto read = store.findByKey(key);
         QVERIFY(read);
-        QCOMPARE(read->subject, text);
+        QCOMPARE(read->heading, text);
         QCOMPARE(read->notes, text);
-        QVERIFY(!read->subject.isNull());
+        QVERIFY(!read->heading.isNull());
 
-        a.subject = text + text;
+        a.heading = text + text;
         store.update(key, a);
-        QCOMPARE(store.findByKey(key)->subject, text + text);
+        QCOMPARE(store.findByKey(key)->heading, text + text);
         QCOMPARE(rowCount(c.database()), 1);
     }
 
@@ -241,7 +241,7 @@ private slots:
         Appointment a = appointment(QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"));
         a.notes = QString(QChar(u'\0')) + QStringLiteral("\r\nx") + QChar(u'\0');
         const QString key = store.save(std::nullopt, a);
-        QCOMPARE(store.findByKey(key)->subject, QStringLiteral("ab"));
+        QCOMPARE(store.findByKey(key)->heading, QStringLiteral("ab"));
         QCOMPARE(store.findByKey(key)->notes, QStringLiteral("\r\nx"));
     }
 
@@ -288,7 +288,7 @@ private slots:
         QVERIFY(read);
         QCOMPARE(read->start, value);
         QCOMPARE(read->end, value);
-        QCOMPARE(store.findBySlot(value, value, a.mek)->key, key);
+        QCOMPARE(store.findBySlot(value, value, a.resource)->key, key);
     }
 
     // Copenhagen skips 02:00-03:00 on 28 March 2027 and passes it twice on 31 October 2027.
@@ -335,7 +335,7 @@ private slots:
         QCOMPARE(read->start.time(), start);
         QCOMPARE(read->end.date(), date);
         QCOMPARE(read->end.time(), end);
-        QCOMPARE(store.findBySlot(read->start, read->end, a.mek)->key, key);
+        QCOMPARE(store.findBySlot(read->start, read->end, a.resource)->key, key);
     }
 
     void rejectedStatementThrowsTheDatabasesText()
@@ -367,7 +367,7 @@ private slots:
             = AppointmentStore(first.database()).save(std::nullopt, appointment(QStringLiteral("x")));
         const auto seen = AppointmentStore(second.database()).findByKey(key);
         QVERIFY(seen);
-        QCOMPARE(seen->subject, QStringLiteral("x"));
+        QCOMPARE(seen->heading, QStringLiteral("x"));
     }
 
     void aWriterWaitsForAnotherCopysWriteInsteadOfFailing()
@@ -402,7 +402,7 @@ private slots:
         other->wait();
         delete other;
         QCOMPARE(rowCount(c.database()), 1);
-        QCOMPARE(store.findByKey(shared.key)->subject, QStringLiteral("this copy"));
+        QCOMPARE(store.findByKey(shared.key)->heading, QStringLiteral("this copy"));
     }
 };
 

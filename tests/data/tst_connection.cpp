@@ -219,7 +219,7 @@ private slots:
 
         const auto keys = [&](const QDate &from) {
             QStringList list;
-            for (const ScheduleRow &row : readScheduleRange(
+            for (const Appointment &row : readScheduleRange(
                      db, 0, 0, wallClock(from, QTime(0, 0)), wallClock(from.addDays(7), QTime(0, 0))))
                 list.append(row.key);
             return list;

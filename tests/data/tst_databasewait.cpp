@@ -94,10 +94,10 @@ void fiveResources(QSqlDatabase db)
             store.insertResource(QStringLiteral("R%1").arg(n));
         Appointment a;
         a.key = QStringLiteral("{a%1}").arg(n);
-        a.subject = QStringLiteral("a%1").arg(n);
+        a.heading = QStringLiteral("a%1").arg(n);
         a.start = QDateTime(QDate(2024, 1, 15), QTime(8, 0));
         a.end = QDateTime(QDate(2024, 1, 15), QTime(9, 0));
-        a.mek = n;
+        a.resource = n;
         appointments.insert(a);
     }
 }
@@ -105,11 +105,11 @@ void fiveResources(QSqlDatabase db)
 Appointment newBooking()
 {
     Appointment a;
-    a.subject = QStringLiteral("Hansen");
+    a.heading = QStringLiteral("Hansen");
     a.notes = QStringLiteral("Ring først\r\n");
     a.start = QDateTime(QDate(2024, 1, 16), QTime(10, 0));
     a.end = QDateTime(QDate(2024, 1, 16), QTime(11, 0));
-    a.mek = 1;
+    a.resource = 1;
     return a;
 }
 
@@ -158,7 +158,7 @@ private slots:
                            .arg(stalls.longestMs())));
         const std::optional<Appointment> saved = AppointmentStore(connection.database()).findByKey(key);
         QVERIFY(saved);
-        QCOMPARE(saved->subject, QStringLiteral("Hansen"));
+        QCOMPARE(saved->heading, QStringLiteral("Hansen"));
     }
 
     void aCancelledWaitWritesNothing_data()

@@ -117,7 +117,7 @@ private slots:
         AppointmentStore store(c.database());
         for (auto it = reported.cbegin(); it != reported.cend(); ++it) {
             const auto row = store.findByKey(it.key());
-            const std::optional<QString> subject = row ? std::optional(row->subject) : std::nullopt;
+            const std::optional<QString> subject = row ? std::optional(row->heading) : std::nullopt;
             if (subject != it.value())
                 ++differing;
         }

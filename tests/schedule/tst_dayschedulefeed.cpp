@@ -39,10 +39,10 @@ QDateTime at(int dayOffset, int hour, int minute = 0)
     return wallClock(monday.addDays(dayOffset), QTime(hour, minute));
 }
 
-QStringList keys(const std::vector<ScheduleRow> &rows)
+QStringList keys(const std::vector<Appointment> &rows)
 {
     QStringList list;
-    for (const ScheduleRow &row : rows)
+    for (const Appointment &row : rows)
         list.append(row.key);
     list.sort();
     return list;
@@ -134,7 +134,7 @@ private slots:
             const AppointmentItem &item = grid.items()[b.item];
             if (item.key == "b-tue") {
                 QCOMPARE(b.column, 1 + 1 * 3);
-                QCOMPARE(item.text, QStringList({ "linje 1", "linje 2" }));
+                QCOMPARE(item.noteLines, QStringList({ "linje 1", "linje 2" }));
                 QCOMPARE(item.colour, 255);
             }
             if (item.key == "h-nocolour") {

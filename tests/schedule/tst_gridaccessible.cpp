@@ -41,8 +41,8 @@ AppointmentItem appointment(
     a.resource = mek;
     a.start = QDateTime(monday.addDays(dayOffset), start);
     a.end = QDateTime(monday.addDays(dayOffset), end);
-    a.caption = caption;
-    a.text = QStringList { QStringLiteral("Ring først"), QStringLiteral("Bremser") };
+    a.heading = caption;
+    a.noteLines = QStringList { QStringLiteral("Ring først"), QStringLiteral("Bremser") };
     return a;
 }
 

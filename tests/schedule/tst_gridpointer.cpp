@@ -19,8 +19,8 @@ AppointmentItem appointment(const QString &key, int mek, const QDateTime &start,
     a.resource = mek;
     a.start = start;
     a.end = end;
-    a.caption = caption;
-    a.text = text;
+    a.heading = caption;
+    a.noteLines = text;
     return a;
 }
 

@@ -20,10 +20,10 @@ AppointmentItem item(
 {
     AppointmentItem a;
     a.key = QStringLiteral("{K}");
-    a.caption = caption;
+    a.heading = caption;
     a.start = start;
     a.end = end;
-    a.text = text;
+    a.noteLines = text;
     return a;
 }
 
@@ -105,7 +105,7 @@ private slots:
             QStringLiteral("Eftersyn\nMonday, 14 December 2026\n10:00–11:00\nAnne Holm\n1\n2\n3\n4\n5\n…"));
         // AND trailing empty lines are no lines worth showing
         AppointmentItem shortText = a;
-        shortText.text = QStringList { QStringLiteral("Bremser"), QString() };
+        shortText.noteLines = QStringList { QStringLiteral("Bremser"), QString() };
         QCOMPARE(blockToolTipText(shortText, QString(), british()),
             QStringLiteral("Eftersyn\nMonday, 14 December 2026\n10:00–11:00\nBremser"));
     }

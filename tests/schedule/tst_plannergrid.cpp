@@ -25,7 +25,7 @@ AppointmentItem appointment(const QString &key, int dayOffset, QTime start, QTim
     a.key = key;
     a.start = QDateTime(friday.addDays(dayOffset), start);
     a.end = QDateTime(friday.addDays(dayOffset), end);
-    a.caption = QStringLiteral("Eftersyn");
+    a.heading = QStringLiteral("Eftersyn");
     a.colour = colour;
     return a;
 }
@@ -97,7 +97,7 @@ private slots:
         // WHEN two appointments longer than a day cover the four days
         AppointmentItem first = appointment(QStringLiteral("{L1}"), -2, QTime(8, 0), QTime(8, 0), 0x000080);
         first.end = first.end.addDays(8);
-        first.caption = QStringLiteral("Udlejet");
+        first.heading = QStringLiteral("Udlejet");
         AppointmentItem second = first;
         second.key = QStringLiteral("{L2}");
         second.colour = 0xFFFFFF;

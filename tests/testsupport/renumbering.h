@@ -18,10 +18,10 @@ inline void fiveResources(QSqlDatabase db)
         for (const char *prefix : { "a", "b" }) {
             Appointment a;
             a.key = QStringLiteral("{%1%2}").arg(QLatin1String(prefix)).arg(n);
-            a.subject = QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(n);
+            a.heading = QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(n);
             a.start = QDateTime(QDate(2024, 1, 15), QTime(8, 0));
             a.end = QDateTime(QDate(2024, 1, 15), QTime(9, 0));
-            a.mek = n;
+            a.resource = n;
             appointments.insert(a);
         }
     }
