@@ -34,13 +34,12 @@ void showWeek(PlannerGrid &grid, const QDate &monday)
     grid.applyTimeLayout({ 5, 14, 37 }, loadOpeningHours({}, false));
 }
 
-void BM_Reread(benchmark::State &state)
+// Re-reads the week from `monday` of resources 0 to 4 through the grid's feed, as often as
+// the benchmark asks.
+void measureReread(benchmark::State &state, const Connection &connection, const QDate &monday)
 {
-    const BenchDatabase &bench = BenchDatabase::get(int(state.range(0)));
-    Connection connection;
-    connection.openSqliteFile(bench.path);
     PlannerGrid grid;
-    showWeek(grid, bench.middleMonday());
+    showWeek(grid, monday);
     DayScheduleFeed feed(&grid);
     feed.setDatabase(connection.database());
     feed.setResourceWindow(0, 4);
@@ -51,6 +50,14 @@ void BM_Reread(benchmark::State &state)
         benchmark::DoNotOptimize(grid.blocks().data());
     }
     state.counters["blocks"] = double(grid.blocks().size());
+}
+
+void BM_Reread(benchmark::State &state)
+{
+    const BenchDatabase &bench = BenchDatabase::get(int(state.range(0)));
+    Connection connection;
+    connection.openSqliteFile(bench.path);
+    measureReread(state, connection, bench.middleMonday());
 }
 
 // The same re-read against the PostgreSQL server over loopback.
@@ -64,18 +71,7 @@ void BM_RereadPostgres(benchmark::State &state)
     const int appointments = int(state.range(0));
     Connection connection;
     connection.openServer(BenchServer::database(appointments));
-    PlannerGrid grid;
-    showWeek(grid, BenchServer::middleMonday(appointments));
-    DayScheduleFeed feed(&grid);
-    feed.setDatabase(connection.database());
-    feed.setResourceWindow(0, 4);
-    feed.setResourceMap(fiveResources());
-    feed.setActive(true);
-    for (auto _ : state) {
-        feed.reread();
-        benchmark::DoNotOptimize(grid.blocks().data());
-    }
-    state.counters["blocks"] = double(grid.blocks().size());
+    measureReread(state, connection, BenchServer::middleMonday(appointments));
 }
 
 // One look for other workstations' changes on an SQLite file when nothing changed: what shared

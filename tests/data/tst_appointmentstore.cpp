@@ -1,5 +1,8 @@
+#include "data/appointmentconflict.h"
 #include "data/appointmentstore.h"
 #include "data/connection.h"
+#include "data/schedulerange.h"
+#include "data/sqlvalues.h"
 #include "platform/errors.h"
 #include "platform/wallclock.h"
 #include "testsupport/testdatabase.h"
@@ -289,6 +292,51 @@ private slots:
         QCOMPARE(read->start, value);
         QCOMPARE(read->end, value);
         QCOMPARE(store.findBySlot(value, value, a.resource)->key, key);
+    }
+
+    // A file written by another tool may hold a date-time in any text. The grid's read, the
+    // stores' lookups and the list read it alike, so that the row a save compares is the row shown.
+    void everyReadTakesStoredTextsAlike_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QDateTime>("expected");
+        const QDate day(2024, 1, 15);
+        QTest::newRow("plain") << "2024-01-15 08:30:00" << wallClock(day, QTime(8, 30));
+        QTest::newRow("with a T") << "2024-01-15T08:30:00" << wallClock(day, QTime(8, 30));
+        QTest::newRow("date alone") << "2024-01-15" << wallClock(day, QTime(0, 0));
+        QTest::newRow("milliseconds") << "2024-01-15 08:30:00.450" << wallClock(day, QTime(8, 30, 0, 450));
+        QTest::newRow("blank before") << " 2024-01-15 08:30:00" << wallClock(day, QTime(8, 30));
+        QTest::newRow("sign in the hour") << "2024-01-15 +8:30:00" << zeroDateTime();
+        QTest::newRow("blank in the hour") << "2024-01-15  8:30:00" << zeroDateTime();
+        QTest::newRow("no such day") << "2024-02-30 08:30:00" << zeroDateTime();
+        QTest::newRow("no such hour") << "2024-01-15 25:30:00" << zeroDateTime();
+        QTest::newRow("regional text") << "15-01-2024 08:30" << zeroDateTime();
+        QTest::newRow("empty") << "" << zeroDateTime();
+    }
+    void everyReadTakesStoredTextsAlike()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QDateTime, expected);
+        MIRVO_SQLITE_ONLY(); // a TIMESTAMP column holds no text
+        TestDatabase file;
+        Connection c;
+        file.open(c);
+        QSqlQuery q(c.database());
+        q.prepare(
+            QStringLiteral("INSERT INTO Schedules (KEYFIELD, STARTTIME, ENDTIME, MEK) VALUES (?, ?, ?, 1)"));
+        q.addBindValue(QStringLiteral("{K}"));
+        q.addBindValue(stored);
+        q.addBindValue(stored);
+        QVERIFY(q.exec());
+
+        const auto byKey = AppointmentStore(c.database()).findByKey(QStringLiteral("{K}"));
+        QVERIFY(byKey);
+        QCOMPARE(byKey->start, expected);
+        const std::vector<Appointment> window = readScheduleWindow(c.database(), 1, 1);
+        QCOMPARE(window.size(), std::size_t(1));
+        QCOMPARE(window.front().start, expected);
+        QCOMPARE(window.front().end, expected);
+        QCOMPARE(compareStored(window.front(), byKey), StoredRow::AsRead);
     }
 
     // Copenhagen skips 02:00-03:00 on 28 March 2027 and passes it twice on 31 October 2027.
