@@ -82,20 +82,25 @@ void generate(const QString &path, int appointments)
         }
         // One row longer than a day, from the first generated day to the day after the last:
         // every view shows it as bars, and only the index of such rows finds it quickly.
-        Appointment longRow;
-        longRow.key = QStringLiteral("{LONG}");
-        longRow.start = wallClock(generatedFrom, QTime(8, 0));
-        longRow.end = wallClock(generatedFrom.addDays(daysFor(appointments)), QTime(16, 0));
-        longRow.heading = QStringLiteral("Udlejet");
-        longRow.colour = colours[0];
-        longRow.resource = 0;
-        store.insert(longRow);
+        store.insert(BenchDatabase::longRow(generatedFrom, daysFor(appointments)));
         transaction.commit();
     }
     QFile::rename(partial, path);
 }
 
 } // namespace
+
+Appointment BenchDatabase::longRow(const QDate &from, int days)
+{
+    Appointment row;
+    row.key = QStringLiteral("{LONG}");
+    row.start = wallClock(from, QTime(8, 0));
+    row.end = wallClock(from.addDays(days), QTime(16, 0));
+    row.heading = QStringLiteral("Udlejet");
+    row.colour = 15780518;
+    row.resource = 0;
+    return row;
+}
 
 QDate BenchDatabase::middleMonday() const
 {

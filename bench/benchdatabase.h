@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/appointment.h"
+
 #include <QDate>
 #include <QString>
 
@@ -21,4 +23,7 @@ struct BenchDatabase
     QDate middleMonday() const;
 
     static const BenchDatabase &get(int appointments);
+
+    // The row longer than a day: "Udlejet", resource 0, from 08:00 on `from` to 16:00 `days` later.
+    static Appointment longRow(const QDate &from, int days);
 };

@@ -1,7 +1,9 @@
 #include "benchserver.h"
 
 #include "benchdatabase.h"
+#include "data/appointmentstore.h"
 #include "data/connection.h"
+#include "data/resourcestore.h"
 #include "data/schema.h"
 #include "data/sqlerror.h"
 #include "platform/errors.h"
@@ -45,12 +47,15 @@ void generate(const QString &name, const QString &conninfo, int appointments)
     connection.connectServer(conninfo);
     QSqlDatabase db = connection.database();
     createDatabase(db, false, generatedFrom);
-    QSqlQuery q(db);
+    ResourceStore resources(db);
     for (int k = 1; k < BenchDatabase::resources; ++k)
-        execOrThrow(q, QStringLiteral("INSERT INTO Res (MekKey, Navn) VALUES (%1, 'Ressource %1')").arg(k));
+        resources.insertResourceAs(k, QStringLiteral("Ressource %1").arg(k));
+    QSqlQuery q(db);
     const int perDay = BenchDatabase::resources * BenchDatabase::perResourceAndDay;
     const int days = (appointments + perDay - 1) / perDay;
     // As in the SQLite files: starts on the quarter hour 07:00-17:45, 15 to 120 minutes long.
+    // Made on the server in one statement, not a round trip per row: the largest database
+    // holds a million rows.
     execOrThrow(q, QStringLiteral("SELECT setseed(0.42)"));
     execOrThrow(q,
         QStringLiteral(
@@ -66,12 +71,7 @@ void generate(const QString &name, const QString &conninfo, int appointments)
             .arg(BenchDatabase::perResourceAndDay)
             .arg(generatedFrom.toString(Qt::ISODate))
             .arg(appointments - 1));
-    execOrThrow(q,
-        QStringLiteral("INSERT INTO Schedules (KEYFIELD, STARTTIME, ENDTIME, SUBJECT, NOTES, COLOR, MEK) "
-                       "VALUES ('{LONG}', DATE '%1' + TIME '08:00', DATE '%1' + %2 + TIME '16:00', "
-                       "'Udlejet', '', 15780518, 0)")
-            .arg(generatedFrom.toString(Qt::ISODate))
-            .arg(days));
+    AppointmentStore(db).insert(BenchDatabase::longRow(generatedFrom, days));
     execOrThrow(q, QStringLiteral("ANALYZE"));
 }
 
