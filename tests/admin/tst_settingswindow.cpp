@@ -236,7 +236,7 @@ private slots:
         QCOMPARE(f.target.calls.filter("setColumnWidths").last(), QStringLiteral("setColumnWidths(0,0)"));
         QCOMPARE(f.target.calls.filter("setZoomButtonsVisible").last(),
             QStringLiteral("setZoomButtonsVisible(false)"));
-        QCOMPARE(f.value(SettingsKeys::sectionDiverse, SettingsKeys::cellBrede), QStringLiteral("120"));
+        QCOMPARE(f.value(SettingsKeys::sectionDiverse, SettingsKeys::cellWidth), QStringLiteral("120"));
     }
 
     void liveUpdatesBoxFollowsSharedUse()
@@ -315,7 +315,7 @@ private slots:
         QCOMPARE(field->text(), QStringLiteral("97"));
 
         f.window.close();
-        QCOMPARE(f.value(SettingsKeys::sectionDiverse, SettingsKeys::cellHight), QStringLiteral("97"));
+        QCOMPARE(f.value(SettingsKeys::sectionDiverse, SettingsKeys::cellHeight), QStringLiteral("97"));
         QVERIFY(f.target.calls.contains("setDisplayScale(97)"));
     }
 
