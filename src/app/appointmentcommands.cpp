@@ -10,6 +10,7 @@
 #include "data/appointmentconflict.h"
 #include "data/appointmentquery.h"
 #include "data/appointmentstore.h"
+#include "gridediting.h"
 #include "platform/wallclock.h"
 #include "schedule/plannergrid.h"
 #include "tfrmmirvo.h"
@@ -63,15 +64,22 @@ void TfrmMirvo::bOpretRetClick()
         values.subject = frmAftaleTekst->heading();
         values.color = frmAftaleTekst->color();
         values.mek = resourceNumber(frmAftaleTekst->resourceValue());
+        AppointmentChange change;
         if (!read) {
-            m_appointments->save(std::nullopt, values);
+            m_appointments->save(std::nullopt, values, &change);
+            m_editing->record(change);
             return;
         }
         // Taking the other version closes the dialog too; the grid then shows what is stored.
-        AppointmentConflicts(m_connection.database()).save(*read, values, [this](StoredRow found) {
-            return askSaveConflict(
-                found, [this](int number) { return LookupText(number); }, frmAftaleTekst);
-        });
+        AppointmentConflicts(m_connection.database())
+            .save(
+                *read, values,
+                [this](StoredRow found) {
+                    return askSaveConflict(
+                        found, [this](int number) { return LookupText(number); }, frmAftaleTekst);
+                },
+                &change);
+        m_editing->record(change);
     });
     const int result = frmAftaleTekst->exec();
     frmAftaleTekst->setAcceptStep({});
@@ -87,9 +95,15 @@ void TfrmMirvo::Button1Click()
         return;
     // A row another workstation changed since it was shown is deleted only when the user says
     // so; one already deleted there is simply gone.
-    AppointmentConflicts(m_connection.database()).remove(readRow(*item), [this](StoredRow) {
-        return askDeleteChanged([this](int number) { return LookupText(number); }, this);
-    });
+    AppointmentChange change;
+    AppointmentConflicts(m_connection.database())
+        .remove(
+            readRow(*item),
+            [this](StoredRow) {
+                return askDeleteChanged([this](int number) { return LookupText(number); }, this);
+            },
+            &change);
+    m_editing->record(change);
     qAftaler->reopen(qAftaler->minMek(), qAftaler->maxMek());
     DBPlanner1->unselectAll();
 }

@@ -17,6 +17,7 @@
 #include "data/resourcequery.h"
 #include "data/resourcestore.h"
 #include "databaselocation.h"
+#include "gridediting.h"
 #include "liverefresh.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
@@ -90,8 +91,8 @@ TfrmMirvo::~TfrmMirvo()
 {
     DatabaseWait::removeIndicator(this);
     // Everything that holds the connection goes before the connection itself.
-    for (QObject *holder : std::initializer_list<QObject *> { m_liveRefresh, frmRessourcer, frmAftaler,
-             frmArbejdstider, frmIndstillinger, frmAftaleTekst, dbDayScr, qAftaler, qMek })
+    for (QObject *holder : std::initializer_list<QObject *> { m_liveRefresh, m_editing, frmRessourcer,
+             frmAftaler, frmArbejdstider, frmIndstillinger, frmAftaleTekst, dbDayScr, qAftaler, qMek })
         delete holder;
     m_appointments.reset();
     m_resources.reset();
@@ -289,6 +290,10 @@ bool TfrmMirvo::FormCreate()
         qMek->reopen();
         DBPlanner1->setDay(today);
         setPickerValue(qMek->count() > 0 ? qMek->mekKeyAt(0) : 0);
+        m_editing = new GridEditing(
+            DBPlanner1, db, [this](int number) { return LookupText(number); },
+            [this] { qAftaler->reopen(qAftaler->minMek(), qAftaler->maxMek()); }, [this] { Button1Click(); },
+            this);
         connectCommands();
     });
 }
@@ -300,6 +305,7 @@ void TfrmMirvo::createWindows()
     frmAftaler = new TfrmAftaler(m_connection.database(), m_environment.regional, this);
     frmAftaler->setTextLookup([this](int number) { return LookupText(number); });
     frmRessourcer->setTextLookup([this](int number) { return LookupText(number); });
+    connect(frmAftaler, &TfrmAftaler::deleted, m_editing, &GridEditing::record);
     connect(frmAftaler, &TfrmAftaler::FormClose, this,
         guard([this] { qAftaler->reopen(qAftaler->minMek(), qAftaler->maxMek()); }));
     frmArbejdstider = new TfrmArbejdstider(m_connection.database(), m_environment.programFolder, this, this);

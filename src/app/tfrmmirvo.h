@@ -22,6 +22,7 @@ class AppointmentStore;
 class BannerPanel;
 class LiveRefresh;
 class DayScheduleFeed;
+class GridEditing;
 class PlannerGrid;
 class ResourceQuery;
 class ResourceStore;
@@ -139,6 +140,7 @@ public:
     const MenuTicks &menuTicks() const { return m_ticks; }
     PlannerGrid *grid() const { return DBPlanner1; }
     DayScheduleFeed *feed() const { return dbDayScr; }
+    GridEditing *gridEditing() const { return m_editing; }
     AppointmentQuery *appointmentQuery() const { return qAftaler; }
     ResourceQuery *resourceQuery() const { return qMek; }
     const OpeningHours &openingHours() const { return m_openingHours; }
@@ -176,6 +178,7 @@ private:
     int m_pickerMekKey = 0;
     QString m_pickerText; // the name the picker showed when it last reported a change
     LiveRefresh *m_liveRefresh = nullptr;
+    GridEditing *m_editing = nullptr;
 
     AppointmentQuery *qAftaler = nullptr;
     ResourceQuery *qMek = nullptr;

@@ -5,6 +5,7 @@
 #include "data/openinghoursrow.h"
 #include "data/resourcequery.h"
 #include "data/resourcestore.h"
+#include "gridediting.h"
 #include "platform/messages.h"
 #include "schedule/dayschedulefeed.h"
 #include "schedule/gridprint.h"
@@ -215,6 +216,8 @@ void TfrmMirvo::setRefreshButtonVisible(bool visible)
 void TfrmMirvo::setExtraFeatures(const ExtraFeatures &extras)
 {
     m_extras = extras;
+    if (m_editing)
+        m_editing->setEnabled(extras.dragEdit);
 }
 
 void TfrmMirvo::Arbejdstider1Click()

@@ -329,6 +329,19 @@ void paintTimeColumn(QPainter &painter, const GridGeometry &g, const GridScene &
         GridGeometry::timeColumnWidth - 0.5, 0, GridGeometry::timeColumnWidth - 0.5, g.area().height()));
 }
 
+// The landing of a dragged block: a shadow over what lies there, with a dashed outline.
+void paintGhost(QPainter &painter, const GridGeometry &g, const QRectF &ghost)
+{
+    painter.save();
+    painter.setClipRect(g.bodyArea());
+    const QRectF r = ghost.adjusted(0, 0, -1, -1);
+    painter.fillRect(r, QColor(0, 0, 0x80, 0x40));
+    painter.setPen(QPen(Qt::black, 0, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(r);
+    painter.restore();
+}
+
 void paintNavigator(QPainter &painter, const GridGeometry &g)
 {
     painter.save();
@@ -357,6 +370,8 @@ void paintGrid(QPainter &painter, const GridGeometry &geometry, const GridScene 
     paintCells(painter, geometry, scene);
     painter.restore();
     paintBlocks(painter, geometry, scene);
+    if (!scene.ghost.isEmpty())
+        paintGhost(painter, geometry, scene.ghost);
     paintTimeColumn(painter, geometry, scene);
     paintHeadings(painter, geometry, scene);
     if (scene.navigator)

@@ -58,6 +58,7 @@ struct GridScene
     int selectionEnd = 0; // the row after the last selected
     int selectedItem = -1; // index into items
     bool navigator = true;
+    QRectF ghost; // where a block being dragged would land; empty without a drag
     BlockTextCache *texts = nullptr; // optional
 };
 
