@@ -64,6 +64,11 @@ const QImage &bandImage(qint64 colour)
     return *cache.insert(colour, image);
 }
 
+bool exposes(const GridScene &scene, const QRectF &rect)
+{
+    return scene.exposed.isEmpty() || scene.exposed.intersects(rect);
+}
+
 void paintCells(QPainter &painter, const GridGeometry &g, const GridScene &scene)
 {
     const QRectF body = g.bodyArea();
@@ -194,7 +199,7 @@ void paintBlocks(QPainter &painter, const GridGeometry &g, const GridScene &scen
         if (block.bar)
             continue;
         const QRectF rect = g.blockRect(block, *scene.time);
-        if (!rect.intersects(body))
+        if (!rect.intersects(body) || !exposes(scene, rect))
             continue;
         const AppointmentItem &item = (*scene.items)[block.item];
         auto texts = cache.byItem.find(block.item);
@@ -372,8 +377,10 @@ void paintGrid(QPainter &painter, const GridGeometry &geometry, const GridScene 
     paintBlocks(painter, geometry, scene);
     if (!scene.ghost.isEmpty())
         paintGhost(painter, geometry, scene.ghost);
-    paintTimeColumn(painter, geometry, scene);
-    paintHeadings(painter, geometry, scene);
+    if (exposes(scene, QRectF(0, 0, GridGeometry::timeColumnWidth, geometry.area().height())))
+        paintTimeColumn(painter, geometry, scene);
+    if (exposes(scene, QRectF(0, 0, geometry.area().width(), geometry.headingHeight())))
+        paintHeadings(painter, geometry, scene);
     if (scene.navigator)
         paintNavigator(painter, geometry);
     painter.restore();

@@ -342,10 +342,12 @@ void PlannerGrid::paintView(QPainter &painter, const QRectF &target) const
     painter.restore();
 }
 
-void PlannerGrid::paintEvent(QPaintEvent *)
+void PlannerGrid::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
-    paintGrid(painter, geometry(), scene());
+    GridScene s = scene();
+    s.exposed = event->rect();
+    paintGrid(painter, geometry(), s);
 }
 
 void PlannerGrid::resizeEvent(QResizeEvent *event)
