@@ -677,7 +677,7 @@ void PlannerGrid::perform(const Input &input)
 bool PlannerGrid::isDragging() const
 {
     // A release that went to another window never ended the drag here.
-    return m_dragging && (QGuiApplication::mouseButtons() & Qt::LeftButton);
+    return (m_dragging || m_blockDrag) && (QGuiApplication::mouseButtons() & Qt::LeftButton);
 }
 
 bool PlannerGrid::viewportEvent(QEvent *event)

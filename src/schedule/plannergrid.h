@@ -102,7 +102,7 @@ public:
     int selectedItemCount() const { return m_selectedKey.isEmpty() ? 0 : 1; }
     void unselectAll();
     bool selectItem(const QString &key);
-    // A selection of cells is being dragged with the mouse (its button still held).
+    // A selection of cells or a block is being dragged with the mouse (its button still held).
     bool isDragging() const;
 
     // Blocks of one day can be dragged to another row, day or resource column, and their lower

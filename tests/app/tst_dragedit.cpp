@@ -98,8 +98,9 @@ struct Desk
 
     void press(int key, Qt::KeyboardModifiers modifiers = {})
     {
+        // A window just closed (the list) may still hold the activation for a moment.
         program.window().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&program.window()));
+        QTRY_COMPARE(QApplication::activeWindow(), &program.window());
         QTest::keyClick(&program.window(), Qt::Key(key), modifiers);
     }
     void undo() { press(Qt::Key_Z, Qt::ControlModifier); }
@@ -194,7 +195,10 @@ private slots:
         Desk desk(true);
         QVERIFY(desk.program.started());
         const QRect ghost = desk.drag(desk.block(), desk.cell(3, 8), [&] {
+            // Other workstations' changes wait while a block is held
+            QVERIFY(!desk.program.window().canLiveReread());
             QTest::keyClick(&desk.grid(), Qt::Key_Escape);
+            QVERIFY(desk.program.window().canLiveReread());
             QVERIFY(desk.grid().ghostRect().isNull());
         });
         QVERIFY(!ghost.isNull());
