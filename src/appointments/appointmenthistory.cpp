@@ -13,7 +13,10 @@ AppointmentHistory::AppointmentHistory(QSqlDatabase db, ConflictQuestion ask, QO
 
 void AppointmentHistory::record(const AppointmentChange &change)
 {
-    if (change.isEmpty())
+    // A save that changed nothing (OK on an unchanged dialog) would be an undo that does nothing.
+    const bool unchanged
+        = change.before && change.after && compareStored(*change.before, change.after) == StoredRow::AsRead;
+    if (change.isEmpty() || unchanged)
         return;
     m_stack->push(new AppointmentStep(
         change, [this](const AppointmentChange &c) { return AppointmentConflicts(m_db).apply(c, m_ask); }));

@@ -19,7 +19,8 @@ class AppointmentHistory : public QObject
 public:
     AppointmentHistory(QSqlDatabase db, ConflictQuestion ask, QObject *parent = nullptr);
 
-    // Adds a change that has been written; an empty one is no step.
+    // Adds a change that has been written; an empty one, or one that left the row as it was, is
+    // no step.
     void record(const AppointmentChange &change);
     // True when the step was undone (redone); false when there was none or the user left the
     // other workstation's version. Rethrows the database's error, with the step kept.

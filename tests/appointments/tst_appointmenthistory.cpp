@@ -113,6 +113,12 @@ private slots:
         }
         QVERIFY(!copies.history.redo());
         QVERIFY(copies.questions.isEmpty());
+
+        // A save that changed nothing is no step to undo, and the step undone stays to redo.
+        copies.history.undo();
+        copies.write({ edited, edited });
+        QCOMPARE(copies.history.count(), 4);
+        QVERIFY(copies.history.canRedo());
     }
 
     // An undo over another workstation's later change asks; leaving theirs keeps the step.
