@@ -70,5 +70,5 @@ ConflictChoice askUndoConflict(StoredRow found, const TextLookup &texts, QWidget
 
 QString builtInText(int number)
 {
-    return TextTable().LookupText(number);
+    return TextTable().lookupText(number);
 }

@@ -43,8 +43,8 @@ std::optional<BlockLanding> moveLanding(const AppointmentItem &item, int fromRow
     BlockLanding landing;
     landing.column = toColumn;
     landing.resource = item.resource;
-    if (layout.view().mode != Mode::dmMultiDay) {
-        const int slot = layout.PositionSlot(toColumn);
+    if (layout.view().mode != ViewMode::days) {
+        const int slot = layout.columnSlot(toColumn);
         landing.resource = map.isEmpty() ? slot : map.resourceOfSlot(slot);
         if (landing.resource < 0 || (!map.isEmpty() && map.nameOfSlot(slot) == ResourceMap::unknownName()))
             return std::nullopt;
@@ -57,7 +57,7 @@ std::optional<BlockLanding> moveLanding(const AppointmentItem &item, int fromRow
         newStart = (start / unit + (toRow - fromRow)) * unit;
     }
     newStart = std::clamp(newStart, 0, std::max(0, minutesPerDay - length));
-    const QDate day = layout.PositionDay(toColumn);
+    const QDate day = layout.columnDay(toColumn);
     landing.start = atMinute(day, newStart);
     landing.end = atMinute(day, newStart + length);
     return landing;

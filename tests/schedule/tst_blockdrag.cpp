@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(Mode)
+Q_DECLARE_METATYPE(ViewMode)
 Q_DECLARE_METATYPE(std::optional<BlockLanding>)
 Q_DECLARE_METATYPE(BlockLanding)
 
@@ -47,7 +47,7 @@ ResourceMap resourcesThreeToFive()
     return map;
 }
 
-ViewState view(Mode mode, int days = 3, int resources = 3)
+ViewState view(ViewMode mode, int days = 3, int resources = 3)
 {
     ViewState v;
     v.mode = mode;
@@ -92,16 +92,16 @@ private slots:
     // A block 10:00-11:00 of resource 3 on Monday, grabbed in its first row (row 4, 10:00).
     void move_data()
     {
-        QTest::addColumn<Mode>("mode");
+        QTest::addColumn<ViewMode>("mode");
         QTest::addColumn<QDateTime>("start");
         QTest::addColumn<QDateTime>("end");
         QTest::addColumn<int>("fromRow");
         QTest::addColumn<int>("toColumn");
         QTest::addColumn<int>("toRow");
         QTest::addColumn<std::optional<BlockLanding>>("expected");
-        const Mode days = Mode::dmMultiDay;
-        const Mode dayRes = Mode::dmMultiDayRes;
-        const Mode resDay = Mode::dmMultiResDay;
+        const ViewMode days = ViewMode::days;
+        const ViewMode dayRes = ViewMode::daysPerResource;
+        const ViewMode resDay = ViewMode::resourcesPerDay;
         QTest::newRow("held where grabbed: unchanged") << days << at(0, 10) << at(0, 11) << 4 << 0 << 4
                                                        << std::optional(landing(at(0, 10), at(0, 11), 3, 0));
         QTest::newRow("two rows down") << days << at(0, 10) << at(0, 11) << 4 << 0 << 6
@@ -141,14 +141,14 @@ private slots:
     }
     void move()
     {
-        QFETCH(Mode, mode);
+        QFETCH(ViewMode, mode);
         QFETCH(QDateTime, start);
         QFETCH(QDateTime, end);
         QFETCH(int, fromRow);
         QFETCH(int, toColumn);
         QFETCH(int, toRow);
         QFETCH(std::optional<BlockLanding>, expected);
-        const ViewState v = mode == Mode::dmMultiDay ? view(mode, 3, 1) : view(mode, 3, 3);
+        const ViewState v = mode == ViewMode::days ? view(mode, 3, 1) : view(mode, 3, 3);
         const std::optional<BlockLanding> got = moveLanding(item(start, end), fromRow, toColumn, toRow,
             ColumnLayout(v), resourcesThreeToFive(), eightToSix());
         QCOMPARE(got.has_value(), expected.has_value());
