@@ -71,10 +71,13 @@ void GridEditing::moveBlock(const QString &key, const QDateTime &start, const QD
     values.end = end;
     values.mek = resource;
     AppointmentChange change;
-    AppointmentConflicts(m_db).save(
+    const std::optional<QString> written = AppointmentConflicts(m_db).save(
         read, values, [this](StoredRow found) { return askSaveConflict(found, m_texts, m_window); }, &change);
     record(change);
     m_reread();
+    // The block stays selected where it landed, ready for the next move or Delete.
+    if (written)
+        m_grid->selectItem(*written);
 }
 
 void GridEditing::undo()

@@ -33,7 +33,8 @@ public:
     // A change written by one of the appointment commands, to be undone later.
     void record(const AppointmentChange &change);
 
-    // Saves the block `key` of the grid with new times and resource, and re-reads. Throws
+    // Saves the block `key` of the grid with new times and resource, re-reads and selects it
+    // where it landed. Throws
     // MirvoError; the grid then still shows the appointment where it is stored.
     void moveBlock(const QString &key, const QDateTime &start, const QDateTime &end, int resource);
     // Undo and redo, followed by a re-read. Throw MirvoError with the step kept.

@@ -167,6 +167,7 @@ private slots:
         QCOMPARE(stored(desk.program), QStringList { landed });
         QCOMPARE(desk.program.shownBlocks(), QStringList { QStringLiteral("Eftersyn@%1").arg(column) });
         QCOMPARE(desk.grid().itemRect(desk.key).top(), desk.grid().cellRect(column, row).top());
+        QCOMPARE(desk.grid().selectedItem().value_or(AppointmentItem()).key, desk.key);
         if (column != 1 || row != 4) {
             QCOMPARE(ghost.top(), desk.grid().cellRect(column, row).top());
             QCOMPARE(ghost.left(), desk.grid().cellRect(column, row).left());
