@@ -11,7 +11,7 @@
 
 GridEditing::GridEditing(PlannerGrid *grid, QSqlDatabase db, TextLookup texts, std::function<void()> reread,
     std::function<void()> deleteSelected, QWidget *window)
-    : QObject(window)
+    : QObject()
     , m_grid(grid)
     , m_db(db)
     , m_texts(std::move(texts))

@@ -23,7 +23,8 @@ class GridEditing : public QObject
 
 public:
     // `reread` has the grid read its appointments anew; `deleteSelected` is the delete command.
-    // The undo and redo actions go on `window`, which also parents the questions.
+    // The undo and redo actions go on `window`, which also parents the questions; whoever makes
+    // this object owns it, and it goes before the connection does.
     GridEditing(PlannerGrid *grid, QSqlDatabase db, TextLookup texts, std::function<void()> reread,
         std::function<void()> deleteSelected, QWidget *window);
 

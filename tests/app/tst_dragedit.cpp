@@ -196,10 +196,10 @@ private slots:
         Desk desk(true);
         QVERIFY(desk.program.started());
         const QRect ghost = desk.drag(desk.block(), desk.cell(3, 8), [&] {
-            // Other workstations' changes wait while a block is held
-            QVERIFY(!desk.program.window().canLiveReread());
+            // Other workstations' changes wait while a block is held: the live re-read asks this
+            QVERIFY(desk.grid().isDragging());
             QTest::keyClick(&desk.grid(), Qt::Key_Escape);
-            QVERIFY(desk.program.window().canLiveReread());
+            QVERIFY(!desk.grid().isDragging());
             QVERIFY(desk.grid().ghostRect().isNull());
         });
         QVERIFY(!ghost.isNull());
