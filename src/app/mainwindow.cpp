@@ -15,6 +15,7 @@
 #include "data/openinghoursrow.h"
 #include "data/resourcelistmodel.h"
 #include "databaselocation.h"
+#include "gridediting.h"
 #include "livereread.h"
 #include "navigationcommands.h"
 #include "plannerdata.h"
@@ -319,6 +320,9 @@ bool MainWindow::openDatabase()
     WaitIndicator::install(this, [this](int number) { return lookupText(number); });
     return Messages::guarded([&] {
         m_data->open();
+        m_editing = std::make_unique<GridEditing>(
+            m_grid, connection().database(), [this](int number) { return lookupText(number); },
+            [this] { m_display->reread(); }, [this] { m_appointmentCommands->deleteAppointment(); }, this);
         m_resourcePicker->setModel(resourceList());
         m_resourcePicker->setModelColumn(ResourceListModel::NameColumn);
         resourceList()->reopen();
@@ -346,6 +350,9 @@ void MainWindow::createWindows()
     m_appointmentCommands = std::make_unique<AppointmentCommands>(*m_display, *m_data, m_grid,
         AppointmentCommands::Windows { m_appointmentDialog, m_appointmentList, this }, m_environment.regional,
         lookup);
+    m_appointmentCommands->setChangeRecorder(
+        [this](const AppointmentChange &change) { m_editing->record(change); });
+    connect(m_appointmentList, &AppointmentListWindow::deleted, m_editing.get(), &GridEditing::record);
     connectWindowCommands();
 }
 
@@ -446,6 +453,8 @@ void MainWindow::setRefreshButtonVisible(bool visible)
 void MainWindow::setExtraFeatures(const ExtraFeatures &extras)
 {
     m_extras = extras;
+    if (m_editing)
+        m_editing->setEnabled(extras.dragEdit);
 }
 
 void MainWindow::openOpeningHours()
