@@ -32,6 +32,17 @@ void TfrmMirvo::Calender1MonthChange(int year, int month)
     Calender3->setDate(shown.addMonths(2));
 }
 
+// The grid's way back to today takes the calendars along, as if today were picked in the first.
+void TfrmMirvo::showToday(const QDate &today)
+{
+    for (MonthCalendar *c : { Calender1, Calender2, Calender3 })
+        c->setToday(today);
+    Calender1->setDate(today);
+    Calender1MonthChange(today.year(), today.month());
+    CalenderDaySelect(Calender1);
+    Calender1DayChange(today);
+}
+
 void TfrmMirvo::DBPlanner1PlannerNext()
 {
     ApplyTimeLayout();

@@ -143,6 +143,7 @@ void TfrmMirvo::buildBody()
     gridArea->layout()->setContentsMargins(0, 0, 0, 0);
     DBPlanner1 = new PlannerGrid(gridArea);
     DBPlanner1->setRegionalSettings(m_environment.regional);
+    DBPlanner1->setClock(m_environment.now);
     gridArea->layout()->addWidget(DBPlanner1);
     dbDayScr = new DayScheduleFeed(DBPlanner1, this);
     dbDayScr->setObjectName(QStringLiteral("dbDayScr"));
@@ -217,6 +218,8 @@ void TfrmMirvo::connectCommands()
         guard([this](const QString &key) { DBPlanner1ItemRightClick(key); }));
     connect(DBPlanner1, &PlannerGrid::plannerNext, this, guard([this] { DBPlanner1PlannerNext(); }));
     connect(DBPlanner1, &PlannerGrid::plannerPrevious, this, guard([this] { DBPlanner1PlannerNext(); }));
+    connect(DBPlanner1, &PlannerGrid::todayRequested, this,
+        guard([this](const QDate &today) { showToday(today); }));
     connect(dbDayScr, &DayScheduleFeed::itemsRead, this, guard([this] { ApplyTimeLayout(); }));
 
     for (MonthCalendar *calendar : { Calender1, Calender2, Calender3 }) {

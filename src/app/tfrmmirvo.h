@@ -131,6 +131,7 @@ public:
     void Calender1DayChange(const QDate &date);
     void Calender1MonthChange(int year, int month);
     void CalenderDaySelect(MonthCalendar *calendar);
+    void showToday(const QDate &today);
     void DBPlanner1PlannerNext();
     void bMekTilbageClick();
     void bMekFremClick();

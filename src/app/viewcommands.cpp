@@ -215,6 +215,7 @@ void TfrmMirvo::setRefreshButtonVisible(bool visible)
 void TfrmMirvo::setExtraFeatures(const ExtraFeatures &extras)
 {
     m_extras = extras;
+    DBPlanner1->setNowLineShown(extras.nowLine);
 }
 
 void TfrmMirvo::Arbejdstider1Click()

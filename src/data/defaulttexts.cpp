@@ -98,6 +98,7 @@ const Row rows[] = {
     { 78, "Vis klokken nu og en knap til i dag", "Visa klockan nu och en knapp till i dag",
         "Vis klokken nå og en knapp til i dag" },
     { 79, "Søgning i aftalelisten", "Sökning i bokningslistan", "Søk i avtalelisten" },
+    { 80, "Gå til i dag", "Gå till i dag", "Gå til i dag" },
 };
 // clang-format on
 
