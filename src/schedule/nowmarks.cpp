@@ -57,14 +57,8 @@ TodayMarks todayMarks(const ColumnLayout &layout, const TimeLayout &time, const 
 
 QRectF nowLineStrip(const GridGeometry &geometry, int column, qreal y)
 {
-    const qreal margin = nowLineWidth / 2 + 1;
+    const qreal margin = nowLineDot + 1;
     return QRectF(geometry.columnX(column), y - margin, geometry.columnWidth(column), 2 * margin);
-}
-
-QRectF nowLinePointer(qreal y)
-{
-    // A small triangle at the right edge of the time column, pointing at the line.
-    return QRectF(GridGeometry::timeColumnWidth - 8, y - 5, 8, 10);
 }
 
 int msecsToNextMinute(const QTime &now)

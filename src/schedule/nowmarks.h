@@ -44,11 +44,11 @@ struct TodayMarks
 };
 TodayMarks todayMarks(const ColumnLayout &layout, const TimeLayout &time, const QDateTime &now);
 
-// The pixels the line at `y` covers: a strip across each of `columns` and the pointer in
-// the time column, each with a margin for anti-aliasing.
+// The line at `y` in `column`: 2 px high, with a dot where a run of today's columns begins.
+// The strip holds both, with a pixel to spare for anti-aliasing.
 constexpr qreal nowLineWidth = 2;
+constexpr qreal nowLineDot = 3; // radius
 QRectF nowLineStrip(const GridGeometry &geometry, int column, qreal y);
-QRectF nowLinePointer(qreal y);
 
 // Milliseconds from `now` to the start of the next minute: 1 to 60000.
 int msecsToNextMinute(const QTime &now);

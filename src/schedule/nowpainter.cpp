@@ -3,7 +3,6 @@
 #include "gridpainter.h"
 
 #include <QPainter>
-#include <QPolygonF>
 
 void paintNowLine(
     QPainter &painter, const GridGeometry &geometry, const TimeLayout &time, const TodayMarks &marks)
@@ -16,16 +15,18 @@ void paintNowLine(
         return;
     painter.save();
     painter.setClipRect(body);
-    for (const int p : marks.columns)
-        painter.fillRect(
-            QRectF(geometry.columnX(p), y - nowLineWidth / 2, geometry.columnWidth(p), nowLineWidth),
-            GridLook::nowLine);
-    painter.setClipRect(QRectF(0, body.top(), GridGeometry::timeColumnWidth, body.height()));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(GridLook::nowLine);
-    const QRectF pointer = nowLinePointer(y).adjusted(1, 1, 0, -1);
-    painter.drawPolygon(QPolygonF({ pointer.topLeft(), QPointF(pointer.right(), y), pointer.bottomLeft() }));
+    for (std::size_t i = 0; i < marks.columns.size(); ++i) {
+        const int p = marks.columns[i];
+        const qreal left = geometry.columnX(p);
+        painter.fillRect(
+            QRectF(left, y - nowLineWidth / 2, geometry.columnWidth(p), nowLineWidth), GridLook::nowLine);
+        // Resources of one day stand side by side: one dot where their line begins.
+        if (i == 0 || marks.columns[i - 1] != p - 1)
+            painter.drawEllipse(QPointF(left + nowLineDot + 1, y), nowLineDot, nowLineDot);
+    }
     painter.restore();
 }
 

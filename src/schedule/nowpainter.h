@@ -7,7 +7,7 @@
 class QPainter;
 
 // The line of the current time across today's columns, over the blocks and clipped to the
-// body, with its pointer in the time column.
+// body.
 void paintNowLine(
     QPainter &painter, const GridGeometry &geometry, const TimeLayout &time, const TodayMarks &marks);
 

@@ -741,10 +741,8 @@ void PlannerGrid::nowMoved(const QDateTime &previous, const QDateTime &current)
             continue;
         for (const int p : columns)
             strips += nowLineStrip(g, p, *y).toAlignedRect();
-        strips += nowLinePointer(*y).toAlignedRect();
     }
-    const QRectF below(0, g.headingHeight(), g.area().width(), g.area().height() - g.headingHeight());
-    strips &= below.toAlignedRect();
+    strips &= g.bodyArea().toAlignedRect();
     if (!strips.isEmpty())
         viewport()->update(strips);
 }

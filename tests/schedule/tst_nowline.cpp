@@ -36,6 +36,12 @@ int linePixels(const QImage &image, const QRect &area)
     return count;
 }
 
+// The rows of `column` that the line at `y` may cover, with its dot.
+QRect around(const QRect &column, int y)
+{
+    return QRect(column.left(), y - 4, column.width(), 9);
+}
+
 // The regions a widget was asked to paint.
 class PaintRecorder : public QObject
 {
@@ -142,7 +148,7 @@ private slots:
                 const int y = lineY();
                 QVERIFY2(linePixels(image, QRect(body.left(), y - 1, body.width(), 2)) == 2 * body.width(),
                     qPrintable(QStringLiteral("column %1").arg(p)));
-                QCOMPARE(linePixels(image, body), 2 * body.width());
+                QCOMPARE(linePixels(image, body), linePixels(image, around(body, y)));
             } else {
                 QCOMPARE(linePixels(image, body), 0);
             }
@@ -176,11 +182,11 @@ private slots:
         QCOMPARE(after - before, 10);
         const QImage image = screen();
         const QRect monday = columnBody(3);
-        QCOMPARE(linePixels(image, monday), 2 * monday.width());
+        QCOMPARE(linePixels(image, monday), linePixels(image, around(monday, after)));
         QVERIFY(isLine(image.pixel(monday.center().x(), after)));
         QVERIFY(!isLine(image.pixel(monday.center().x(), before)));
-        // AND only the strips it left and entered were painted: Monday's column and the
-        // pointer in the time column, a few pixels high
+        // AND only the strips it left and entered were painted: across Monday's column, a few
+        // pixels high
         const QRect painted = recorder.painted.boundingRect();
         QVERIFY2(painted.top() >= before - 6 && painted.bottom() <= after + 6,
             qPrintable(QStringLiteral("painted %1..%2").arg(painted.top()).arg(painted.bottom())));
