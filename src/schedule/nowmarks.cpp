@@ -24,7 +24,7 @@ std::vector<int> todayColumns(const ColumnLayout &layout, const QDate &today)
 {
     std::vector<int> columns;
     for (int p = 0; p < layout.columnCount(); ++p) {
-        if (layout.PositionDay(p) == today)
+        if (layout.columnDay(p) == today)
             columns.push_back(p);
     }
     return columns;
@@ -33,13 +33,13 @@ std::vector<int> todayColumns(const ColumnLayout &layout, const QDate &today)
 TodayHeadings todayHeadings(const ColumnLayout &layout, const QDate &today)
 {
     TodayHeadings headings;
-    if (layout.view().mode != Mode::dmMultiResDay) {
+    if (layout.view().mode != ViewMode::resourcesPerDay) {
         headings.indexes = todayColumns(layout, today);
         return headings;
     }
     headings.groupRow = true;
     for (int group = 0; group < layout.groupCount(); ++group) {
-        if (layout.PositionDay(group * layout.columnsPerGroup()) == today)
+        if (layout.columnDay(group * layout.columnsPerGroup()) == today)
             headings.indexes.push_back(group);
     }
     return headings;

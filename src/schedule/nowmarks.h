@@ -24,7 +24,7 @@ std::optional<qreal> nowLineY(const GridGeometry &geometry, const TimeLayout &ti
 std::vector<int> todayColumns(const ColumnLayout &layout, const QDate &today);
 
 // Today's date headings: column headings in the two modes that head columns with dates,
-// group headings (one per day) in dmMultiResDay.
+// group headings (one per day) in resourcesPerDay.
 struct TodayHeadings
 {
     bool groupRow = false;

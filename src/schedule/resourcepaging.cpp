@@ -1,23 +1,23 @@
 #include "resourcepaging.h"
 
-std::optional<ResourcePage> previousResourcePage(int lowMek, int minMek, int count)
+std::optional<ResourcePage> previousResourcePage(int lowestResource, int firstResource, int count)
 {
-    if (lowMek >= minMek)
+    if (lowestResource >= firstResource)
         return std::nullopt;
     ResourcePage page;
-    page.maxMek = minMek - 1;
-    page.minMek = page.maxMek - count + 1;
-    if (page.minMek < lowMek)
+    page.lastResource = firstResource - 1;
+    page.firstResource = page.lastResource - count + 1;
+    if (page.firstResource < lowestResource)
         page = { 0, count - 1 };
     return page;
 }
 
-std::optional<ResourcePage> nextResourcePage(int highMek, int maxMek, int count)
+std::optional<ResourcePage> nextResourcePage(int highestResource, int lastResource, int count)
 {
-    if (highMek <= maxMek)
+    if (highestResource <= lastResource)
         return std::nullopt;
-    const int minMek = maxMek + 1;
-    return ResourcePage { minMek, minMek + count - 1 };
+    const int firstResource = lastResource + 1;
+    return ResourcePage { firstResource, firstResource + count - 1 };
 }
 
 QDate sameDayInMonth(const QDate &date, int year, int month)

@@ -92,7 +92,7 @@ private slots:
         grid->setNumberOfDays(4);
         grid->setDay(friday);
         grid->setDisplayScale(60);
-        grid->ApplyTimeLayout({ 30, 16, 31 }, LoadOpeningHours({}, false));
+        grid->applyTimeLayout({ 30, 16, 31 }, loadOpeningHours({}, false));
         grid->setClock([this] { return now; });
         grid->show();
         QVERIFY(QTest::qWaitForWindowExposed(grid.get()));
@@ -109,8 +109,8 @@ private slots:
         QTest::addColumn<std::vector<int>>("lineColumns");
         QTest::addColumn<std::vector<int>>("markedHeadings"); // column headings, or groups in the group row
         using V = std::vector<int>;
-        const int days = int(Mode::dmMultiDay), dayRes = int(Mode::dmMultiDayRes),
-                  resDay = int(Mode::dmMultiResDay);
+        const int days = int(ViewMode::days), dayRes = int(ViewMode::daysPerResource),
+                  resDay = int(ViewMode::resourcesPerDay);
         QTest::newRow("days: Monday is the last")
             << days << 4 << 1 << friday << QTime(10, 15) << V { 3 } << V { 3 };
         QTest::newRow("days per resource: Monday of both")
@@ -132,7 +132,7 @@ private slots:
         QFETCH(std::vector<int>, lineColumns);
         QFETCH(std::vector<int>, markedHeadings);
         now = QDateTime(monday, time);
-        grid->setMode(Mode(mode));
+        grid->setMode(ViewMode(mode));
         grid->setNumberOfResources(resources);
         grid->setNumberOfDays(days);
         grid->setDay(day);
@@ -154,7 +154,7 @@ private slots:
             }
         }
         // AND today's date heading has the mark along its foot
-        const bool groupRow = Mode(mode) == Mode::dmMultiResDay;
+        const bool groupRow = ViewMode(mode) == ViewMode::resourcesPerDay;
         const int headings = groupRow ? days : grid->columnCount();
         for (int h = 0; h < headings; ++h) {
             const QRectF r = groupRow ? g.groupHeadingRect(h * resources, resources) : g.columnHeadingRect(h);

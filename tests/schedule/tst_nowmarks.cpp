@@ -15,7 +15,7 @@ TimeLayout rows(int unit, int start, int end)
     return t;
 }
 
-ViewState view(Mode mode, int days, int resources, const QDate &day)
+ViewState view(ViewMode mode, int days, int resources, const QDate &day)
 {
     ViewState v;
     v.mode = mode;
@@ -105,8 +105,8 @@ private slots:
         QTest::addColumn<std::vector<int>>("columns");
         QTest::addColumn<bool>("groupRow");
         QTest::addColumn<std::vector<int>>("headings");
-        const int days = int(Mode::dmMultiDay), dayRes = int(Mode::dmMultiDayRes),
-                  resDay = int(Mode::dmMultiResDay);
+        const int days = int(ViewMode::days), dayRes = int(ViewMode::daysPerResource),
+                  resDay = int(ViewMode::resourcesPerDay);
         using V = std::vector<int>;
         // Every view starts on Monday 15 January 2024.
         QTest::newRow("days: the first") << days << 5 << 1 << monday << V { 0 } << false << V { 0 };
@@ -136,7 +136,7 @@ private slots:
         QFETCH(std::vector<int>, columns);
         QFETCH(bool, groupRow);
         QFETCH(std::vector<int>, headings);
-        const ColumnLayout layout(view(Mode(mode), days, resources, monday));
+        const ColumnLayout layout(view(ViewMode(mode), days, resources, monday));
         QCOMPARE(todayColumns(layout, today), columns);
         const TodayHeadings marked = todayHeadings(layout, today);
         QCOMPARE(marked.groupRow, groupRow);
@@ -155,7 +155,7 @@ private slots:
     {
         QFETCH(QDateTime, now);
         const TodayMarks marks
-            = todayMarks(ColumnLayout(view(Mode::dmMultiDay, 5, 1, monday)), rows(30, 16, 31), now);
+            = todayMarks(ColumnLayout(view(ViewMode::days, 5, 1, monday)), rows(30, 16, 31), now);
         QTEST(marks.lineMinute.has_value(), "line");
     }
 

@@ -12,17 +12,17 @@ class QTableView;
 
 // The appointment list: every appointment of the resources the grid has loaded, of every
 // date, ordered by resource. "&Slet" deletes the highlighted row at once.
-class TfrmAftaler : public QDialog
+class AppointmentListWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    TfrmAftaler(QSqlDatabase db, const RegionalSettings &regional, QWidget *parent = nullptr);
+    AppointmentListWindow(QSqlDatabase db, const RegionalSettings &regional, QWidget *parent = nullptr);
 
-    // Reads the rows of resources minMek..maxMek and highlights the appointment `key`, the one
+    // Reads the rows of resources firstResource..lastResource and highlights the appointment `key`, the one
     // selected in the grid. Without it no row is highlighted, so "&Slet" deletes nothing until
     // the user picks a row. Throws MirvoError.
-    void open(int minMek, int maxMek, const QString &key = {});
+    void open(int firstResource, int lastResource, const QString &key = {});
 
     AppointmentListModel *model() const { return m_model; }
     // Where the question before deleting a row changed elsewhere finds its texts.
@@ -33,11 +33,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 public slots:
-    void BitBtn2Click();
+    void deleteHighlighted();
 
 signals:
     // The window closed, however it was closed: the grid re-reads.
-    void FormClose();
+    void closed();
 
 private:
     int rowOfKey(const QString &key);
@@ -45,7 +45,7 @@ private:
 
     AppointmentListModel *m_model;
     TextLookup m_texts = builtInText;
-    QTableView *wwDBGrid1;
-    QPushButton *BitBtn1;
-    QPushButton *BitBtn2;
+    QTableView *m_table;
+    QPushButton *m_closeButton;
+    QPushButton *m_deleteButton;
 };

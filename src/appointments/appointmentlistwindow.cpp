@@ -1,0 +1,139 @@
+#include "appointmentlistwindow.h"
+
+#include "data/appointmentlistmodel.h"
+#include "platform/fonts.h"
+#include "platform/messages.h"
+#include "platform/windowplacement.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// Display widths of the columns, in characters.
+constexpr int columnCharacters[AppointmentListModel::ColumnCount] = { 50, 18, 18, 50, 50, 10, 10, 5, 10 };
+
+} // namespace
+
+AppointmentListWindow::AppointmentListWindow(
+    QSqlDatabase db, const RegionalSettings &regional, QWidget *parent)
+    : QDialog(parent)
+    , m_model(new AppointmentListModel(db, regional, this))
+{
+    setObjectName(QStringLiteral("frmAftaler"));
+    setWindowTitle(QStringLiteral("Aftaler"));
+    setFont(dialogFont());
+    resize(642, 348);
+
+    auto *tableArea = new QWidget(this);
+    tableArea->setObjectName(QStringLiteral("Panel2"));
+    m_table = new QTableView(tableArea);
+    m_table->setObjectName(QStringLiteral("wwDBGrid1"));
+    m_table->setModel(m_model);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(QFontMetrics(m_table->font()).height() + 4);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_table->setWordWrap(false);
+    QHeaderView *titles = m_table->horizontalHeader();
+    titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    titles->setSectionsClickable(false);
+    const int charWidth = QFontMetrics(m_table->font()).horizontalAdvance(QLatin1Char('0'));
+    for (int column = 0; column < AppointmentListModel::ColumnCount; ++column)
+        m_table->setColumnWidth(column, columnCharacters[column] * charWidth + 4);
+    auto *gridLayout = new QVBoxLayout(tableArea);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridLayout->addWidget(m_table);
+
+    auto *buttonStrip = new QWidget(this);
+    buttonStrip->setObjectName(QStringLiteral("Panel1"));
+    buttonStrip->setFixedHeight(41);
+    m_closeButton = new QPushButton(QStringLiteral("&Luk"), buttonStrip);
+    m_closeButton->setObjectName(QStringLiteral("BitBtn1"));
+    m_closeButton->setGeometry(552, 8, 75, 25);
+    m_deleteButton = new QPushButton(QStringLiteral("&Slet"), buttonStrip);
+    m_deleteButton->setObjectName(QStringLiteral("BitBtn2"));
+    m_deleteButton->setGeometry(472, 8, 75, 25);
+    for (QPushButton *b : { m_closeButton, m_deleteButton }) {
+        b->setFont(pixelFont(QStringLiteral("Arial"), 13, true));
+        b->setAutoDefault(false);
+    }
+    setTabOrder(m_closeButton, m_deleteButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(tableArea, 1);
+    layout->addWidget(buttonStrip);
+
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_deleteButton, &QPushButton::clicked, this, Messages::guard([this] { deleteHighlighted(); }));
+    connect(m_model, &AppointmentListModel::fetchFailed, this,
+        [](const QString &text) { Messages::showError(text); });
+}
+
+void AppointmentListWindow::open(int firstResource, int lastResource, const QString &key)
+{
+    m_model->reopen(firstResource, lastResource);
+    const int row = rowOfKey(key);
+    if (row < 0)
+        return;
+    const QModelIndex index = m_model->index(row, 0);
+    m_table->setCurrentIndex(index);
+    m_table->scrollTo(index);
+}
+
+int AppointmentListWindow::rowOfKey(const QString &key)
+{
+    if (key.isEmpty())
+        return -1;
+    // The rows come a page at a time; read on until the key turns up or the rows end.
+    for (int row = 0;; ++row) {
+        if (row == m_model->rowCount()) {
+            if (!m_model->canFetchMore())
+                return -1;
+            m_model->fetchMore();
+            if (row == m_model->rowCount())
+                return -1;
+        }
+        if (m_model->keyAt(row) == key)
+            return row;
+    }
+}
+
+int AppointmentListWindow::highlightedRow() const
+{
+    // The view may hold a current row that is not highlighted (it takes the first row when it
+    // gets the focus); only the row the user sees marked counts.
+    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void AppointmentListWindow::deleteHighlighted()
+{
+    const int row = highlightedRow();
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    m_model->removeRowChecked(row, [this](StoredRow) { return askDeleteChanged(m_texts, this); });
+    // The highlight stays on the row that took the deleted one's place, else the one before.
+    const int rows = m_model->rowCount();
+    if (rows > 0)
+        m_table->setCurrentIndex(m_model->index(qMin(row, rows - 1), 0));
+}
+
+void AppointmentListWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    centreOnScreen(this);
+}
+
+void AppointmentListWindow::done(int result)
+{
+    QDialog::done(result);
+    emit closed();
+}
