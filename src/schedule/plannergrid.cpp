@@ -763,9 +763,8 @@ void PlannerGrid::showNow()
     if (!m_nowLineShown)
         return;
     m_clock->tick();
-    const QDate today = m_clock->minute().date();
-    setDay(today);
-    emit todayRequested(today);
+    // The window's view decides the day; the grid shows what it is given.
+    emit todayRequested(m_clock->minute().date());
     // Today's first column and the line come into view.
     const TodayMarks marks = todayMarks();
     if (marks.columns.empty())

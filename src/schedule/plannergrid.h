@@ -150,7 +150,8 @@ signals:
     // A double click on a free cell or on a block, after it has been selected.
     void cellDoubleClicked(int position, int row);
     void itemDoubleClicked(const QString &key);
-    // The button or its key asks for today, by the clock the line follows.
+    // The button or its key asks for today, by the clock the line follows; whoever holds the
+    // view moves the grid there, and the grid then scrolls today's line into view.
     void todayRequested(const QDate &today);
 
 protected:

@@ -239,6 +239,8 @@ private slots:
         now = QDateTime(monday, QTime(14, 0));
         grid->setDay(friday.addDays(14));
         QSignalSpy requests(grid.get(), &PlannerGrid::todayRequested);
+        // (the main window moves the view to the day asked for)
+        connect(grid.get(), &PlannerGrid::todayRequested, grid.get(), &PlannerGrid::setDay);
         TodayButton *button = grid->findChild<TodayButton *>(QStringLiteral("bToday"));
         QVERIFY(button && button->isVisible());
         QCOMPARE(button->toolTip(), QStringLiteral("Gå til i dag (Ctrl+T)"));
@@ -251,7 +253,7 @@ private slots:
         } else {
             QTest::mouseClick(button, Qt::LeftButton);
         }
-        // THEN the grid starts on today, asks for today, and shows the line
+        // THEN the grid asks for today, starts on it, and scrolls the line into view
         QCOMPARE(grid->day(), monday);
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.at(0).at(0).toDate(), monday);
