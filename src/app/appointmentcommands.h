@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/appointmentchange.h"
 #include "platform/regionalsettings.h"
 
 #include <QString>
@@ -32,6 +33,12 @@ public:
     void editAppointment(const QString &key);
     void openAppointmentList();
 
+    // Where the changes that saves and deletes write are handed on, to be undone later.
+    void setChangeRecorder(std::function<void(const AppointmentChange &)> record)
+    {
+        m_record = std::move(record);
+    }
+
 private:
     ViewDisplay &m_display;
     PlannerData &m_data;
@@ -39,4 +46,5 @@ private:
     Windows m_windows;
     RegionalSettings m_regional;
     std::function<QString(int)> m_lookupText;
+    std::function<void(const AppointmentChange &)> m_record = [](const AppointmentChange &) {};
 };

@@ -99,6 +99,15 @@ const Row rows[] = {
         "Vis klokken nå og en knapp til i dag" },
     { 79, "Søgning i aftalelisten", "Sökning i bokningslistan", "Søk i avtalelisten" },
     { 80, "Gå til i dag", "Gå till i dag", "Gå til i dag" },
+    { 95, "Aftalen er ændret på en anden arbejdsstation, efter du ændrede den her. Skal den alligevel skrives over?",
+        "Bokningen har ändrats på en annan arbetsstation efter att du ändrade den här. Ska den ändå skrivas över?",
+        "Avtalen er endret på en annen arbeidsstasjon etter at du endret den her. Skal den likevel skrives over?" },
+    { 96, "Aftalen er slettet på en anden arbejdsstation, efter du ændrede den her. Skal den oprettes igen?",
+        "Bokningen har raderats på en annan arbetsstation efter att du ändrade den här. Ska den skapas igen?",
+        "Avtalen er slettet på en annen arbeidsstasjon etter at du endret den her. Skal den opprettes igjen?" },
+    { 97, "&Skriv over", "&Skriv över", "&Skriv over" },
+    { 98, "&Opret den igen", "&Skapa den igen", "&Opprett den igjen" },
+    { 99, "&Lad den være slettet", "&Låt den vara raderad", "&La den være slettet" },
 };
 // clang-format on
 

@@ -334,6 +334,8 @@ GridScene PlannerGrid::scene() const
     s.texts = &m_texts;
     if (m_nowLineShown)
         s.today = todayMarks();
+    if (m_blockDrag)
+        s.ghost = m_blockDrag->ghost;
     return s;
 }
 
@@ -345,16 +347,19 @@ void PlannerGrid::paintView(QPainter &painter, const QRectF &target, bool screen
     s.navigator = false;
     if (!screenMarks)
         s.today.reset();
+    s.ghost = QRectF();
     painter.save();
     painter.translate(target.topLeft());
     paintGrid(painter, page, s);
     painter.restore();
 }
 
-void PlannerGrid::paintEvent(QPaintEvent *)
+void PlannerGrid::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
-    paintGrid(painter, geometry(), scene());
+    GridScene s = scene();
+    s.exposed = event->rect();
+    paintGrid(painter, geometry(), s);
 }
 
 void PlannerGrid::resizeEvent(QResizeEvent *event)
@@ -381,6 +386,7 @@ void PlannerGrid::relayout()
 
 void PlannerGrid::replace()
 {
+    endBlockDrag();
     m_blocks = placeBlocks(m_items, m_view, m_map, m_time);
     if (selectedIndex() < 0)
         m_selectedKey.clear();
@@ -522,10 +528,14 @@ PlannerGrid::Input PlannerGrid::interpretMouse(QEvent *event) const
     case QEvent::MouseMove:
         if (m_dragging && (mouse->buttons() & Qt::LeftButton))
             input.action = Action::ExtendCell;
+        else if (m_blockDrag && (mouse->buttons() & Qt::LeftButton))
+            input.action = Action::DragBlock;
+        else if (m_blocksEditable && mouse->buttons() == Qt::NoButton)
+            input.action = Action::HoverBlock;
         break;
     case QEvent::MouseButtonRelease:
         if (mouse->button() == Qt::LeftButton)
-            input.action = Action::EndDrag;
+            input.action = m_blockDrag ? Action::DropBlock : Action::EndDrag;
         break;
     default:
         break;
@@ -550,8 +560,16 @@ PlannerGrid::Input PlannerGrid::interpretKey(const QKeyEvent *event) const
     case Qt::Key_Right:
         input.move = CellMove::Right;
         break;
+    case Qt::Key_Escape:
+        if (m_blockDrag)
+            input.action = Action::CancelBlockDrag;
+        return input;
+    case Qt::Key_Delete:
+        if (m_blocksEditable && !m_selectedKey.isEmpty() && !m_blockDrag)
+            input.action = Action::DeleteItem;
+        return input;
     default:
-        return input; // Insert, Delete and the rest do nothing in the grid
+        return input; // Insert and the rest do nothing in the grid
     }
     input.action = extend ? Action::ExtendSelection : Action::MoveSelection;
     return input;
@@ -577,6 +595,8 @@ void PlannerGrid::perform(const Input &input)
             selectItem(key);
         if (input.action == Action::ContextItem)
             emit itemRightClick(key);
+        else if (m_blocksEditable)
+            armBlockDrag(input.point);
         return;
     }
     case Action::SelectCell:
@@ -591,6 +611,7 @@ void PlannerGrid::perform(const Input &input)
     case Action::OpenItem: {
         const QString key = m_items[input.item].key;
         m_dragging = false;
+        endBlockDrag();
         if (key != m_selectedKey)
             selectItem(key);
         emit itemDoubleClicked(key);
@@ -635,6 +656,26 @@ void PlannerGrid::perform(const Input &input)
         m_dragging = false;
         m_autoScroll->stop();
         return;
+    case Action::HoverBlock: {
+        const int block = blockAt(input.point);
+        if (block >= 0 && onLowerEdge(block, input.point))
+            viewport()->setCursor(Qt::SizeVerCursor);
+        else
+            viewport()->unsetCursor();
+        return;
+    }
+    case Action::DragBlock:
+        dragBlockTo(input.point);
+        return;
+    case Action::DropBlock:
+        dropBlock();
+        return;
+    case Action::CancelBlockDrag:
+        endBlockDrag();
+        return;
+    case Action::DeleteItem:
+        emit deleteRequested();
+        return;
     case Action::MoveSelection:
     case Action::ExtendSelection:
         m_selection = moveSelection(m_selection, input.move, input.action == Action::ExtendSelection,
@@ -650,7 +691,7 @@ void PlannerGrid::perform(const Input &input)
 bool PlannerGrid::isDragging() const
 {
     // A release that went to another window never ended the drag here.
-    return m_dragging && (QGuiApplication::mouseButtons() & Qt::LeftButton);
+    return (m_dragging || m_blockDrag) && (QGuiApplication::mouseButtons() & Qt::LeftButton);
 }
 
 bool PlannerGrid::viewportEvent(QEvent *event)
