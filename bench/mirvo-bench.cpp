@@ -105,6 +105,8 @@ void BM_RereadFullWindow(benchmark::State &state)
     state.counters["rows"] = double(rows);
 }
 
+// Argument 1: with the time line shown across the five columns of Wednesday 12:07 and its
+// date headings marked, as the screen paints them.
 void BM_PaintFullView(benchmark::State &state)
 {
     const BenchDatabase &bench = BenchDatabase::get(100000);
@@ -113,6 +115,10 @@ void BM_PaintFullView(benchmark::State &state)
     PlannerGrid grid;
     grid.resize(1920, 1080);
     showWeek(grid, bench.middleMonday());
+    const bool nowLine = state.range(0) != 0;
+    const QDateTime wednesday(bench.middleMonday().addDays(2), QTime(12, 7));
+    grid.setClock([wednesday] { return wednesday; });
+    grid.setNowLineShown(nowLine);
     DayScheduleFeed feed(&grid);
     feed.setDatabase(connection.database());
     feed.setResourceWindow(0, 4);
@@ -121,12 +127,13 @@ void BM_PaintFullView(benchmark::State &state)
     QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPainter painter(&image);
-        grid.paintView(painter, QRectF(0, 0, image.width(), image.height()));
+        grid.paintView(painter, QRectF(0, 0, image.width(), image.height()), nowLine);
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["blocks"] = double(grid.blocks().size());
     state.counters["rows"] = double(grid.timeLayout().rowCount());
+    state.counters["line_columns"] = double(grid.todayMarks().columns.size());
 }
 
 // Counts what the viewport paints: events and pixels.
@@ -209,7 +216,7 @@ void BM_DragFrame(benchmark::State &state)
 
 BENCHMARK(BM_Reread)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RereadFullWindow)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintFullView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintFullView)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RereadPostgres)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChangeCheckSqlite)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);

@@ -178,6 +178,7 @@ void MainWindow::buildBody()
     m_gridArea->layout()->setContentsMargins(0, 0, 0, 0);
     m_grid = new PlannerGrid(m_gridArea);
     m_grid->setRegionalSettings(m_environment.regional);
+    m_grid->setClock(m_environment.now);
     m_gridArea->layout()->addWidget(m_grid);
 
     m_rightPanel = new RightPanel(this);
@@ -243,6 +244,8 @@ void MainWindow::connectCommands()
     onSignal(resourceList(), &QAbstractItemModel::modelReset, [navigation] { navigation->restorePicker(); });
     onSignal(m_grid, &PlannerGrid::plannerNext, [navigation] { navigation->dayStepped(1); });
     onSignal(m_grid, &PlannerGrid::plannerPrevious, [navigation] { navigation->dayStepped(-1); });
+    onSignal(m_grid, &PlannerGrid::todayRequested,
+        [navigation](const QDate &today) { navigation->showToday(today); });
     onSignal(feed(), &DayScheduleFeed::itemsRead, [this] { applyTimeLayout(); });
 
     for (MonthCalendar *calendar : { m_calendar1, m_calendar2, m_calendar3 }) {
@@ -453,6 +456,7 @@ void MainWindow::setRefreshButtonVisible(bool visible)
 void MainWindow::setExtraFeatures(const ExtraFeatures &extras)
 {
     m_extras = extras;
+    m_grid->setNowLineShown(extras.nowLine);
     if (m_editing)
         m_editing->setEnabled(extras.dragEdit);
 }

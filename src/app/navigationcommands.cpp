@@ -34,6 +34,15 @@ void NavigationCommands::followFirstCalendar(int year, int month)
     m_calendars.third->setDate(months.third);
 }
 
+void NavigationCommands::showToday(const QDate &today)
+{
+    for (MonthCalendar *c : { m_calendars.first, m_calendars.second, m_calendars.third })
+        c->setToday(today);
+    m_calendars.first->setDate(today);
+    followFirstCalendar(today.year(), today.month());
+    pickDay(m_calendars.first, today);
+}
+
 void NavigationCommands::dayStepped(int days)
 {
     // The grid has moved its first day already; the view follows it.

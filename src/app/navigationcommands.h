@@ -36,6 +36,8 @@ public:
     // first calendar's months lead the other two.
     void pickDay(MonthCalendar *calendar, const QDate &date);
     void followFirstCalendar(int year, int month);
+    // Today picked in the first calendar, which shows its month with the two after it.
+    void showToday(const QDate &today);
     void dayStepped(int days);
 
     void previousResources();

@@ -98,6 +98,7 @@ const Row rows[] = {
     { 78, "Vis klokken nu og en knap til i dag", "Visa klockan nu och en knapp till i dag",
         "Vis klokken nå og en knapp til i dag" },
     { 79, "Søgning i aftalelisten", "Sökning i bokningslistan", "Søk i avtalelisten" },
+    { 80, "Gå til i dag", "Gå till i dag", "Gå til i dag" },
     { 95, "Aftalen er ændret på en anden arbejdsstation, efter du ændrede den her. Skal den alligevel skrives over?",
         "Bokningen har ändrats på en annan arbetsstation efter att du ändrade den här. Ska den ändå skrivas över?",
         "Avtalen er endret på en annen arbeidsstasjon etter at du endret den her. Skal den likevel skrives over?" },

@@ -1,5 +1,6 @@
 #include "gridpainter.h"
 
+#include "nowpainter.h"
 #include "platform/fonts.h"
 
 #include <QFontMetrics>
@@ -7,6 +8,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPolygonF>
+#include <algorithm>
 
 namespace GridLook {
 
@@ -249,6 +251,13 @@ void paintBars(QPainter &painter, const GridGeometry &g, const GridScene &scene)
     }
 }
 
+bool isToday(const GridScene &scene, bool groupRow, int index)
+{
+    return scene.today && scene.today->headings.groupRow == groupRow
+        && std::find(scene.today->headings.indexes.begin(), scene.today->headings.indexes.end(), index)
+        != scene.today->headings.indexes.end();
+}
+
 void paintHeadings(QPainter &painter, const GridGeometry &g, const GridScene &scene)
 {
     const qreal height = g.headingHeight();
@@ -268,6 +277,8 @@ void paintHeadings(QPainter &painter, const GridGeometry &g, const GridScene &sc
     for (int p = first; p <= last; ++p) {
         const QRectF r = g.columnHeadingRect(p);
         painter.setPen(QPen(GridLook::headingLines, 0));
+        if (isToday(scene, false, p))
+            paintTodayHeading(painter, r);
         painter.drawLine(QLineF(r.left() - 0.5, r.top(), r.left() - 0.5, height));
         painter.setPen(Qt::black);
         drawHeading(painter, r, scene.columnHeadings.value(p));
@@ -277,6 +288,8 @@ void paintHeadings(QPainter &painter, const GridGeometry &g, const GridScene &sc
             const QRectF r = g.groupHeadingRect(group * scene.columnsPerGroup, scene.columnsPerGroup);
             if (r.right() < GridGeometry::timeColumnWidth || r.left() > g.area().width())
                 continue;
+            if (isToday(scene, true, group))
+                paintTodayHeading(painter, r);
             painter.setPen(QPen(GridLook::headingLines, 0));
             painter.drawLine(QLineF(r.left() - 0.5, r.top(), r.left() - 0.5, r.bottom()));
             painter.setPen(Qt::black);
@@ -375,6 +388,8 @@ void paintGrid(QPainter &painter, const GridGeometry &geometry, const GridScene 
     paintCells(painter, geometry, scene);
     painter.restore();
     paintBlocks(painter, geometry, scene);
+    if (scene.today)
+        paintNowLine(painter, geometry, *scene.time, *scene.today);
     if (!scene.ghost.isEmpty())
         paintGhost(painter, geometry, scene.ghost);
     if (exposes(scene, QRectF(0, 0, GridGeometry::timeColumnWidth, geometry.area().height())))

@@ -3,6 +3,7 @@
 #include "appointmentitem.h"
 #include "blockplacement.h"
 #include "gridgeometry.h"
+#include "nowmarks.h"
 #include "timelayout.h"
 
 #include <QColor>
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QStaticText>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -23,6 +25,8 @@ inline const QColor tooltipYellow(0xFF, 0xFF, 0xE1);
 inline const QColor selection(0x99, 0xC9, 0xEF);
 inline const QColor lines(0xD8, 0xD8, 0xD8);
 inline const QColor headingLines(0xA0, 0xA0, 0xA0);
+inline const QColor nowLine(0xE0, 0x28, 0x28);
+inline const QColor todayHeading(0xFC, 0xE6, 0xE4);
 
 // 0x00BBGGRR: red in the low byte.
 QColor fromColourValue(qint64 value);
@@ -61,6 +65,7 @@ struct GridScene
     QRectF ghost; // where a block being dragged would land; empty without a drag
     QRectF exposed; // the part to paint, when not all: what lies wholly outside is skipped
     BlockTextCache *texts = nullptr; // optional
+    std::optional<TodayMarks> today; // the screen's marks of today and the time; none in print
 };
 
 // Paints the whole grid into the area of `geometry`, with the painter's origin at its top left.

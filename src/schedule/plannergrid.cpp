@@ -2,10 +2,13 @@
 
 #include "gridaccessible.h"
 #include "gridtexts.h"
+#include "minuteclock.h"
 #include "platform/errors.h"
 #include "platform/wallclock.h"
+#include "todaybutton.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -19,6 +22,8 @@
 PlannerGrid::PlannerGrid(QWidget *parent)
     : QAbstractScrollArea(parent)
     , m_autoScroll(new QTimer(this))
+    , m_clock(new MinuteClock(this))
+    , m_todayButton(new TodayButton(this))
 {
     static const bool accessible = [] {
         QAccessible::installFactory(&AccessibleGrid::factory);
@@ -40,6 +45,9 @@ PlannerGrid::PlannerGrid(QWidget *parent)
         perform(tick);
     });
     connect(this, &PlannerGrid::selectionChanged, this, [this] { AccessibleGrid::announceSelection(this); });
+    m_todayButton->hide();
+    connect(m_clock, &MinuteClock::minuteChanged, this, &PlannerGrid::nowMoved);
+    connect(m_todayButton->action(), &QAction::triggered, this, &PlannerGrid::showNow);
     relayout();
 }
 
@@ -324,17 +332,21 @@ GridScene PlannerGrid::scene() const
     s.selectionEnd = m_selection.endRow();
     s.selectedItem = selectedIndex();
     s.texts = &m_texts;
+    if (m_nowLineShown)
+        s.today = todayMarks();
     if (m_blockDrag)
         s.ghost = m_blockDrag->ghost;
     return s;
 }
 
-void PlannerGrid::paintView(QPainter &painter, const QRectF &target) const
+void PlannerGrid::paintView(QPainter &painter, const QRectF &target, bool screenMarks) const
 {
     const GridGeometry page = GridGeometry::forPage(columnWidths(int(target.width())), m_time.rowCount(),
         columnLayout().hasGroups(), target.size(), barRowCount(m_blocks));
     GridScene s = scene();
     s.navigator = false;
+    if (!screenMarks)
+        s.today.reset();
     s.ghost = QRectF();
     painter.save();
     painter.translate(target.topLeft());
@@ -354,6 +366,7 @@ void PlannerGrid::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
+    placeTodayButton();
 }
 
 void PlannerGrid::scrollContentsBy(int, int)
@@ -363,6 +376,7 @@ void PlannerGrid::scrollContentsBy(int, int)
 
 void PlannerGrid::relayout()
 {
+    placeTodayButton();
     m_zoomed.clear();
     m_selection = fitSelection(m_selection, columnCount(), m_time.rowCount());
     m_selectedKey.clear();
@@ -726,4 +740,83 @@ void PlannerGrid::extendTo(const QPointF &point)
     next.cursorColumn = column;
     next.cursorRow = row;
     setSelection(next);
+}
+
+void PlannerGrid::setNowLineShown(bool shown)
+{
+    if (shown == m_nowLineShown)
+        return;
+    m_nowLineShown = shown;
+    m_clock->setRunning(shown);
+    m_todayButton->setVisible(shown);
+    viewport()->update();
+}
+
+void PlannerGrid::setClock(std::function<QDateTime()> now)
+{
+    m_clock->setClock(std::move(now));
+}
+
+TodayMarks PlannerGrid::todayMarks() const
+{
+    if (!m_nowLineShown || !m_clock->minute().isValid())
+        return {};
+    return ::todayMarks(columnLayout(), m_time, m_clock->minute());
+}
+
+void PlannerGrid::nowMoved(const QDateTime &previous, const QDateTime &current)
+{
+    m_todayButton->setDate(current.date());
+    // A new day moves the marks to other columns and headings.
+    if (!previous.isValid() || previous.date() != current.date()) {
+        viewport()->update();
+        return;
+    }
+    // Otherwise only the strips the line leaves and enters.
+    const GridGeometry g = geometry();
+    QRegion strips;
+    for (const QDateTime &minute : { previous, current }) {
+        const std::optional<qreal> y = nowLineY(g, m_time, minute.time());
+        const std::vector<int> columns = todayColumns(columnLayout(), minute.date());
+        if (!y || columns.empty())
+            continue;
+        for (const int p : columns)
+            strips += nowLineStrip(g, p, *y).toAlignedRect();
+    }
+    strips &= g.bodyArea().toAlignedRect();
+    if (!strips.isEmpty())
+        viewport()->update(strips);
+}
+
+void PlannerGrid::placeTodayButton()
+{
+    const QSize size = m_todayButton->sizeHint();
+    const int top = columnLayout().hasGroups() ? int(GridGeometry::headingRowHeight) : 0;
+    const int free = int(GridGeometry::timeColumnWidth - GridGeometry::navigatorWidth);
+    const QPoint corner = viewport()->geometry().topLeft() + QPoint(int(GridGeometry::navigatorWidth), top);
+    m_todayButton->setGeometry(QRect(
+        corner + QPoint((free - size.width()) / 2, (int(GridGeometry::headingRowHeight) - size.height()) / 2),
+        size));
+}
+
+void PlannerGrid::showNow()
+{
+    if (!m_nowLineShown)
+        return;
+    m_clock->tick();
+    // The window's view decides the day; the grid shows what it is given.
+    emit todayRequested(m_clock->minute().date());
+    // Today's first column and the line come into view.
+    const TodayMarks marks = todayMarks();
+    if (marks.columns.empty())
+        return;
+    const GridGeometry g = geometry();
+    const QRectF body = g.bodyArea();
+    const qreal left = g.columnX(marks.columns.front());
+    if (left < body.left() || left + g.columnWidth(marks.columns.front()) > body.right())
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + int(left - body.left()));
+    const std::optional<qreal> y = nowLineY(g, m_time, m_clock->minute().time());
+    if (y && (*y < body.top() || *y > body.bottom()))
+        verticalScrollBar()->setValue(
+            verticalScrollBar()->value() + int(*y - body.top() - body.height() / 3));
 }

@@ -7,6 +7,7 @@
 #include "columnlayout.h"
 #include "gridgeometry.h"
 #include "gridpainter.h"
+#include "nowmarks.h"
 #include "platform/regionalsettings.h"
 #include "resourcemap.h"
 #include "timelayout.h"
@@ -14,12 +15,15 @@
 
 #include <QAbstractScrollArea>
 #include <QDateTime>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
 
+class MinuteClock;
 class QPainter;
 class QTimer;
+class TodayButton;
 
 // The schedule grid: columns of days (or days of several resources), rows of DisplayUnit
 // minutes, appointment blocks drawn over the opening-hours shading. It reads nothing itself;
@@ -133,7 +137,19 @@ public:
 
     // Paints the whole view into `target`: rows share its height, columns keep their width
     // unless together wider. Used for printing; the screen goes through the same painter.
-    void paintView(QPainter &painter, const QRectF &target) const;
+    // `screenMarks` adds what only the screen shows: the time line and today's heading.
+    void paintView(QPainter &painter, const QRectF &target, bool screenMarks = false) const;
+
+    // The current time as a line across today's columns, today's date heading marked, and
+    // the heading corner's button (and its key) back to today. Off by default.
+    bool nowLineShown() const { return m_nowLineShown; }
+    void setNowLineShown(bool shown);
+    // The clock the line follows; the system's unless a test gives its own.
+    void setClock(std::function<QDateTime()> now);
+    MinuteClock *minuteClock() const { return m_clock; }
+    TodayButton *todayButton() const { return m_todayButton; }
+    // Today's columns and the line's minute as the screen shows them now (empty when off).
+    TodayMarks todayMarks() const;
 
 signals:
     void viewChanged();
@@ -145,6 +161,9 @@ signals:
     // A double click on a free cell or on a block, after it has been selected.
     void cellDoubleClicked(int position, int row);
     void itemDoubleClicked(const QString &key);
+    // The button or its key asks for today, by the clock the line follows; whoever holds the
+    // view moves the grid there, and the grid then scrolls today's line into view.
+    void todayRequested(const QDate &today);
     // A dragged block was let go where it lands at other times or on another resource.
     void blockDropped(const QString &key, const QDateTime &start, const QDateTime &end, int resource);
     // Delete was pressed with a block selected (editable blocks only).
@@ -205,6 +224,9 @@ private:
     int selectedIndex() const;
     std::vector<qreal> columnWidths(int availableWidth) const;
     GridScene scene() const;
+    void nowMoved(const QDateTime &previous, const QDateTime &current);
+    void placeTodayButton();
+    void showNow();
 
     // A block pressed on with the mouse, dragged once the pointer moves beyond the start distance.
     struct BlockDrag
@@ -243,4 +265,7 @@ private:
     bool m_blocksEditable = false;
     std::optional<BlockDrag> m_blockDrag;
     mutable BlockTextCache m_texts;
+    bool m_nowLineShown = false;
+    MinuteClock *m_clock;
+    TodayButton *m_todayButton;
 };

@@ -88,6 +88,7 @@ QList<TextPlacement> buildPlacements()
         { 77, settings, QStringLiteral("cbDragEdit") },
         { 78, settings, QStringLiteral("cbNowLine") },
         { 79, settings, QStringLiteral("cbFindList") },
+        { 80, main, QStringLiteral("bToday") },
         { 46, settings, QStringLiteral("Label6") },
         { 18, settings, QStringLiteral("BitBtn1") },
         { 48, reg, QStringLiteral("Label4") },
