@@ -104,6 +104,9 @@ void TfrmMirvo::DBPlanner1ItemRightClick(const QString &key)
 void TfrmMirvo::Aftaler1Click()
 {
     const std::optional<AppointmentItem> item = DBPlanner1->selectedItem();
+    frmAftaler->suggestFindDate(DBPlanner1->day());
     frmAftaler->open(qAftaler->minMek(), qAftaler->maxMek(), item ? item->key : QString());
     frmAftaler->exec();
+    if (const std::optional<Appointment> chosen = frmAftaler->takeChosen())
+        showAppointment(*chosen);
 }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+struct Appointment;
 class AppointmentQuery;
 class AppointmentStore;
 class BannerPanel;
@@ -122,6 +123,8 @@ public:
     void Button1Click();
     void DBPlanner1ItemRightClick(const QString &key);
     void Aftaler1Click();
+    // Brings an appointment into the grid and selects it: its date, and its resource's page.
+    void showAppointment(const Appointment &appointment);
     void Arbejdstider1Click();
     void Udskriv1Click();
     void Kartotek1Click();

@@ -1,6 +1,7 @@
 // The main window's "&Vis" menu, zoom, the resource window and map, and the time layout.
 
 #include "admin/tfrmarbejdstider.h"
+#include "appointments/tfrmaftaler.h"
 #include "data/appointmentquery.h"
 #include "data/openinghoursrow.h"
 #include "data/resourcequery.h"
@@ -215,6 +216,8 @@ void TfrmMirvo::setRefreshButtonVisible(bool visible)
 void TfrmMirvo::setExtraFeatures(const ExtraFeatures &extras)
 {
     m_extras = extras;
+    if (frmAftaler)
+        frmAftaler->setFindEnabled(extras.findList);
 }
 
 void TfrmMirvo::Arbejdstider1Click()

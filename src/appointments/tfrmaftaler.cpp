@@ -1,12 +1,14 @@
 #include "tfrmaftaler.h"
 
 #include "data/appointmentlistmodel.h"
+#include "findbar.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/windowplacement.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -64,9 +66,13 @@ TfrmAftaler::TfrmAftaler(QSqlDatabase db, const RegionalSettings &regional, QWid
     }
     setTabOrder(BitBtn1, BitBtn2);
 
+    m_find = new FindBar(regional, this);
+    m_find->hide();
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(m_find);
     layout->addWidget(Panel2, 1);
     layout->addWidget(Panel1);
 
@@ -74,10 +80,75 @@ TfrmAftaler::TfrmAftaler(QSqlDatabase db, const RegionalSettings &regional, QWid
     connect(BitBtn2, &QPushButton::clicked, this, Messages::guard([this] { BitBtn2Click(); }));
     connect(m_model, &AppointmentListModel::fetchFailed, this,
         [](const QString &text) { Messages::showError(text); });
+
+    connect(m_find, &FindBar::filterChanged, this, Messages::guard([this] { applyFilter(); }));
+    connect(m_find, &FindBar::returnPressed, this, [this] {
+        const int row = highlightedRow();
+        choose(row >= 0 ? row : 0);
+    });
+    connect(wwDBGrid1, &QAbstractItemView::activated, this, [this](const QModelIndex &index) {
+        if (m_findEnabled)
+            choose(index.row());
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TfrmAftaler::showCount);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &TfrmAftaler::showCount);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &TfrmAftaler::showCount);
+}
+
+void TfrmAftaler::setFindEnabled(bool on)
+{
+    m_findEnabled = on;
+    m_find->setVisible(on);
+}
+
+void TfrmAftaler::suggestFindDate(const QDate &day)
+{
+    m_find->suggestDate(day);
+}
+
+std::optional<Appointment> TfrmAftaler::takeChosen()
+{
+    return std::exchange(m_chosen, std::nullopt);
+}
+
+void TfrmAftaler::applyFilter()
+{
+    m_model->search(m_find->filter());
+    if (m_model->rowCount() > 0)
+        wwDBGrid1->setCurrentIndex(m_model->index(0, 0));
+}
+
+void TfrmAftaler::showCount()
+{
+    if (!m_findEnabled)
+        return;
+    // Rows come a page at a time: while more may follow, the count says so.
+    const int rows = m_model->rowCount();
+    m_find->showCount(m_texts(m_model->canFetchMore() ? 89 : 88).arg(rows));
+}
+
+void TfrmAftaler::choose(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    m_chosen = m_model->appointmentAt(row);
+    accept();
 }
 
 void TfrmAftaler::open(int minMek, int maxMek, const QString &key)
 {
+    m_chosen.reset();
+    if (m_findEnabled) {
+        m_find->setPlaceholder(m_texts(90));
+        m_find->searchLine()->setFocus();
+        // The search keeps what was typed last time; the rows are read anew.
+        applyFilter();
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            if (m_model->keyAt(row) == key)
+                wwDBGrid1->setCurrentIndex(m_model->index(row, 0));
+        }
+        return;
+    }
     m_model->reopen(minMek, maxMek);
     const int row = rowOfKey(key);
     if (row < 0)

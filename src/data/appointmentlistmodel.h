@@ -2,11 +2,13 @@
 
 #include "appointment.h"
 #include "appointmentconflict.h"
+#include "appointmentsearch.h"
 #include "platform/regionalsettings.h"
 
 #include <QAbstractTableModel>
 #include <QList>
 #include <QSqlDatabase>
+#include <optional>
 
 // The appointment list: every appointment of the resources MinMek..MaxMek, of every date,
 // ordered by resource number and key, read-only. Rows are read a page at a time as a view
@@ -39,6 +41,10 @@ public:
     // Forgets the rows read so far and reads the first page of the new range; throws MirvoError.
     void reopen(int minMek, int maxMek);
     int minMek() const { return m_minMek; }
+    // Lists the appointments of every resource that pass `filter`, by date and time, a page at a
+    // time (AppointmentSearch) until reopen is called; throws MirvoError.
+    void search(const AppointmentFilter &filter);
+    bool isSearching() const { return m_search.has_value(); }
     int maxMek() const { return m_maxMek; }
 
     QString keyAt(int row) const;
@@ -80,4 +86,5 @@ private:
     bool m_hasLast = false;
     int m_lastMek = 0;
     QString m_lastKey;
+    std::optional<AppointmentSearch> m_search;
 };

@@ -98,6 +98,13 @@ const Row rows[] = {
     { 78, "Vis klokken nu og en knap til i dag", "Visa klockan nu och en knapp till i dag",
         "Vis klokken nå og en knapp til i dag" },
     { 79, "Søgning i aftalelisten", "Sökning i bokningslistan", "Søk i avtalelisten" },
+    { 85, "Sø&g:", "Sö&k:", "Sø&k:" },
+    { 86, "&Fra:", "&Från:", "&Fra:" },
+    { 87, "&Til:", "&Till:", "&Til:" },
+    { 88, "%1 aftaler", "%1 bokningar", "%1 avtaler" },
+    { 89, "De første %1 aftaler, flere når du ruller ned", "De första %1 bokningarna, fler när du rullar nedåt",
+        "De første %1 avtalene, flere når du ruller ned" },
+    { 90, "Overskrift, tekst eller ressource", "Rubrik, text eller resurs", "Overskrift, tekst eller ressurs" },
 };
 // clang-format on
 

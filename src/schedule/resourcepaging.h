@@ -19,5 +19,11 @@ std::optional<ResourcePage> previousResourcePage(int lowMek, int minMek, int cou
 // last page is not shortened: its numbers past highMek show as unknown resources.
 std::optional<ResourcePage> nextResourcePage(int highMek, int maxMek, int count);
 
+// The page that shows resource `mek`, reached from the window minMek..maxMek by pressing
+// "Tilbage" or "Frem" as often as needed, so it lies where the paging buttons would put it; the
+// window itself when it shows mek already; none when no press reaches it (a number outside
+// lowMek..highMek).
+std::optional<ResourcePage> pageShowing(int mek, ResourcePage window, int count, int lowMek, int highMek);
+
 // The date with `date`'s day in the given month, or that month's last day when it is shorter.
 QDate sameDayInMonth(const QDate &date, int year, int month);
