@@ -20,22 +20,22 @@ FindBar::FindBar(const RegionalSettings &regional, QWidget *parent)
     eFind->setClearButtonEnabled(true);
     lFind->setBuddy(eFind);
 
-    const auto dateEnd = [this, &regional](QCheckBox *&box, QDateEdit *&edit, const QString &caption,
-                             const QString &name) {
-        box = new QCheckBox(caption, this);
-        box->setObjectName(QStringLiteral("cb") + name);
-        edit = new QDateEdit(this);
-        edit->setObjectName(QStringLiteral("de") + name);
-        edit->setCalendarPopup(true);
-        edit->setDisplayFormat(regional.shortDateFormat);
-        edit->setEnabled(false);
-        connect(box, &QCheckBox::toggled, edit, &QWidget::setEnabled);
-        connect(box, &QCheckBox::toggled, this, &FindBar::filterChanged);
-        connect(edit, &QDateEdit::dateChanged, this, [this, box] {
-            if (box->isChecked())
-                emit filterChanged();
-        });
-    };
+    const auto dateEnd
+        = [this, &regional](QCheckBox *&box, QDateEdit *&edit, const QString &caption, const QString &name) {
+              box = new QCheckBox(caption, this);
+              box->setObjectName(QStringLiteral("cb") + name);
+              edit = new QDateEdit(this);
+              edit->setObjectName(QStringLiteral("de") + name);
+              edit->setCalendarPopup(true);
+              edit->setDisplayFormat(regional.shortDateFormat);
+              edit->setEnabled(false);
+              connect(box, &QCheckBox::toggled, edit, &QWidget::setEnabled);
+              connect(box, &QCheckBox::toggled, this, &FindBar::filterChanged);
+              connect(edit, &QDateEdit::dateChanged, this, [this, box] {
+                  if (box->isChecked())
+                      emit filterChanged();
+              });
+          };
     dateEnd(cbFindFrom, deFindFrom, QStringLiteral("&Fra:"), QStringLiteral("FindFrom"));
     dateEnd(cbFindTo, deFindTo, QStringLiteral("&Til:"), QStringLiteral("FindTo"));
 
@@ -75,7 +75,8 @@ void FindBar::setPlaceholder(const QString &text)
 
 void FindBar::suggestDate(const QDate &day)
 {
-    for (const auto &[box, edit] : { std::pair { cbFindFrom, deFindFrom }, std::pair { cbFindTo, deFindTo } }) {
+    for (const auto &[box, edit] :
+        { std::pair { cbFindFrom, deFindFrom }, std::pair { cbFindTo, deFindTo } }) {
         if (!box->isChecked()) {
             const QSignalBlocker quiet(edit);
             edit->setDate(day);

@@ -53,8 +53,7 @@ QList<Appointment> AppointmentSearch::read(Plan plan, const Appointment *after, 
     QVariantList values;
     QStringList window = { QStringLiteral("STARTTIME >= ?"), QStringLiteral("STARTTIME < ?") };
     values << toSqlDateTime(wallClock(m_filter.from.isValid() ? m_filter.from : earliest, QTime(0, 0)));
-    values << toSqlDateTime(
-        wallClock(m_filter.to.isValid() ? m_filter.to.addDays(1) : latest, QTime(0, 0)));
+    values << toSqlDateTime(wallClock(m_filter.to.isValid() ? m_filter.to.addDays(1) : latest, QTime(0, 0)));
     if (after) {
         window << QStringLiteral("(STARTTIME, KEYFIELD) > (?, ?)");
         values << toSqlDateTime(after->start) << after->key;
@@ -88,11 +87,12 @@ QList<Appointment> AppointmentSearch::read(Plan plan, const Appointment *after, 
     QString statement;
     if (plan == Plan::ScanFirst) {
         // The first rows in date order, then those of them that match.
-        statement = QStringLiteral("SELECT %1 FROM (SELECT * FROM Schedules WHERE %2 ORDER BY STARTTIME, KEYFIELD "
-                                   "LIMIT %3) w WHERE %4")
-                        .arg(appointmentColumns(), window.join(QStringLiteral(" AND ")))
-                        .arg(scanFirst)
-                        .arg(match.join(QStringLiteral(" OR ")))
+        statement
+            = QStringLiteral("SELECT %1 FROM (SELECT * FROM Schedules WHERE %2 ORDER BY STARTTIME, KEYFIELD "
+                             "LIMIT %3) w WHERE %4")
+                  .arg(appointmentColumns(), window.join(QStringLiteral(" AND ")))
+                  .arg(scanFirst)
+                  .arg(match.join(QStringLiteral(" OR ")))
             + order(QStringLiteral("w"));
         values << matchValues;
     } else {

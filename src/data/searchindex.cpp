@@ -11,10 +11,10 @@ namespace {
 
 const QString startIndex = QStringLiteral("SchedulesStart");
 const QString ftsTable = QStringLiteral("ScheduleSearch");
-const QStringList ftsTriggers
-    = { QStringLiteral("ScheduleSearchInsert"), QStringLiteral("ScheduleSearchDelete"),
-          QStringLiteral("ScheduleSearchUpdate") };
-const QStringList trigramIndexes = { QStringLiteral("SchedulesSubjectTrgm"), QStringLiteral("SchedulesNotesTrgm") };
+const QStringList ftsTriggers = { QStringLiteral("ScheduleSearchInsert"),
+    QStringLiteral("ScheduleSearchDelete"), QStringLiteral("ScheduleSearchUpdate") };
+const QStringList trigramIndexes
+    = { QStringLiteral("SchedulesSubjectTrgm"), QStringLiteral("SchedulesNotesTrgm") };
 
 bool catalogueHas(QSqlDatabase db, const QString &statement, const QString &name)
 {
@@ -29,8 +29,8 @@ bool catalogueHas(QSqlDatabase db, const QString &statement, const QString &name
 
 bool hasSqliteObject(QSqlDatabase db, const QString &type, const QString &name)
 {
-    return catalogueHas(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = '%1' AND name = ?").arg(type),
-        name);
+    return catalogueHas(
+        db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = '%1' AND name = ?").arg(type), name);
 }
 
 bool hasPostgresIndex(QSqlDatabase db, const QString &name)
@@ -67,9 +67,9 @@ void trySteps(QSqlDatabase db, const QStringList &statements)
 // changed row so that exactly those index entries go.
 QStringList sqliteSearchTable()
 {
-    const QString oldRow = QStringLiteral(
-        "INSERT INTO ScheduleSearch (ScheduleSearch, rowid, SUBJECT, NOTES) "
-        "VALUES ('delete', old.rowid, old.SUBJECT, old.NOTES);");
+    const QString oldRow
+        = QStringLiteral("INSERT INTO ScheduleSearch (ScheduleSearch, rowid, SUBJECT, NOTES) "
+                         "VALUES ('delete', old.rowid, old.SUBJECT, old.NOTES);");
     const QString newRow = QStringLiteral(
         "INSERT INTO ScheduleSearch (rowid, SUBJECT, NOTES) VALUES (new.rowid, new.SUBJECT, new.NOTES);");
     QStringList statements;
@@ -82,7 +82,8 @@ QStringList sqliteSearchTable()
                       .arg(newRow)
                << QStringLiteral("CREATE TRIGGER ScheduleSearchDelete AFTER DELETE ON Schedules BEGIN %1 END")
                       .arg(oldRow)
-               << QStringLiteral("CREATE TRIGGER ScheduleSearchUpdate AFTER UPDATE ON Schedules BEGIN %1 %2 END")
+               << QStringLiteral(
+                      "CREATE TRIGGER ScheduleSearchUpdate AFTER UPDATE ON Schedules BEGIN %1 %2 END")
                       .arg(oldRow, newRow)
                << QStringLiteral("INSERT INTO ScheduleSearch (ScheduleSearch) VALUES ('rebuild')");
     return statements;
@@ -115,7 +116,8 @@ bool hasSearchIndex(QSqlDatabase db)
 void ensureSearchIndex(QSqlDatabase db)
 {
     if (!hasIndex(db, startIndex))
-        trySteps(db, { QStringLiteral("CREATE INDEX %1 ON Schedules (STARTTIME, KEYFIELD)").arg(startIndex) });
+        trySteps(
+            db, { QStringLiteral("CREATE INDEX %1 ON Schedules (STARTTIME, KEYFIELD)").arg(startIndex) });
     if (hasSearchIndex(db))
         return;
     if (!isPostgres(db)) {
@@ -127,7 +129,8 @@ void ensureSearchIndex(QSqlDatabase db)
     const QStringList columns = { QStringLiteral("SUBJECT"), QStringLiteral("NOTES") };
     for (int i = 0; i < trigramIndexes.size(); ++i) {
         if (!hasPostgresIndex(db, trigramIndexes[i]))
-            trySteps(db, { QStringLiteral("CREATE INDEX %1 ON Schedules USING gin (%2 gin_trgm_ops)")
-                                 .arg(trigramIndexes[i], columns[i]) });
+            trySteps(db,
+                { QStringLiteral("CREATE INDEX %1 ON Schedules USING gin (%2 gin_trgm_ops)")
+                        .arg(trigramIndexes[i], columns[i]) });
     }
 }

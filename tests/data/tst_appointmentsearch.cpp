@@ -190,8 +190,9 @@ private slots:
                            "VALUES ('{P1}', '2024-03-09 10:00:00', '2024-03-09 11:00:00', 'Plain Zylinder', "
                            "'', 0, 0)"));
         QCOMPARE(found(db, { QStringLiteral("zylinder"), {}, {} }), QStringList { "{P1}" });
-        exec(db, QStringLiteral("UPDATE Schedules SET SUBJECT = 'Plain Kardan', NOTES = 'Tandhjul' "
-                                "WHERE KEYFIELD = '{P1}'"));
+        exec(db,
+            QStringLiteral("UPDATE Schedules SET SUBJECT = 'Plain Kardan', NOTES = 'Tandhjul' "
+                           "WHERE KEYFIELD = '{P1}'"));
         QCOMPARE(found(db, { QStringLiteral("zylinder"), {}, {} }), QStringList {});
         QCOMPARE(found(db, { QStringLiteral("kardan"), {}, {} }), QStringList { "{P1}" });
         QCOMPARE(found(db, { QStringLiteral("tandhjul"), {}, {} }), QStringList { "{P1}" });
