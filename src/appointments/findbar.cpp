@@ -1,5 +1,7 @@
 #include "findbar.h"
 
+#include "platform/textlength.h"
+
 #include <QCheckBox>
 #include <QDate>
 #include <QDateEdit>
@@ -9,15 +11,16 @@
 #include <QSignalBlocker>
 #include <utility>
 
-FindBar::FindBar(const RegionalSettings &regional, QWidget *parent)
+FindBar::FindBar(const RegionalSettings &regional, const TextLookup &texts, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("FindBar"));
-    auto *lFind = new QLabel(QStringLiteral("Sø&g:"), this);
+    auto *lFind = new QLabel(texts(85), this);
     lFind->setObjectName(QStringLiteral("lFind"));
     eFind = new QLineEdit(this);
     eFind->setObjectName(QStringLiteral("eFind"));
     eFind->setClearButtonEnabled(true);
+    allowAnyLength(eFind);
     lFind->setBuddy(eFind);
 
     const auto dateEnd
@@ -36,8 +39,8 @@ FindBar::FindBar(const RegionalSettings &regional, QWidget *parent)
                       emit filterChanged();
               });
           };
-    dateEnd(cbFindFrom, deFindFrom, QStringLiteral("&Fra:"), QStringLiteral("FindFrom"));
-    dateEnd(cbFindTo, deFindTo, QStringLiteral("&Til:"), QStringLiteral("FindTo"));
+    dateEnd(cbFindFrom, deFindFrom, texts(86), QStringLiteral("FindFrom"));
+    dateEnd(cbFindTo, deFindTo, texts(87), QStringLiteral("FindTo"));
 
     lFindCount = new QLabel(this);
     lFindCount->setObjectName(QStringLiteral("lFindCount"));
@@ -66,11 +69,6 @@ AppointmentFilter FindBar::filter() const
 void FindBar::showCount(const QString &text)
 {
     lFindCount->setText(text);
-}
-
-void FindBar::setPlaceholder(const QString &text)
-{
-    eFind->setPlaceholderText(text);
 }
 
 void FindBar::suggestDate(const QDate &day)

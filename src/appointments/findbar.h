@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conflictquestion.h"
 #include "data/appointmentsearch.h"
 #include "platform/regionalsettings.h"
 
@@ -17,13 +18,13 @@ class FindBar : public QWidget
     Q_OBJECT
 
 public:
-    FindBar(const RegionalSettings &regional, QWidget *parent = nullptr);
+    // Captions come from `texts` (the search line's label, the range's two ends).
+    FindBar(const RegionalSettings &regional, const TextLookup &texts, QWidget *parent = nullptr);
 
     AppointmentFilter filter() const;
     QLineEdit *searchLine() const { return eFind; }
     // The line under the controls: how many rows are shown, and that more follow.
     void showCount(const QString &text);
-    void setPlaceholder(const QString &text);
     // The date an unticked end shows, ready for when it is ticked.
     void suggestDate(const QDate &day);
 

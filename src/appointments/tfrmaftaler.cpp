@@ -23,6 +23,7 @@ constexpr int columnCharacters[AppointmentListModel::ColumnCount] = { 50, 18, 18
 TfrmAftaler::TfrmAftaler(QSqlDatabase db, const RegionalSettings &regional, QWidget *parent)
     : QDialog(parent)
     , m_model(new AppointmentListModel(db, regional, this))
+    , m_regional(regional)
 {
     setObjectName(QStringLiteral("frmAftaler"));
     setWindowTitle(QStringLiteral("Aftaler"));
@@ -66,13 +67,9 @@ TfrmAftaler::TfrmAftaler(QSqlDatabase db, const RegionalSettings &regional, QWid
     }
     setTabOrder(BitBtn1, BitBtn2);
 
-    m_find = new FindBar(regional, this);
-    m_find->hide();
-
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_find);
     layout->addWidget(Panel2, 1);
     layout->addWidget(Panel1);
 
@@ -80,12 +77,6 @@ TfrmAftaler::TfrmAftaler(QSqlDatabase db, const RegionalSettings &regional, QWid
     connect(BitBtn2, &QPushButton::clicked, this, Messages::guard([this] { BitBtn2Click(); }));
     connect(m_model, &AppointmentListModel::fetchFailed, this,
         [](const QString &text) { Messages::showError(text); });
-
-    connect(m_find, &FindBar::filterChanged, this, Messages::guard([this] { applyFilter(); }));
-    connect(m_find, &FindBar::returnPressed, this, [this] {
-        const int row = highlightedRow();
-        choose(row >= 0 ? row : 0);
-    });
     connect(wwDBGrid1, &QAbstractItemView::activated, this, [this](const QModelIndex &index) {
         if (m_findEnabled)
             choose(index.row());
@@ -98,12 +89,24 @@ TfrmAftaler::TfrmAftaler(QSqlDatabase db, const RegionalSettings &regional, QWid
 void TfrmAftaler::setFindEnabled(bool on)
 {
     m_findEnabled = on;
-    m_find->setVisible(on);
+    // Made when first wanted: with finding off the window holds no trace of it.
+    if (on && !m_find) {
+        m_find = new FindBar(m_regional, m_texts, this);
+        static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_find);
+        connect(m_find, &FindBar::filterChanged, this, Messages::guard([this] { applyFilter(); }));
+        connect(m_find, &FindBar::returnPressed, this, [this] {
+            const int row = highlightedRow();
+            choose(row >= 0 ? row : 0);
+        });
+    }
+    if (m_find)
+        m_find->setVisible(on);
 }
 
 void TfrmAftaler::suggestFindDate(const QDate &day)
 {
-    m_find->suggestDate(day);
+    if (m_find)
+        m_find->suggestDate(day);
 }
 
 std::optional<Appointment> TfrmAftaler::takeChosen()
@@ -139,7 +142,6 @@ void TfrmAftaler::open(int minMek, int maxMek, const QString &key)
 {
     m_chosen.reset();
     if (m_findEnabled) {
-        m_find->setPlaceholder(m_texts(90));
         m_find->searchLine()->setFocus();
         // The search keeps what was typed last time; the rows are read anew.
         applyFilter();

@@ -62,6 +62,7 @@ private:
     void choose(int row);
 
     AppointmentListModel *m_model;
+    RegionalSettings m_regional;
     TextLookup m_texts = builtInText;
     QTableView *wwDBGrid1;
     FindBar *m_find = nullptr;

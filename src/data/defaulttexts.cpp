@@ -104,7 +104,6 @@ const Row rows[] = {
     { 88, "%1 aftaler", "%1 bokningar", "%1 avtaler" },
     { 89, "De første %1 aftaler, flere når du ruller ned", "De första %1 bokningarna, fler när du rullar nedåt",
         "De første %1 avtalene, flere når du ruller ned" },
-    { 90, "Overskrift, tekst eller ressource", "Rubrik, text eller resurs", "Overskrift, tekst eller ressurs" },
 };
 // clang-format on
 
