@@ -27,12 +27,12 @@ ResourceMap fiveResources()
 // A week of five resources side by side (35 columns) in 5-minute rows, 07:00 to 18:55.
 void showWeek(PlannerGrid &grid, const QDate &monday)
 {
-    grid.setMode(Mode::dmMultiDayRes);
+    grid.setMode(ViewMode::daysPerResource);
     grid.setNumberOfDays(7);
     grid.setNumberOfResources(5);
     grid.setDay(monday);
     grid.setDisplayScale(12);
-    grid.ApplyTimeLayout({ 5, 14, 37 }, LoadOpeningHours({}, false));
+    grid.applyTimeLayout({ 5, 14, 37 }, loadOpeningHours({}, false));
 }
 
 void BM_Reread(benchmark::State &state)

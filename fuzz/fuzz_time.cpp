@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const std::optional<QTime> t = parseTime(text, r);
         if (t && !t->isValid())
             std::abort();
-        if (ValidTime(text, r) != t.has_value())
+        if (isValidTime(text, r) != t.has_value())
             std::abort();
     }
     return 0;

@@ -19,6 +19,6 @@ public:
     virtual void setRefreshButtonVisible(bool visible) = 0; // bMultiUser
     virtual void setAutoRefresh(bool on) = 0; // other workstations' changes show by themselves
     virtual void setExtraFeatures(const ExtraFeatures &extras) = 0; // the opt-in features
-    virtual void ApplyTimeLayout() = 0;
+    virtual void applyTimeLayout() = 0;
     virtual void rereadGrid() = 0; // the item feed off and on again
 };

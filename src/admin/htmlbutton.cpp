@@ -6,17 +6,17 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-HTMLButton::HTMLButton(QWidget *parent)
+HtmlButton::HtmlButton(QWidget *parent)
     : QPushButton(parent)
 { }
 
-HTMLButton::HTMLButton(const QString &htmlCaption, QWidget *parent)
+HtmlButton::HtmlButton(const QString &htmlCaption, QWidget *parent)
     : QPushButton(parent)
 {
     setHtmlCaption(htmlCaption);
 }
 
-void HTMLButton::setHtmlCaption(const QString &caption)
+void HtmlButton::setHtmlCaption(const QString &caption)
 {
     m_htmlCaption = caption;
     // QAbstractButton takes its mnemonic shortcut from the plain text.
@@ -24,7 +24,7 @@ void HTMLButton::setHtmlCaption(const QString &caption)
     update();
 }
 
-QString HTMLButton::plainText(const QString &htmlCaption)
+QString HtmlButton::plainText(const QString &htmlCaption)
 {
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
     QString text = htmlCaption;
@@ -37,7 +37,7 @@ QString HTMLButton::plainText(const QString &htmlCaption)
     return text.simplified();
 }
 
-void HTMLButton::paintEvent(QPaintEvent *)
+void HtmlButton::paintEvent(QPaintEvent *)
 {
     QStylePainter painter(this);
     QStyleOptionButton option;

@@ -7,5 +7,5 @@ class OpeningHoursTarget
 public:
     virtual ~OpeningHoursTarget() = default;
     virtual void setUseOpeningHours(bool on) = 0;
-    virtual void LoadOpeningHours() = 0;
+    virtual void loadOpeningHours() = 0;
 };

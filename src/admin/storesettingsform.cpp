@@ -23,7 +23,7 @@ void storeSettingsForm(const SettingsFormState &state, const QString &folderAtSh
     file.writeInteger(sectionActiveTime, stop, state.stopPosition);
 
     if (state.cellHeight > 10 && state.cellHeight < 100) {
-        file.writeInteger(sectionDiverse, cellHight, state.cellHeight);
+        file.writeInteger(sectionDiverse, cellHeight, state.cellHeight);
         target.setDisplayScale(state.cellHeight);
     }
 
@@ -33,18 +33,18 @@ void storeSettingsForm(const SettingsFormState &state, const QString &folderAtSh
     if (state.stopPosition >= 0)
         target.setStopSlot(state.stopPosition);
 
-    file.writeBool(sectionDiverse, autoBrede, state.autoWidth);
+    file.writeBool(sectionDiverse, autoWidth, state.autoWidth);
     target.setZoomButtonsVisible(!state.autoWidth);
 
     // Kept even with automatic widths, so clearing the box later brings them back.
-    file.writeInteger(sectionDiverse, cellBrede, state.cellWidth);
+    file.writeInteger(sectionDiverse, cellWidth, state.cellWidth);
     file.writeInteger(sectionDiverse, zoom, state.zoomWidth);
 
     if (state.autoWidth)
         target.setColumnWidths(0, 0);
     else
         target.setColumnWidths(
-            file.readInteger(sectionDiverse, cellBrede, 0), file.readInteger(sectionDiverse, zoom, 0));
+            file.readInteger(sectionDiverse, cellWidth, 0), file.readInteger(sectionDiverse, zoom, 0));
 
     file.writeBool(sectionDiverse, multiUser, state.multiUser);
     target.setRefreshButtonVisible(state.multiUser);
@@ -56,6 +56,6 @@ void storeSettingsForm(const SettingsFormState &state, const QString &folderAtSh
 
     file.writeString(sectionDb, path, state.databaseFolder);
 
-    target.ApplyTimeLayout();
+    target.applyTimeLayout();
     target.rereadGrid();
 }

@@ -3,44 +3,46 @@
 
 #include "appointments/appointmentdialog.h"
 #include "appointments/appointmentform.h"
+#include "appointments/appointmentlistwindow.h"
 #include "appointments/colourpicker.h"
 #include "appointments/conflictquestion.h"
-#include "appointments/tfrmaftaler.h"
 #include "data/appointment.h"
 #include "data/appointmentconflict.h"
-#include "data/appointmentquery.h"
 #include "data/appointmentstore.h"
+#include "data/resourcewindow.h"
+#include "mainwindow.h"
 #include "platform/wallclock.h"
 #include "schedule/plannergrid.h"
-#include "tfrmmirvo.h"
 
-void TfrmMirvo::bOpretRetClick()
+void MainWindow::createOrEditAppointment()
 {
-    const TimeLayout &rows = DBPlanner1->timeLayout();
+    const TimeLayout &rows = m_grid->timeLayout();
     const QChar separator = m_environment.regional.timeSeparator;
-    frmAftaleTekst->setTimeChoices(RowTimes(rows.displayStart, rows.displayEnd, rows.displayUnit, separator));
+    m_appointmentDialog->setTimeChoices(
+        rowTimes(rows.displayStart, rows.displayEnd, rows.displayUnit, separator));
 
-    const std::optional<AppointmentItem> item = DBPlanner1->selectedItem();
+    const std::optional<AppointmentItem> item = m_grid->selectedItem();
     if (item) {
-        frmAftaleTekst->setHeading(item->caption);
-        frmAftaleTekst->setTextLines(item->text);
-        frmAftaleTekst->setColor(int(item->colour));
-        frmAftaleTekst->setStartText(DBPlanner1->selectedStartText());
-        frmAftaleTekst->setEndText(DBPlanner1->selectedEndText());
-        frmAftaleTekst->setDate(item->start.date());
+        m_appointmentDialog->setHeading(item->caption);
+        m_appointmentDialog->setTextLines(item->text);
+        m_appointmentDialog->setColor(int(item->colour));
+        m_appointmentDialog->setStartText(m_grid->selectedStartText());
+        m_appointmentDialog->setEndText(m_grid->selectedEndText());
+        m_appointmentDialog->setDate(item->start.date());
         // The appointment keeps its own resource, also where a column shows several.
-        frmAftaleTekst->setResourceValue(QString::number(item->resource));
+        m_appointmentDialog->setResourceValue(QString::number(item->resource));
     } else {
-        const int p = DBPlanner1->selectedPosition();
-        const QDateTime start = DBPlanner1->cellTime(p, DBPlanner1->selectionStartRow());
-        const QDateTime end = DBPlanner1->cellTime(p, DBPlanner1->selectionEndRow());
-        frmAftaleTekst->setColor(ColourPicker::SkyBlue);
-        frmAftaleTekst->setHeading(QString());
-        frmAftaleTekst->setTextLines({});
-        frmAftaleTekst->setStartText(cellTimeText(start.time(), separator));
-        frmAftaleTekst->setEndText(cellTimeText(end.time(), separator));
-        frmAftaleTekst->setDate(start.date());
-        frmAftaleTekst->setResourceValue(QString::number(qAftaler->minMek() + DBPlanner1->PositionSlot(p)));
+        const int p = m_grid->selectedPosition();
+        const QDateTime start = m_grid->cellTime(p, m_grid->selectionStartRow());
+        const QDateTime end = m_grid->cellTime(p, m_grid->selectionEndRow());
+        m_appointmentDialog->setColor(ColourPicker::SkyBlue);
+        m_appointmentDialog->setHeading(QString());
+        m_appointmentDialog->setTextLines({});
+        m_appointmentDialog->setStartText(cellTimeText(start.time(), separator));
+        m_appointmentDialog->setEndText(cellTimeText(end.time(), separator));
+        m_appointmentDialog->setDate(start.date());
+        m_appointmentDialog->setResourceValue(
+            QString::number(m_resourceWindow->firstResource() + m_grid->columnSlot(p)));
     }
 
     // An edit is saved only over the row as it was read: a change another workstation made
@@ -50,19 +52,19 @@ void TfrmMirvo::bOpretRetClick()
         read = readRow(*item);
     // Saved while the dialog is still open: should the database refuse, the dialog stays with
     // everything the user typed.
-    frmAftaleTekst->setAcceptStep([this, read] {
-        const QDate date = frmAftaleTekst->date();
+    m_appointmentDialog->setAcceptStep([this, read] {
+        const QDate date = m_appointmentDialog->date();
         Appointment values;
-        values.start = wallClock(date, storedTime(frmAftaleTekst->startText(), m_environment.regional));
-        values.end = wallClock(date, storedTime(frmAftaleTekst->endText(), m_environment.regional));
+        values.start = wallClock(date, storedTime(m_appointmentDialog->startText(), m_environment.regional));
+        values.end = wallClock(date, storedTime(m_appointmentDialog->endText(), m_environment.regional));
         // An end at 00:00 after a later start is the midnight that ends the day; on the same
         // date it would end before it starts, and the grid could never show it.
         if (values.end.time() == QTime(0, 0) && values.start.time() > QTime(0, 0))
             values.end = values.end.addDays(1);
-        values.notes = frmAftaleTekst->text();
-        values.subject = frmAftaleTekst->heading();
-        values.color = frmAftaleTekst->color();
-        values.mek = resourceNumber(frmAftaleTekst->resourceValue());
+        values.notes = m_appointmentDialog->text();
+        values.subject = m_appointmentDialog->heading();
+        values.color = m_appointmentDialog->color();
+        values.mek = resourceNumber(m_appointmentDialog->resourceValue());
         if (!read) {
             m_appointments->save(std::nullopt, values);
             return;
@@ -70,43 +72,44 @@ void TfrmMirvo::bOpretRetClick()
         // Taking the other version closes the dialog too; the grid then shows what is stored.
         AppointmentConflicts(m_connection.database()).save(*read, values, [this](StoredRow found) {
             return askSaveConflict(
-                found, [this](int number) { return LookupText(number); }, frmAftaleTekst);
+                found, [this](int number) { return lookupText(number); }, m_appointmentDialog);
         });
     });
-    const int result = frmAftaleTekst->exec();
-    frmAftaleTekst->setAcceptStep({});
+    const int result = m_appointmentDialog->exec();
+    m_appointmentDialog->setAcceptStep({});
     if (result == QDialog::Accepted)
-        qAftaler->reopen(qAftaler->minMek(), qAftaler->maxMek());
-    DBPlanner1->unselectAll();
+        m_resourceWindow->reopen(m_resourceWindow->firstResource(), m_resourceWindow->lastResource());
+    m_grid->unselectAll();
 }
 
-void TfrmMirvo::Button1Click()
+void MainWindow::deleteAppointment()
 {
-    const std::optional<AppointmentItem> item = DBPlanner1->selectedItem();
+    const std::optional<AppointmentItem> item = m_grid->selectedItem();
     if (!item)
         return;
     // A row another workstation changed since it was shown is deleted only when the user says
     // so; one already deleted there is simply gone.
     AppointmentConflicts(m_connection.database()).remove(readRow(*item), [this](StoredRow) {
-        return askDeleteChanged([this](int number) { return LookupText(number); }, this);
+        return askDeleteChanged([this](int number) { return lookupText(number); }, this);
     });
-    qAftaler->reopen(qAftaler->minMek(), qAftaler->maxMek());
-    DBPlanner1->unselectAll();
+    m_resourceWindow->reopen(m_resourceWindow->firstResource(), m_resourceWindow->lastResource());
+    m_grid->unselectAll();
 }
 
-void TfrmMirvo::DBPlanner1ItemRightClick(const QString &key)
+void MainWindow::editAppointment(const QString &key)
 {
-    DBPlanner1->unselectAll();
-    DBPlanner1->selectItem(key);
-    bOpretRetClick();
+    m_grid->unselectAll();
+    m_grid->selectItem(key);
+    createOrEditAppointment();
 }
 
-void TfrmMirvo::Aftaler1Click()
+void MainWindow::openAppointmentList()
 {
-    const std::optional<AppointmentItem> item = DBPlanner1->selectedItem();
-    frmAftaler->suggestFindDate(DBPlanner1->day());
-    frmAftaler->open(qAftaler->minMek(), qAftaler->maxMek(), item ? item->key : QString());
-    frmAftaler->exec();
-    if (const std::optional<Appointment> chosen = frmAftaler->takeChosen())
+    const std::optional<AppointmentItem> item = m_grid->selectedItem();
+    m_appointmentList->suggestFindDate(m_grid->day());
+    m_appointmentList->open(
+        m_resourceWindow->firstResource(), m_resourceWindow->lastResource(), item ? item->key : QString());
+    m_appointmentList->exec();
+    if (const std::optional<Appointment> chosen = m_appointmentList->takeChosen())
         showAppointment(*chosen);
 }

@@ -1,150 +1,152 @@
 // The main window's calendars, the grid's day buttons, resource paging, the resource picker
 // and the check that resource 0 exists.
 
-#include "admin/tfrmressourcer.h"
-#include "data/appointmentquery.h"
-#include "data/resourcequery.h"
+#include "admin/resourceregisterwindow.h"
+#include "data/resourcelistmodel.h"
 #include "data/resourcestore.h"
+#include "data/resourcewindow.h"
+#include "mainwindow.h"
 #include "platform/messages.h"
 #include "schedule/dayschedulefeed.h"
 #include "schedule/monthcalendar.h"
 #include "schedule/plannergrid.h"
 #include "schedule/resourcepaging.h"
-#include "tfrmmirvo.h"
 
 #include <QComboBox>
 
-void TfrmMirvo::Calender1DayChange(const QDate &date)
+void MainWindow::showDay(const QDate &date)
 {
-    DBPlanner1->setDay(date);
+    m_grid->setDay(date);
 }
 
-void TfrmMirvo::CalenderDaySelect(MonthCalendar *calendar)
+void MainWindow::markPickedCalendar(MonthCalendar *calendar)
 {
-    for (MonthCalendar *c : { Calender1, Calender2, Calender3 })
+    for (MonthCalendar *c : { m_calendar1, m_calendar2, m_calendar3 })
         c->setSelectionShown(c == calendar);
 }
 
-void TfrmMirvo::Calender1MonthChange(int year, int month)
+void MainWindow::followFirstCalendar(int year, int month)
 {
-    const QDate shown = sameDayInMonth(Calender1->date(), year, month);
-    Calender2->setDate(shown.addMonths(1));
-    Calender3->setDate(shown.addMonths(2));
+    const QDate shown = sameDayInMonth(m_calendar1->date(), year, month);
+    m_calendar2->setDate(shown.addMonths(1));
+    m_calendar3->setDate(shown.addMonths(2));
 }
 
-void TfrmMirvo::DBPlanner1PlannerNext()
+void MainWindow::dayStepped()
 {
-    ApplyTimeLayout();
+    applyTimeLayout();
 }
 
-void TfrmMirvo::bMekTilbageClick()
+void MainWindow::previousResources()
 {
-    const ResourceBounds b = ReadResourceBounds();
-    const std::optional<ResourcePage> page = previousResourcePage(b.LowMek, b.MinMek, ShownResourceCount());
+    const ResourceBounds b = readResourceBounds();
+    const std::optional<ResourcePage> page
+        = previousResourcePage(b.lowestResource, b.firstResource, shownResourceCount());
     if (!page)
         return;
-    qAftaler->reopen(page->minMek, page->maxMek);
-    RebuildResourceMap();
+    m_resourceWindow->reopen(page->firstResource, page->lastResource);
+    rebuildResourceMap();
 }
 
-void TfrmMirvo::bMekFremClick()
+void MainWindow::nextResources()
 {
-    const ResourceBounds b = ReadResourceBounds();
-    const std::optional<ResourcePage> page = nextResourcePage(b.HighMek, b.MaxMek, ShownResourceCount());
+    const ResourceBounds b = readResourceBounds();
+    const std::optional<ResourcePage> page
+        = nextResourcePage(b.highestResource, b.lastResource, shownResourceCount());
     if (!page)
         return;
-    qAftaler->reopen(page->minMek, page->maxMek);
-    RebuildResourceMap();
+    m_resourceWindow->reopen(page->firstResource, page->lastResource);
+    rebuildResourceMap();
 }
 
-void TfrmMirvo::setPickerValue(int mekKey)
+void MainWindow::setPickerValue(int resourceNumber)
 {
-    m_pickerMekKey = mekKey;
-    DbMekLookUp->setCurrentIndex(qMek->rowOfMekKey(mekKey));
-    if (DbMekLookUp->currentText() == m_pickerText)
+    m_pickerResourceNumber = resourceNumber;
+    m_resourcePicker->setCurrentIndex(m_resourceList->rowOfResourceNumber(resourceNumber));
+    if (m_resourcePicker->currentText() == m_pickerText)
         return;
-    m_pickerText = DbMekLookUp->currentText();
-    DbMekLookUpChange();
+    m_pickerText = m_resourcePicker->currentText();
+    showPickedResource();
 }
 
-void TfrmMirvo::restorePicker()
+void MainWindow::restorePicker()
 {
     // Reading the resources anew does not change the picked resource.
-    DbMekLookUp->setCurrentIndex(qMek->rowOfMekKey(m_pickerMekKey));
+    m_resourcePicker->setCurrentIndex(m_resourceList->rowOfResourceNumber(m_pickerResourceNumber));
 }
 
-void TfrmMirvo::DbMekLookUpChange()
+void MainWindow::showPickedResource()
 {
-    if (DbMekLookUp->currentText().isEmpty())
+    if (m_resourcePicker->currentText().isEmpty())
         return;
-    const int row = qMek->rowOfMekKey(m_pickerMekKey);
+    const int row = m_resourceList->rowOfResourceNumber(m_pickerResourceNumber);
     if (row < 0)
         return;
-    const int mekKey = qMek->mekKeyAt(row);
+    const int resourceNumber = m_resourceList->resourceNumberAt(row);
     ResourceMap map;
-    map.append(mekKey, 0, qMek->nameAt(row));
-    dbDayScr->setResourceMap(map);
-    DBPlanner1->setNumberOfResources(1);
-    qAftaler->reopen(mekKey, mekKey);
+    map.append(resourceNumber, 0, m_resourceList->nameAt(row));
+    m_feed->setResourceMap(map);
+    m_grid->setNumberOfResources(1);
+    m_resourceWindow->reopen(resourceNumber, resourceNumber);
     rereadGrid();
     MenuTicks ticks = m_ticks;
     ticks.resources = 1;
     setTicks(ticks);
 }
 
-void TfrmMirvo::CheckDefaultResource()
+void MainWindow::checkSystemResource()
 {
-    if (qMek->rowOfMekKey(0) >= 0) {
-        if (qMek->count() == 1) {
-            SetResourceControls(false);
+    if (m_resourceList->rowOfResourceNumber(0) >= 0) {
+        if (m_resourceList->count() == 1) {
+            setResourceControlsEnabled(false);
         } else {
-            if (DBPlanner1->mode() == Mode::dmMultiDay) {
-                DBPlanner1->setMode(Mode::dmMultiDayRes);
+            if (m_grid->mode() == ViewMode::days) {
+                m_grid->setMode(ViewMode::daysPerResource);
                 MenuTicks ticks = m_ticks;
                 ticks.mode = 2;
                 setTicks(ticks);
             }
-            SetResourceControls(true);
+            setResourceControlsEnabled(true);
         }
         return;
     }
     Messages::show(QStringLiteral("No default found "));
     m_resources->insertSystemResource();
-    qMek->reopen();
+    m_resourceList->reopen();
     Messages::show(QStringLiteral("Default added"));
 }
 
-void TfrmMirvo::resourceDeleted()
+void MainWindow::resourceDeleted()
 {
-    qAftaler->reopen(qAftaler->minMek(), qAftaler->maxMek());
-    qMek->reopen();
-    const int remaining = qMek->count();
-    if (remaining < DBPlanner1->numberOfResources()) {
-        dbDayScr->setActive(false);
-        DBPlanner1->setNumberOfResources(remaining);
-        dbDayScr->setActive(true);
+    m_resourceWindow->reopen(m_resourceWindow->firstResource(), m_resourceWindow->lastResource());
+    m_resourceList->reopen();
+    const int remaining = m_resourceList->count();
+    if (remaining < m_grid->numberOfResources()) {
+        m_feed->setActive(false);
+        m_grid->setNumberOfResources(remaining);
+        m_feed->setActive(true);
         MenuTicks ticks = m_ticks;
         ticks.resources = remaining >= 1 && remaining <= 5 ? remaining : 0;
         setTicks(ticks);
     }
-    CheckDefaultResource();
+    checkSystemResource();
     if (remaining == 1)
-        VisMode1Click();
+        showDaysWithoutResources();
 }
 
-void TfrmMirvo::systemResourceRenamed()
+void MainWindow::systemResourceRenamed()
 {
-    qAftaler->reopen(qAftaler->minMek(), qAftaler->maxMek());
-    qMek->reopen();
+    m_resourceWindow->reopen(m_resourceWindow->firstResource(), m_resourceWindow->lastResource());
+    m_resourceList->reopen();
     rereadGrid();
 }
 
-void TfrmMirvo::Kartotek1Click()
+void MainWindow::openResourceRegister()
 {
     // The register and the picker list the same resources; it opens on the one picked.
-    frmRessourcer->selectResource(m_pickerMekKey);
-    frmRessourcer->exec();
+    m_resourceRegister->selectResource(m_pickerResourceNumber);
+    m_resourceRegister->exec();
     rereadGrid();
     setPickerValue(0);
-    DbMekLookUp->update();
+    m_resourcePicker->update();
 }

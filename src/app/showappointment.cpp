@@ -1,37 +1,37 @@
 // The main window brings an appointment found in the appointment list into the grid.
 
 #include "data/appointment.h"
-#include "data/appointmentquery.h"
+#include "data/resourcewindow.h"
+#include "mainwindow.h"
 #include "schedule/monthcalendar.h"
 #include "schedule/plannergrid.h"
 #include "schedule/resourcepaging.h"
-#include "tfrmmirvo.h"
 
-void TfrmMirvo::showAppointment(const Appointment &appointment)
+void MainWindow::showAppointment(const Appointment &appointment)
 {
-    const ResourcePage window { qAftaler->minMek(), qAftaler->maxMek() };
-    if (appointment.mek < window.minMek || appointment.mek > window.maxMek) {
-        if (DBPlanner1->mode() == Mode::dmMultiDay) {
+    const ResourcePage window { m_resourceWindow->firstResource(), m_resourceWindow->lastResource() };
+    if (appointment.mek < window.firstResource || appointment.mek > window.lastResource) {
+        if (m_grid->mode() == ViewMode::days) {
             // Without resource columns the grid shows the window's resources together; picking
             // the appointment's resource is what brings it in, as the picker would.
             setPickerValue(appointment.mek);
-            if (qAftaler->minMek() != appointment.mek)
-                DbMekLookUpChange();
+            if (m_resourceWindow->firstResource() != appointment.mek)
+                showPickedResource();
         } else {
-            const ResourceBounds b = ReadResourceBounds();
-            if (const std::optional<ResourcePage> page
-                = pageShowing(appointment.mek, window, ShownResourceCount(), b.LowMek, b.HighMek)) {
-                qAftaler->reopen(page->minMek, page->maxMek);
-                RebuildResourceMap();
+            const ResourceBounds b = readResourceBounds();
+            if (const std::optional<ResourcePage> page = pageShowing(
+                    appointment.mek, window, shownResourceCount(), b.lowestResource, b.highestResource)) {
+                m_resourceWindow->reopen(page->firstResource, page->lastResource);
+                rebuildResourceMap();
             }
         }
     }
     const QDate date = appointment.start.date();
-    Calender1->setDate(date);
-    Calender1MonthChange(date.year(), date.month());
-    CalenderDaySelect(Calender1);
-    DBPlanner1->setDay(date);
-    DBPlanner1->unselectAll();
-    if (DBPlanner1->selectItem(appointment.key))
-        DBPlanner1->revealSelection();
+    m_calendar1->setDate(date);
+    followFirstCalendar(date.year(), date.month());
+    markPickedCalendar(m_calendar1);
+    m_grid->setDay(date);
+    m_grid->unselectAll();
+    if (m_grid->selectItem(appointment.key))
+        m_grid->revealSelection();
 }

@@ -1,13 +1,13 @@
 #include "startup.h"
 
-#include "tfrmmirvo.h"
+#include "mainwindow.h"
 
 #include <QApplication>
 
 int runMirvo(const Environment &environment)
 {
-    TfrmMirvo frmMirvo(environment);
-    if (!frmMirvo.FormCreate())
+    MainWindow frmMirvo(environment);
+    if (!frmMirvo.openDatabase())
         return 1;
     frmMirvo.createWindows();
     frmMirvo.show();

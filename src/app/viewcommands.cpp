@@ -1,16 +1,16 @@
 // The main window's "&Vis" menu, zoom, the resource window and map, and the time layout.
 
-#include "admin/tfrmarbejdstider.h"
-#include "appointments/tfrmaftaler.h"
-#include "data/appointmentquery.h"
+#include "admin/openinghourswindow.h"
+#include "appointments/appointmentlistwindow.h"
 #include "data/openinghoursrow.h"
-#include "data/resourcequery.h"
+#include "data/resourcelistmodel.h"
 #include "data/resourcestore.h"
+#include "data/resourcewindow.h"
+#include "mainwindow.h"
 #include "platform/messages.h"
 #include "schedule/dayschedulefeed.h"
 #include "schedule/gridprint.h"
 #include "schedule/plannergrid.h"
-#include "tfrmmirvo.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -19,216 +19,220 @@
 #include <QPushButton>
 #include <QToolButton>
 
-void TfrmMirvo::setTicks(const MenuTicks &ticks)
+void MainWindow::setTicks(const MenuTicks &ticks)
 {
     m_ticks = ticks;
     m_menu.showTicks(m_ticks);
 }
 
-int TfrmMirvo::ShownResourceCount() const
+int MainWindow::shownResourceCount() const
 {
     return m_ticks.resources > 0 ? m_ticks.resources : 1;
 }
 
-void TfrmMirvo::SetResourceControls(bool enable)
+void MainWindow::setResourceControlsEnabled(bool enable)
 {
     if (!enable) {
         MenuTicks ticks = m_ticks;
         ticks.mode = 1;
         setTicks(ticks);
     }
-    RebuildResourceMap();
-    for (QWidget *w : std::initializer_list<QWidget *> { DbMekLookUp, ResGroup, bMekTilbage, bMekFrem })
+    rebuildResourceMap();
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             m_resourcePicker, m_resourceGroup, m_previousResourcesButton, m_nextResourcesButton })
         w->setEnabled(enable);
 }
 
-void TfrmMirvo::ResetResourceWindow(int n)
+void MainWindow::resetResourceWindow(int n)
 {
-    qAftaler->reopen(0, n);
+    m_resourceWindow->reopen(0, n);
 }
 
-TfrmMirvo::ResourceBounds TfrmMirvo::ReadResourceBounds() const
+MainWindow::ResourceBounds MainWindow::readResourceBounds() const
 {
     const ::ResourceBounds bounds = m_resources->bounds();
-    return { bounds.lowMek, bounds.highMek, qAftaler->minMek(), qAftaler->maxMek() };
+    return { bounds.lowestResource, bounds.highestResource, m_resourceWindow->firstResource(),
+        m_resourceWindow->lastResource() };
 }
 
-void TfrmMirvo::VisMode1Click()
+void MainWindow::showDaysWithoutResources()
 {
-    DBPlanner1->setMode(Mode::dmMultiDay);
+    m_grid->setMode(ViewMode::days);
     MenuTicks ticks = m_ticks;
     ticks.mode = 1;
     ticks.resources = 1;
     setTicks(ticks);
-    SetResourceControls(false);
-    ResetResourceWindow(0);
-    DBPlanner1->setNumberOfResources(1);
+    setResourceControlsEnabled(false);
+    resetResourceWindow(0);
+    m_grid->setNumberOfResources(1);
     ticks = m_ticks;
     ticks.resources = 1;
     setTicks(ticks);
 }
 
-void TfrmMirvo::VisMode2Click()
+void MainWindow::showDaysPerResource()
 {
-    if (ReadResourceBounds().HighMek <= 0)
+    if (readResourceBounds().highestResource <= 0)
         return;
-    DBPlanner1->setMode(Mode::dmMultiDayRes);
+    m_grid->setMode(ViewMode::daysPerResource);
     MenuTicks ticks = m_ticks;
     ticks.mode = 2;
     setTicks(ticks);
-    SetResourceControls(true);
+    setResourceControlsEnabled(true);
 }
 
-void TfrmMirvo::VisMode3Click()
+void MainWindow::showResourcesPerDay()
 {
-    if (ReadResourceBounds().HighMek <= 0)
+    if (readResourceBounds().highestResource <= 0)
         return;
-    DBPlanner1->setMode(Mode::dmMultiResDay);
+    m_grid->setMode(ViewMode::resourcesPerDay);
     MenuTicks ticks = m_ticks;
     ticks.mode = 3;
     setTicks(ticks);
-    SetResourceControls(true);
+    setResourceControlsEnabled(true);
 }
 
-void TfrmMirvo::N1Dag1Click(QAction *item)
+void MainWindow::setDayCount(QAction *item)
 {
     const int days = int(m_menu.Days.indexOf(item)) + 1;
     MenuTicks ticks = m_ticks;
     ticks.days = days;
     setTicks(ticks);
-    DBPlanner1->setNumberOfDays(days);
+    m_grid->setNumberOfDays(days);
 }
 
-void TfrmMirvo::VisRes1Click(QAction *item)
+void MainWindow::setResourceCount(QAction *item)
 {
-    SetResourceCount(item->objectName());
+    applyResourceCount(item->objectName());
 }
 
-void TfrmMirvo::SetResourceCount(const QString &itemName)
+void MainWindow::applyResourceCount(const QString &itemName)
 {
-    const int highMek = ReadResourceBounds().HighMek;
+    const int highestResource = readResourceBounds().highestResource;
     const int n = itemName.mid(QStringLiteral("VisRes").size()).toInt();
     if (n == 1) {
         MenuTicks ticks = m_ticks;
         ticks.resources = 1;
         setTicks(ticks);
-        DBPlanner1->setNumberOfResources(1);
-        ResetResourceWindow(0);
-        if (m_ticks.mode != 1 && highMek == 0)
-            VisMode1Click();
-        SetResourceControls(highMek != 0);
-    } else if (n >= 2 && n <= 5 && highMek >= n - 1) {
+        m_grid->setNumberOfResources(1);
+        resetResourceWindow(0);
+        if (m_ticks.mode != 1 && highestResource == 0)
+            showDaysWithoutResources();
+        setResourceControlsEnabled(highestResource != 0);
+    } else if (n >= 2 && n <= 5 && highestResource >= n - 1) {
         MenuTicks ticks = m_ticks;
         ticks.resources = n;
         setTicks(ticks);
-        DBPlanner1->setNumberOfResources(n);
-        ResetResourceWindow(n - 1);
+        m_grid->setNumberOfResources(n);
+        resetResourceWindow(n - 1);
         if (m_ticks.mode == 1) {
             ticks = m_ticks;
             ticks.mode = 2;
             setTicks(ticks);
-            VisMode2Click();
+            showDaysPerResource();
         }
-        SetResourceControls(true);
+        setResourceControlsEnabled(true);
     }
-    RebuildResourceMap();
+    rebuildResourceMap();
 }
 
-void TfrmMirvo::RebuildResourceMap()
+void MainWindow::rebuildResourceMap()
 {
-    const ResourceMap map = buildResourceMap(
-        qAftaler->minMek(), qAftaler->maxMek(), [this](int number) -> std::optional<QString> {
-            const int row = qMek->rowOfMekKey(number);
+    const ResourceMap map = buildResourceMap(m_resourceWindow->firstResource(),
+        m_resourceWindow->lastResource(), [this](int number) -> std::optional<QString> {
+            const int row = m_resourceList->rowOfResourceNumber(number);
             if (row < 0)
                 return std::nullopt;
-            return qMek->nameAt(row);
+            return m_resourceList->nameAt(row);
         });
-    dbDayScr->setResourceMap(map);
+    m_feed->setResourceMap(map);
     rereadGrid();
 }
 
-void TfrmMirvo::rereadGrid()
+void MainWindow::rereadGrid()
 {
-    dbDayScr->setActive(false);
-    dbDayScr->setActive(true);
+    m_feed->setActive(false);
+    m_feed->setActive(true);
 }
 
-void TfrmMirvo::qAftalerReopened()
+void MainWindow::followResourceWindow()
 {
-    if (dbDayScr->MinMek() != qAftaler->minMek() || dbDayScr->MaxMek() != qAftaler->maxMek())
-        dbDayScr->setResourceWindow(qAftaler->minMek(), qAftaler->maxMek());
-    else if (dbDayScr->isActive())
-        dbDayScr->reread();
+    if (m_feed->firstResource() != m_resourceWindow->firstResource()
+        || m_feed->lastResource() != m_resourceWindow->lastResource())
+        m_feed->setResourceWindow(m_resourceWindow->firstResource(), m_resourceWindow->lastResource());
+    else if (m_feed->isActive())
+        m_feed->reread();
 }
 
-void TfrmMirvo::bMultiUserClick()
+void MainWindow::rereadAppointments()
 {
-    qAftaler->requery();
+    m_resourceWindow->requery();
 }
 
-void TfrmMirvo::SpeedButton1Click()
+void MainWindow::zoomSelectedColumn()
 {
-    if (DBPlanner1->PositionZoomWidth() == 0) {
+    if (m_grid->zoomedColumnWidth() == 0) {
         Messages::show(QStringLiteral("Zomm virker ikke når brede på kolonner er sat til auto brede."));
         Messages::show(QStringLiteral("Kan ændres under: opsætning -> indstillinger"));
         return;
     }
-    DBPlanner1->zoomColumn(DBPlanner1->selectedPosition());
+    m_grid->zoomColumn(m_grid->selectedPosition());
 }
 
-void TfrmMirvo::SpeedButton2Click()
+void MainWindow::unzoomSelectedColumn()
 {
-    DBPlanner1->unzoomColumn(DBPlanner1->selectedPosition());
+    m_grid->unzoomColumn(m_grid->selectedPosition());
 }
 
-void TfrmMirvo::LoadOpeningHours()
+void MainWindow::loadOpeningHours()
 {
-    m_openingHours = ::LoadOpeningHours(OpeningHoursRow(m_connection.database()).read14(), UseOpeningHours);
+    m_openingHours
+        = ::loadOpeningHours(OpeningHoursRow(m_connection.database()).readTimes(), m_useOpeningHours);
 }
 
-void TfrmMirvo::ApplyTimeLayout()
+void MainWindow::applyTimeLayout()
 {
-    DBPlanner1->ApplyTimeLayout(TimeSettings { TimeUnit, StartSlot, StopSlot }, m_openingHours);
+    m_grid->applyTimeLayout(TimeSettings { m_timeUnit, m_startSlot, m_stopSlot }, m_openingHours);
 }
 
-void TfrmMirvo::setDisplayScale(int pixels)
+void MainWindow::setDisplayScale(int pixels)
 {
-    DBPlanner1->setDisplayScale(pixels);
+    m_grid->setDisplayScale(pixels);
 }
 
-void TfrmMirvo::setZoomButtonsVisible(bool visible)
+void MainWindow::setZoomButtonsVisible(bool visible)
 {
-    SpeedButton1->setVisible(visible);
-    SpeedButton2->setVisible(visible);
+    m_zoomButton->setVisible(visible);
+    m_unzoomButton->setVisible(visible);
 }
 
-void TfrmMirvo::setColumnWidths(int positionWidth, int positionZoomWidth)
+void MainWindow::setColumnWidths(int positionWidth, int positionZoomWidth)
 {
-    DBPlanner1->setPositionWidth(positionWidth);
-    DBPlanner1->setPositionZoomWidth(positionZoomWidth);
+    m_grid->setFixedColumnWidth(positionWidth);
+    m_grid->setZoomedColumnWidth(positionZoomWidth);
 }
 
-void TfrmMirvo::setRefreshButtonVisible(bool visible)
+void MainWindow::setRefreshButtonVisible(bool visible)
 {
-    bMultiUser->setVisible(visible);
+    m_rereadButton->setVisible(visible);
 }
 
-void TfrmMirvo::setExtraFeatures(const ExtraFeatures &extras)
+void MainWindow::setExtraFeatures(const ExtraFeatures &extras)
 {
     m_extras = extras;
-    if (frmAftaler)
-        frmAftaler->setFindEnabled(extras.findList);
+    if (m_appointmentList)
+        m_appointmentList->setFindEnabled(extras.findList);
 }
 
-void TfrmMirvo::Arbejdstider1Click()
+void MainWindow::openOpeningHours()
 {
-    frmArbejdstider->exec();
-    ApplyTimeLayout();
+    m_openingHoursWindow->exec();
+    applyTimeLayout();
 }
 
-void TfrmMirvo::Udskriv1Click()
+void MainWindow::printSchedule()
 {
     QPrinter printer(QPrinter::ScreenResolution);
     m_defaultPrinter(printer);
-    printGrid(*DBPlanner1, printer);
+    printGrid(*m_grid, printer);
 }

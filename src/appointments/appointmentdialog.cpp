@@ -56,7 +56,7 @@ QLabel *label(QWidget *panel, const QString &name, const QString &caption, const
 
 } // namespace
 
-TfrmAftaleTekst::TfrmAftaleTekst(const RegionalSettings &regional, QWidget *parent)
+AppointmentDialog::AppointmentDialog(const RegionalSettings &regional, QWidget *parent)
     : QDialog(parent)
     , m_regional(regional)
 {
@@ -93,11 +93,11 @@ TfrmAftaleTekst::TfrmAftaleTekst(const RegionalSettings &regional, QWidget *pare
     QWidget::setTabOrder(m_ok, m_cancel);
     QWidget::setTabOrder(m_cancel, m_print);
 
-    // FormCreate: the colour of a first, unfilled showing.
+    // openDatabase: the colour of a first, unfilled showing.
     m_colour->setColor(ColourPicker::SkyBlue);
 }
 
-QComboBox *TfrmAftaleTekst::timeField(QWidget *panel, const QString &name, TimeLineEdit *&edit)
+QComboBox *AppointmentDialog::timeField(QWidget *panel, const QString &name, TimeLineEdit *&edit)
 {
     auto *combo = new QComboBox(panel);
     combo->setObjectName(name);
@@ -110,7 +110,7 @@ QComboBox *TfrmAftaleTekst::timeField(QWidget *panel, const QString &name, TimeL
     return combo;
 }
 
-void TfrmAftaleTekst::buildFields(QWidget *panel)
+void AppointmentDialog::buildFields(QWidget *panel)
 {
     label(panel, QStringLiteral("Label1"), QStringLiteral("Den:"), { 8, 4, 33, 16 });
     m_date = new DateField(panel);
@@ -161,7 +161,7 @@ void TfrmAftaleTekst::buildFields(QWidget *panel)
     setRegionalSettings(m_regional);
 }
 
-void TfrmAftaleTekst::buildButtons(QWidget *panel)
+void AppointmentDialog::buildButtons(QWidget *panel)
 {
     const QFont font = pixelFont(QStringLiteral("Verdana"), 13, true);
     auto button = [&](const QString &name, const QString &caption, int left) {
@@ -177,12 +177,12 @@ void TfrmAftaleTekst::buildButtons(QWidget *panel)
     m_ok = button(QStringLiteral("Button1"), QStringLiteral("&Ok"), 592);
     m_cancel = button(QStringLiteral("Button2"), QStringLiteral("&Fortryd"), 505);
     m_print = button(QStringLiteral("Button3"), QStringLiteral("&Udskriv"), 416);
-    connect(m_ok, &QPushButton::clicked, this, &TfrmAftaleTekst::Button1Click);
-    connect(m_cancel, &QPushButton::clicked, this, &TfrmAftaleTekst::Button2Click);
-    connect(m_print, &QPushButton::clicked, this, &TfrmAftaleTekst::Button3Click);
+    connect(m_ok, &QPushButton::clicked, this, &AppointmentDialog::confirm);
+    connect(m_cancel, &QPushButton::clicked, this, &AppointmentDialog::cancel);
+    connect(m_print, &QPushButton::clicked, this, &AppointmentDialog::printAppointment);
 }
 
-void TfrmAftaleTekst::setRegionalSettings(const RegionalSettings &regional)
+void AppointmentDialog::setRegionalSettings(const RegionalSettings &regional)
 {
     m_regional = regional;
     m_date->setLocale(regional.locale);
@@ -191,7 +191,7 @@ void TfrmAftaleTekst::setRegionalSettings(const RegionalSettings &regional)
     m_endEdit->setRegionalSettings(regional);
 }
 
-void TfrmAftaleTekst::setTimeChoices(const QStringList &times)
+void AppointmentDialog::setTimeChoices(const QStringList &times)
 {
     for (QComboBox *combo : { m_start, m_end }) {
         const QString typed = combo->currentText();
@@ -202,52 +202,52 @@ void TfrmAftaleTekst::setTimeChoices(const QStringList &times)
     }
 }
 
-void TfrmAftaleTekst::setResourceModel(QAbstractItemModel *model)
+void AppointmentDialog::setResourceModel(QAbstractItemModel *model)
 {
     m_resource->setResourceModel(model);
 }
 
-QDate TfrmAftaleTekst::date() const
+QDate AppointmentDialog::date() const
 {
     return m_date->date();
 }
 
-void TfrmAftaleTekst::setDate(const QDate &date)
+void AppointmentDialog::setDate(const QDate &date)
 {
     m_date->setDate(date);
 }
 
-QString TfrmAftaleTekst::startText() const
+QString AppointmentDialog::startText() const
 {
     return m_start->currentText();
 }
 
-void TfrmAftaleTekst::setStartText(const QString &text)
+void AppointmentDialog::setStartText(const QString &text)
 {
     m_start->setEditText(text);
 }
 
-QString TfrmAftaleTekst::endText() const
+QString AppointmentDialog::endText() const
 {
     return m_end->currentText();
 }
 
-void TfrmAftaleTekst::setEndText(const QString &text)
+void AppointmentDialog::setEndText(const QString &text)
 {
     m_end->setEditText(text);
 }
 
-QString TfrmAftaleTekst::heading() const
+QString AppointmentDialog::heading() const
 {
     return m_heading->text();
 }
 
-void TfrmAftaleTekst::setHeading(const QString &heading)
+void AppointmentDialog::setHeading(const QString &heading)
 {
     m_heading->setText(heading);
 }
 
-QStringList TfrmAftaleTekst::textLines() const
+QStringList AppointmentDialog::textLines() const
 {
     const QString plain = m_text->toPlainText();
     if (plain.isEmpty())
@@ -259,7 +259,7 @@ QStringList TfrmAftaleTekst::textLines() const
     return lines;
 }
 
-QString TfrmAftaleTekst::text() const
+QString AppointmentDialog::text() const
 {
     QString joined;
     for (const QString &line : textLines())
@@ -267,7 +267,7 @@ QString TfrmAftaleTekst::text() const
     return joined;
 }
 
-void TfrmAftaleTekst::setTextLines(const QStringList &lines)
+void AppointmentDialog::setTextLines(const QStringList &lines)
 {
     QString plain = lines.join(u'\n');
     // Keep a final empty line: without the extra break it would read back as no line at all.
@@ -276,29 +276,29 @@ void TfrmAftaleTekst::setTextLines(const QStringList &lines)
     m_text->setPlainText(plain);
 }
 
-int TfrmAftaleTekst::color() const
+int AppointmentDialog::color() const
 {
     return m_colour->color();
 }
 
-void TfrmAftaleTekst::setColor(int value)
+void AppointmentDialog::setColor(int value)
 {
     m_colour->setColor(value);
 }
 
-QString TfrmAftaleTekst::resourceValue() const
+QString AppointmentDialog::resourceValue() const
 {
     return m_resource->value();
 }
 
-void TfrmAftaleTekst::setResourceValue(const QString &value)
+void AppointmentDialog::setResourceValue(const QString &value)
 {
     m_resource->setValue(value);
 }
 
-void TfrmAftaleTekst::Button1Click()
+void AppointmentDialog::confirm()
 {
-    if (!ValidTime(startText(), m_regional) || !ValidTime(endText(), m_regional)) {
+    if (!isValidTime(startText(), m_regional) || !isValidTime(endText(), m_regional)) {
         Messages::show(QString::fromLatin1(InvalidTimeMessage));
         return;
     }
@@ -307,12 +307,12 @@ void TfrmAftaleTekst::Button1Click()
     accept();
 }
 
-void TfrmAftaleTekst::Button2Click()
+void AppointmentDialog::cancel()
 {
     reject();
 }
 
-void TfrmAftaleTekst::Button3Click()
+void AppointmentDialog::printAppointment()
 {
     Messages::guarded([this] {
         QPrinter printer(QPrinter::HighResolution);
@@ -329,7 +329,7 @@ void TfrmAftaleTekst::Button3Click()
     });
 }
 
-void TfrmAftaleTekst::keyPressEvent(QKeyEvent *event)
+void AppointmentDialog::keyPressEvent(QKeyEvent *event)
 {
     // Neither Esc nor Enter closes this dialog; only its buttons and the close box do.
     switch (event->key()) {
@@ -343,7 +343,7 @@ void TfrmAftaleTekst::keyPressEvent(QKeyEvent *event)
     }
 }
 
-void TfrmAftaleTekst::showEvent(QShowEvent *event)
+void AppointmentDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     centreOnScreen(this);

@@ -23,14 +23,14 @@ class TimeLineEdit;
 // The modal window in which one appointment is edited. It is created once and reused; its fields
 // keep their contents between showings. It never touches the database: the create/edit command
 // fills it, shows it and reads it back after OK.
-class TfrmAftaleTekst : public QDialog
+class AppointmentDialog : public QDialog
 {
     Q_OBJECT
 
 public:
     static constexpr auto InvalidTimeMessage = "Fejl i fra-klokken eller til-klokken !";
 
-    explicit TfrmAftaleTekst(
+    explicit AppointmentDialog(
         const RegionalSettings &regional = RegionalSettings::system(), QWidget *parent = nullptr);
 
     const RegionalSettings &regionalSettings() const { return m_regional; }
@@ -38,7 +38,8 @@ public:
 
     // Replaces the suggested times of both time lists; the typed texts stay.
     void setTimeChoices(const QStringList &times);
-    // Column 0: the resource's name `Navn`; column 1: its number `MekKey`. The model stays the caller's.
+    // Column 0: the resource's name `Navn`; column 1: its number `ResourceNumber`. The model stays the
+    // caller's.
     void setResourceModel(QAbstractItemModel *model);
     void setPrinterChooser(PrinterChooser chooser) { m_chooser = std::move(chooser); }
     // What OK does once both times are valid, before the dialog closes. When it fails, the error
@@ -65,9 +66,9 @@ public:
     void setResourceValue(const QString &value);
 
 public slots:
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
+    void confirm();
+    void cancel();
+    void printAppointment();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

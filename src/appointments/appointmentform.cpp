@@ -8,7 +8,7 @@ QString cellTimeText(const QTime &time, QChar timeSeparator)
     return two(time.hour()) + timeSeparator + two(time.minute()) + timeSeparator + two(time.second());
 }
 
-QStringList RowTimes(int displayStart, int displayEnd, int displayUnit, QChar timeSeparator)
+QStringList rowTimes(int displayStart, int displayEnd, int displayUnit, QChar timeSeparator)
 {
     QStringList times;
     for (int row = displayStart; row < displayEnd; ++row)

@@ -14,7 +14,7 @@ QString cellTimeText(const QTime &time, QChar timeSeparator);
 
 // The start times of the grid's rows displayStart .. displayEnd - 1 (the last row's start is
 // not offered), each as cellTimeText.
-QStringList RowTimes(int displayStart, int displayEnd, int displayUnit, QChar timeSeparator);
+QStringList rowTimes(int displayStart, int displayEnd, int displayUnit, QChar timeSeparator);
 
 // The time an accepted dialog text is stored with: read as the time check reads it, then kept
 // only as precisely as the regional short time format shows it (no seconds under "HH:mm").

@@ -56,5 +56,5 @@ ConflictChoice askDeleteChanged(const TextLookup &texts, QWidget *parent)
 
 QString builtInText(int number)
 {
-    return TextTable().LookupText(number);
+    return TextTable().lookupText(number);
 }

@@ -6,7 +6,7 @@
 class QAbstractItemModel;
 
 // Choice-only drop-down over the resources: shows column 0 (the name `Navn`) of the model and
-// has as its value column 1 (the number `MekKey`) of the chosen row, as decimal text.
+// has as its value column 1 (the number `ResourceNumber`) of the chosen row, as decimal text.
 class ResourceLookup : public QComboBox
 {
     Q_OBJECT

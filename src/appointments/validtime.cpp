@@ -115,7 +115,7 @@ std::optional<QTime> parseTime(const QString &text, const RegionalSettings &regi
     return QTime(hour, minute, second, msec);
 }
 
-bool ValidTime(const QString &text, const RegionalSettings &regional)
+bool isValidTime(const QString &text, const RegionalSettings &regional)
 {
     return parseTime(text, regional).has_value();
 }

@@ -13,4 +13,4 @@
 std::optional<QTime> parseTime(const QString &text, const RegionalSettings &regional);
 
 // True when parseTime reads the text; never fails.
-bool ValidTime(const QString &text, const RegionalSettings &regional);
+bool isValidTime(const QString &text, const RegionalSettings &regional);

@@ -13,13 +13,13 @@ AppointmentListModel::AppointmentListModel(QSqlDatabase db, const RegionalSettin
     , m_regional(regional)
 { }
 
-void AppointmentListModel::reopen(int minMek, int maxMek)
+void AppointmentListModel::reopen(int firstResource, int lastResource)
 {
     beginResetModel();
     m_rows.clear();
     m_search.reset();
-    m_minMek = minMek;
-    m_maxMek = maxMek;
+    m_firstResource = firstResource;
+    m_lastResource = lastResource;
     m_hasLast = false;
     m_lastKey.clear();
     m_atEnd = false;
@@ -63,15 +63,15 @@ QList<Appointment> AppointmentListModel::readPage() const
         q.prepare(QStringLiteral("SELECT %1 FROM Schedules WHERE MEK <= ? AND (MEK, KEYFIELD) > (?, ?) "
                                  "ORDER BY MEK, KEYFIELD LIMIT ?")
                       .arg(columns));
-        q.addBindValue(m_maxMek);
+        q.addBindValue(m_lastResource);
         q.addBindValue(m_lastMek);
         q.addBindValue(m_lastKey);
     } else {
         q.prepare(QStringLiteral(
             "SELECT %1 FROM Schedules WHERE MEK >= ? AND MEK <= ? ORDER BY MEK, KEYFIELD LIMIT ?")
                       .arg(columns));
-        q.addBindValue(m_minMek);
-        q.addBindValue(m_maxMek);
+        q.addBindValue(m_firstResource);
+        q.addBindValue(m_lastResource);
     }
     q.addBindValue(pageSize);
     execOrThrow(q);

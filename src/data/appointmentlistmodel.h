@@ -10,7 +10,7 @@
 #include <QSqlDatabase>
 #include <optional>
 
-// The appointment list: every appointment of the resources MinMek..MaxMek, of every date,
+// The appointment list: every appointment of the resources firstResource..lastResource, of every date,
 // ordered by resource number and key, read-only. Rows are read a page at a time as a view
 // scrolls (canFetchMore/fetchMore); each page is a finished statement, so no open cursor
 // holds a lock that would keep other copies of the program from writing.
@@ -39,13 +39,13 @@ public:
     AppointmentListModel(QSqlDatabase db, const RegionalSettings &regional, QObject *parent = nullptr);
 
     // Forgets the rows read so far and reads the first page of the new range; throws MirvoError.
-    void reopen(int minMek, int maxMek);
-    int minMek() const { return m_minMek; }
+    void reopen(int firstResource, int lastResource);
+    int firstResource() const { return m_firstResource; }
+    int lastResource() const { return m_lastResource; }
     // Lists the appointments of every resource that pass `filter`, by date and time, a page at a
     // time (AppointmentSearch) until reopen is called; throws MirvoError.
     void search(const AppointmentFilter &filter);
     bool isSearching() const { return m_search.has_value(); }
-    int maxMek() const { return m_maxMek; }
 
     QString keyAt(int row) const;
     const Appointment &appointmentAt(int row) const { return m_rows.at(row); }
@@ -79,8 +79,8 @@ private:
     QSqlDatabase m_db;
     RegionalSettings m_regional;
     QList<Appointment> m_rows;
-    int m_minMek = 0;
-    int m_maxMek = -1;
+    int m_firstResource = 0;
+    int m_lastResource = -1;
     bool m_atEnd = true;
     // The sort position of the last row read; the next page starts after it.
     bool m_hasLast = false;

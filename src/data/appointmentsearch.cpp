@@ -26,7 +26,9 @@ AppointmentSearch::AppointmentSearch(QSqlDatabase db, const AppointmentFilter &f
 {
     if (m_filter.text.isEmpty())
         return;
-    m_indexed = termLength(m_filter.text) >= indexedTermLength && hasSearchIndex(m_db);
+    // PostgreSQL states the same condition with or without pg_trgm's indexes; only SQLite asks
+    // its full-text table, which must be there.
+    m_indexed = termLength(m_filter.text) >= indexedTermLength && (isPostgres(m_db) || hasSearchIndex(m_db));
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     q.prepare(isPostgres(m_db) ? QStringLiteral("SELECT MekKey FROM Res WHERE Navn ~ ?")

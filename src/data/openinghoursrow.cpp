@@ -25,7 +25,7 @@ QStringList OpeningHoursRow::columnNames()
         QStringLiteral("SondagFra"), QStringLiteral("SondagTil") };
 }
 
-QStringList OpeningHoursRow::read14() const
+QStringList OpeningHoursRow::readTimes() const
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
@@ -39,14 +39,14 @@ QStringList OpeningHoursRow::read14() const
     return texts;
 }
 
-void OpeningHoursRow::write14(const QStringList &texts)
+void OpeningHoursRow::writeTimes(const QStringList &texts)
 {
     const QStringList columns = columnNames();
     QVariantList values;
     for (int i = 0; i < columnCount; ++i)
         values.append(toSqlText(i < texts.size() ? texts.at(i) : QString()));
 
-    // The first row only: the one read14 reads. Other rows, should a tool have added any, stay
+    // The first row only: the one readTimes reads. Other rows, should a tool have added any, stay
     // as they are.
     const QString order = firstRowOrder(m_db, QStringLiteral("Settings"));
     Transaction transaction(m_db);

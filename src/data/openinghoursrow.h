@@ -15,10 +15,10 @@ public:
 
     // The first row's fourteen texts (the oldest row, firstRowOrder); an empty value, or an
     // empty table, gives empty texts. Throws MirvoError.
-    QStringList read14() const;
+    QStringList readTimes() const;
     // Stores fourteen texts (missing ones as empty texts) in the first row only, inserting a
     // row when the table has none. Throws MirvoError.
-    void write14(const QStringList &texts);
+    void writeTimes(const QStringList &texts);
 
 private:
     QSqlDatabase m_db;

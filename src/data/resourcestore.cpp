@@ -24,7 +24,7 @@ ResourceBounds ResourceStore::bounds() const
     return { q.value(0).toInt(), q.value(1).toInt() };
 }
 
-std::optional<int> ResourceStore::readHighMek() const
+std::optional<int> ResourceStore::readHighestResource() const
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
@@ -34,14 +34,14 @@ std::optional<int> ResourceStore::readHighMek() const
     return q.value(0).toInt();
 }
 
-int ResourceStore::highMek() const
+int ResourceStore::highestResource() const
 {
-    return readHighMek().value_or(0);
+    return readHighestResource().value_or(0);
 }
 
 int ResourceStore::nextResourceNumber() const
 {
-    const std::optional<int> high = readHighMek();
+    const std::optional<int> high = readHighestResource();
     return high ? *high + 1 : 0;
 }
 
@@ -56,7 +56,7 @@ int ResourceStore::insertResource(const QString &name)
         QStringLiteral("INSERT INTO Res (MekKey, Navn) SELECT COALESCE(MAX(MekKey), 0) + 1, ? FROM Res"));
     q.addBindValue(toSqlText(name));
     execOrThrow(q);
-    const int number = highMek();
+    const int number = highestResource();
     transaction.commit();
     return number;
 }

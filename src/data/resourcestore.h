@@ -7,8 +7,8 @@
 // The lowest and highest resource number in use; 0 and 0 when there is no resource.
 struct ResourceBounds
 {
-    int lowMek = 0;
-    int highMek = 0;
+    int lowestResource = 0;
+    int highestResource = 0;
 };
 
 // Every statement on the resource register: bounds, numbering, the System resource and the
@@ -20,7 +20,7 @@ public:
 
     ResourceBounds bounds() const;
     // The highest number in use, 0 when there is none.
-    int highMek() const;
+    int highestResource() const;
     // The highest number + 1; 1 for an empty register, since 0 belongs to the System resource.
     int nextResourceNumber() const;
 
@@ -43,7 +43,7 @@ public:
     std::optional<int> deleteResourceRow(int id);
 
 private:
-    std::optional<int> readHighMek() const;
+    std::optional<int> readHighestResource() const;
     // Inside a transaction: keeps other copies from numbering until it ends.
     void lockRegister();
     void deleteAndRenumber(int n);

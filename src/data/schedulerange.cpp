@@ -91,13 +91,13 @@ void appendRows(QSqlQuery &q, std::vector<ScheduleRow> &rows)
 } // namespace
 
 std::vector<ScheduleRow> readScheduleRange(
-    QSqlDatabase db, int minMek, int maxMek, const QDateTime &from, const QDateTime &to)
+    QSqlDatabase db, int firstResource, int lastResource, const QDateTime &from, const QDateTime &to)
 {
     std::vector<ScheduleRow> rows;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    for (int first = minMek; first <= maxMek; first += maxResourcesPerStatement) {
-        const int count = std::min(maxResourcesPerStatement, maxMek - first + 1);
+    for (int first = firstResource; first <= lastResource; first += maxResourcesPerStatement) {
+        const int count = std::min(maxResourcesPerStatement, lastResource - first + 1);
         if (!q.prepare(rangeStatement(db, count)))
             throw MirvoError(sqlErrorText(q));
         bindRange(q, first, count, from, to);
@@ -107,27 +107,27 @@ std::vector<ScheduleRow> readScheduleRange(
     return rows;
 }
 
-std::vector<ScheduleRow> readScheduleWindow(QSqlDatabase db, int minMek, int maxMek)
+std::vector<ScheduleRow> readScheduleWindow(QSqlDatabase db, int firstResource, int lastResource)
 {
     std::vector<ScheduleRow> rows;
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.prepare(
         QStringLiteral("SELECT %1 FROM Schedules WHERE MEK >= ? AND MEK <= ? ORDER BY MEK").arg(columns));
-    q.addBindValue(minMek);
-    q.addBindValue(maxMek);
+    q.addBindValue(firstResource);
+    q.addBindValue(lastResource);
     execOrThrow(q);
     appendRows(q, rows);
     return rows;
 }
 
 QStringList scheduleRangePlan(
-    QSqlDatabase db, int minMek, int maxMek, const QDateTime &from, const QDateTime &to)
+    QSqlDatabase db, int firstResource, int lastResource, const QDateTime &from, const QDateTime &to)
 {
-    const int count = std::clamp(maxMek - minMek + 1, 1, maxResourcesPerStatement);
+    const int count = std::clamp(lastResource - firstResource + 1, 1, maxResourcesPerStatement);
     QSqlQuery q(db);
     q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + rangeStatement(db, count));
-    bindRange(q, minMek, count, from, to);
+    bindRange(q, firstResource, count, from, to);
     execOrThrow(q);
     QStringList plan;
     while (q.next())

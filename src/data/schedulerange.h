@@ -19,17 +19,17 @@ struct ScheduleRow
     int resource = 0;
 };
 
-// The rows of resources minMek..maxMek that may overlap [from, to): those starting from one
+// The rows of resources firstResource..lastResource that may overlap [from, to): those starting from one
 // day before `from` up to `to`, and the rows longer than a day that began before and end at
 // `from` or later. Each resource is searched through the (MEK, STARTTIME) index and the partial
 // index of rows longer than a day, so the work follows the rows shown, not the size of the
 // table. Ordered by MEK.
 std::vector<ScheduleRow> readScheduleRange(
-    QSqlDatabase db, int minMek, int maxMek, const QDateTime &from, const QDateTime &to);
+    QSqlDatabase db, int firstResource, int lastResource, const QDateTime &from, const QDateTime &to);
 
-// Every row of resources minMek..maxMek, ordered by MEK.
-std::vector<ScheduleRow> readScheduleWindow(QSqlDatabase db, int minMek, int maxMek);
+// Every row of resources firstResource..lastResource, ordered by MEK.
+std::vector<ScheduleRow> readScheduleWindow(QSqlDatabase db, int firstResource, int lastResource);
 
 // SQLite's plan for the statement of readScheduleRange, one line per step.
 QStringList scheduleRangePlan(
-    QSqlDatabase db, int minMek, int maxMek, const QDateTime &from, const QDateTime &to);
+    QSqlDatabase db, int firstResource, int lastResource, const QDateTime &from, const QDateTime &to);

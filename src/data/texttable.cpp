@@ -24,14 +24,14 @@ void TextTable::open(QSqlDatabase db, std::optional<int> language)
         m_rows.push_back({ q.value(0).toInt(), q.value(1).toString() });
 }
 
-QString TextTable::LookupText(int number) const
+QString TextTable::lookupText(int number) const
 {
     for (const Row &row : m_rows) {
         if (row.number == number)
             return row.text;
     }
     // A database made before a text was added lacks its rows; the new window still needs words.
-    if (number > LastDesignTextNumber) {
+    if (number > lastDesignTextNumber) {
         for (const DefaultText &text : defaultTexts()) {
             if (text.language == 1 && text.number == number)
                 return text.text;

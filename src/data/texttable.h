@@ -15,11 +15,11 @@ public:
     void open(QSqlDatabase db, std::optional<int> language);
 
     // Texts 1 to 61 are the windows' original captions; later numbers were added since.
-    static constexpr int LastDesignTextNumber = 61;
+    static constexpr int lastDesignTextNumber = 61;
 
     // The text of the first row with this number; a null text gives "". A missing row gives ""
     // for the original numbers and the built-in Danish text for later ones.
-    QString LookupText(int number) const;
+    QString lookupText(int number) const;
 
     int rowCount() const { return int(m_rows.size()); }
 

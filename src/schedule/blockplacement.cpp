@@ -119,7 +119,7 @@ std::vector<PlacedBlock> placeBlocks(const std::vector<AppointmentItem> &items, 
     for (int index = 0; index < int(items.size()); ++index) {
         const AppointmentItem &item = items[index];
         int slot = 0;
-        if (view.mode != Mode::dmMultiDay)
+        if (view.mode != ViewMode::days)
             slot = map.isEmpty() ? item.resource : map.slotOfResource(item.resource);
         if (slot < 0)
             continue;

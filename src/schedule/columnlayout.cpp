@@ -8,7 +8,7 @@ ColumnLayout::ColumnLayout(const ViewState &view)
 
 int ColumnLayout::columnCount() const
 {
-    if (m_view.mode == Mode::dmMultiDay)
+    if (m_view.mode == ViewMode::days)
         return m_view.numberOfDays;
     return m_view.numberOfDays * m_view.numberOfResources;
 }
@@ -16,29 +16,29 @@ int ColumnLayout::columnCount() const
 int ColumnLayout::dayOffset(int p) const
 {
     switch (m_view.mode) {
-    case Mode::dmMultiDay:
+    case ViewMode::days:
         return p;
-    case Mode::dmMultiDayRes:
+    case ViewMode::daysPerResource:
         return p % m_view.numberOfDays;
-    case Mode::dmMultiResDay:
+    case ViewMode::resourcesPerDay:
         return p / m_view.numberOfResources;
     }
     return p;
 }
 
-QDate ColumnLayout::PositionDay(int p) const
+QDate ColumnLayout::columnDay(int p) const
 {
     return m_view.day.addDays(dayOffset(p));
 }
 
-int ColumnLayout::PositionSlot(int p) const
+int ColumnLayout::columnSlot(int p) const
 {
     switch (m_view.mode) {
-    case Mode::dmMultiDay:
+    case ViewMode::days:
         return 0;
-    case Mode::dmMultiDayRes:
+    case ViewMode::daysPerResource:
         return p / m_view.numberOfDays;
-    case Mode::dmMultiResDay:
+    case ViewMode::resourcesPerDay:
         return p % m_view.numberOfResources;
     }
     return 0;
@@ -49,11 +49,11 @@ int ColumnLayout::column(int dayOffset, int slot) const
     if (dayOffset < 0 || dayOffset >= m_view.numberOfDays || slot < 0)
         return -1;
     switch (m_view.mode) {
-    case Mode::dmMultiDay:
+    case ViewMode::days:
         return dayOffset;
-    case Mode::dmMultiDayRes:
+    case ViewMode::daysPerResource:
         return slot < m_view.numberOfResources ? dayOffset + slot * m_view.numberOfDays : -1;
-    case Mode::dmMultiResDay:
+    case ViewMode::resourcesPerDay:
         return slot < m_view.numberOfResources ? slot + dayOffset * m_view.numberOfResources : -1;
     }
     return -1;
@@ -62,11 +62,11 @@ int ColumnLayout::column(int dayOffset, int slot) const
 int ColumnLayout::columnsPerGroup() const
 {
     switch (m_view.mode) {
-    case Mode::dmMultiDay:
+    case ViewMode::days:
         return columnCount();
-    case Mode::dmMultiDayRes:
+    case ViewMode::daysPerResource:
         return m_view.numberOfDays;
-    case Mode::dmMultiResDay:
+    case ViewMode::resourcesPerDay:
         return m_view.numberOfResources;
     }
     return columnCount();
@@ -81,21 +81,21 @@ int ColumnLayout::groupCount() const
 
 QString ColumnLayout::columnHeading(int p, const ResourceMap &map, QChar dateSeparator) const
 {
-    if (m_view.mode == Mode::dmMultiResDay)
-        return map.nameOfSlot(PositionSlot(p));
-    return dateHeading(PositionDay(p), dateSeparator);
+    if (m_view.mode == ViewMode::resourcesPerDay)
+        return map.nameOfSlot(columnSlot(p));
+    return dateHeading(columnDay(p), dateSeparator);
 }
 
 QString ColumnLayout::groupHeading(int group, const ResourceMap &map, QChar dateSeparator) const
 {
     const int first = group * columnsPerGroup();
     switch (m_view.mode) {
-    case Mode::dmMultiDay:
+    case ViewMode::days:
         return {};
-    case Mode::dmMultiDayRes:
-        return map.nameOfSlot(PositionSlot(first));
-    case Mode::dmMultiResDay:
-        return dateHeading(PositionDay(first), dateSeparator);
+    case ViewMode::daysPerResource:
+        return map.nameOfSlot(columnSlot(first));
+    case ViewMode::resourcesPerDay:
+        return dateHeading(columnDay(first), dateSeparator);
     }
     return {};
 }

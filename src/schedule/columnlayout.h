@@ -16,14 +16,14 @@ public:
     explicit ColumnLayout(const ViewState &view);
 
     int columnCount() const;
-    QDate PositionDay(int p) const;
-    int PositionSlot(int p) const;
+    QDate columnDay(int p) const;
+    int columnSlot(int p) const;
     int dayOffset(int p) const;
     // The column of a day offset (0..days-1) and slot; -1 when outside the layout.
     int column(int dayOffset, int slot) const;
 
     // Resource modes group their columns under a second heading row.
-    bool hasGroups() const { return m_view.mode != Mode::dmMultiDay; }
+    bool hasGroups() const { return m_view.mode != ViewMode::days; }
     int columnsPerGroup() const;
     int groupCount() const;
 

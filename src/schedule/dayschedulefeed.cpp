@@ -39,12 +39,12 @@ void DayScheduleFeed::setDatabase(const QSqlDatabase &db)
     m_db = db;
 }
 
-void DayScheduleFeed::setResourceWindow(int minMek, int maxMek)
+void DayScheduleFeed::setResourceWindow(int firstResource, int lastResource)
 {
-    if (minMek == m_minMek && maxMek == m_maxMek)
+    if (firstResource == m_firstResource && lastResource == m_lastResource)
         return;
-    m_minMek = minMek;
-    m_maxMek = maxMek;
+    m_firstResource = firstResource;
+    m_lastResource = lastResource;
     if (m_active)
         reread();
 }
@@ -75,7 +75,7 @@ void DayScheduleFeed::reread()
         return;
     const QDateTime from = wallClock(m_grid->day(), QTime(0, 0));
     const QDateTime to = from.addDays(m_grid->numberOfDays());
-    const std::vector<ScheduleRow> rows = readScheduleRange(m_db, m_minMek, m_maxMek, from, to);
+    const std::vector<ScheduleRow> rows = readScheduleRange(m_db, m_firstResource, m_lastResource, from, to);
     std::vector<AppointmentItem> items;
     items.reserve(rows.size());
     for (const ScheduleRow &row : rows) {

@@ -20,10 +20,10 @@ public:
 
     void setDatabase(const QSqlDatabase &db);
 
-    // The resources whose appointments are loaded: MinMek..MaxMek. A change re-reads.
-    int MinMek() const { return m_minMek; }
-    int MaxMek() const { return m_maxMek; }
-    void setResourceWindow(int minMek, int maxMek);
+    // The resources whose appointments are loaded: firstResource..lastResource. A change re-reads.
+    int firstResource() const { return m_firstResource; }
+    int lastResource() const { return m_lastResource; }
+    void setResourceWindow(int firstResource, int lastResource);
 
     // Slots and headings of the resources; given to the grid at once, used by the next read.
     const ResourceMap &resourceMap() const { return m_map; }
@@ -44,7 +44,7 @@ private:
     QPointer<PlannerGrid> m_grid;
     QSqlDatabase m_db;
     ResourceMap m_map;
-    int m_minMek = 0;
-    int m_maxMek = 0;
+    int m_firstResource = 0;
+    int m_lastResource = 0;
     bool m_active = false;
 };

@@ -81,8 +81,8 @@ void paintCells(QPainter &painter, const GridGeometry &g, const GridScene &scene
     // Tiled from one origin, the texture runs on across columns.
     painter.setBrushOrigin(g.columnX(0), g.rowY(0));
     for (int p = firstColumn; p <= lastColumn; ++p) {
-        const int open = std::clamp(time.ActiveStart(p), 0, rows);
-        const int close = std::clamp(time.ActiveEnd(p), 0, rows);
+        const int open = std::clamp(time.openStartRow(p), 0, rows);
+        const int close = std::clamp(time.openEndRow(p), 0, rows);
         if (open < close) {
             const QRectF r(g.columnX(p), g.rowY(open), g.columnWidth(p), g.rowY(close) - g.rowY(open));
             painter.fillRect(r, texture);

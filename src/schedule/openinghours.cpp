@@ -2,7 +2,7 @@
 
 #include "timelist.h"
 
-OpeningHours LoadOpeningHours(const QStringList &texts, bool useOpeningHours)
+OpeningHours loadOpeningHours(const QStringList &texts, bool useOpeningHours)
 {
     OpeningHours hours;
     for (int i = 0; i < 7; ++i) {

@@ -20,4 +20,4 @@ using OpeningHours = std::array<OpeningDay, 7>;
 // The fourteen stored texts, Monday's opening and closing time first, turned into slots with
 // each weekday's defaults; a missing text counts as empty. Without `useOpeningHours` the
 // built-in hours apply: weekdays 08:00 to 16:00, weekend closed.
-OpeningHours LoadOpeningHours(const QStringList &texts, bool useOpeningHours);
+OpeningHours loadOpeningHours(const QStringList &texts, bool useOpeningHours);

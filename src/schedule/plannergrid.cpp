@@ -43,7 +43,7 @@ PlannerGrid::PlannerGrid(QWidget *parent)
     relayout();
 }
 
-void PlannerGrid::setMode(Mode mode)
+void PlannerGrid::setMode(ViewMode mode)
 {
     if (m_view.mode == mode)
         return;
@@ -116,13 +116,13 @@ void PlannerGrid::changeTimeLayout(const TimeLayout &next)
     replace();
 }
 
-void PlannerGrid::ApplyTimeLayout(const TimeSettings &settings, const OpeningHours &hours)
+void PlannerGrid::applyTimeLayout(const TimeSettings &settings, const OpeningHours &hours)
 {
     const ColumnLayout layout = columnLayout();
     std::vector<int> weekdays;
     for (int p = 0; p < layout.columnCount(); ++p)
-        weekdays.push_back(layout.PositionDay(p).dayOfWeek());
-    const TimeLayout next = ::ApplyTimeLayout(m_time, settings, hours, weekdays);
+        weekdays.push_back(layout.columnDay(p).dayOfWeek());
+    const TimeLayout next = ::applyTimeLayout(m_time, settings, hours, weekdays);
     const bool rowsChanged = next.displayStart != m_time.displayStart || next.displayEnd != m_time.displayEnd
         || next.displayUnit != m_time.displayUnit;
     if (rowsChanged) {
@@ -142,7 +142,7 @@ void PlannerGrid::setDisplayScale(int pixels)
     viewport()->update();
 }
 
-void PlannerGrid::setPositionWidth(int pixels)
+void PlannerGrid::setFixedColumnWidth(int pixels)
 {
     m_positionWidth = std::max(0, pixels);
     m_zoomed.clear();
@@ -150,7 +150,7 @@ void PlannerGrid::setPositionWidth(int pixels)
     viewport()->update();
 }
 
-void PlannerGrid::setPositionZoomWidth(int pixels)
+void PlannerGrid::setZoomedColumnWidth(int pixels)
 {
     m_positionZoomWidth = std::max(0, pixels);
     viewport()->update();
@@ -215,7 +215,7 @@ QDateTime PlannerGrid::cellTime(int p, int row) const
     if (p < 0 || row < 0)
         throw MirvoError(QStringLiteral("Invalid cell coordinates"));
     const qint64 minutes = qint64(m_time.displayStart + row) * m_time.displayUnit;
-    return wallClock(PositionDay(p), QTime(0, 0)).addSecs(minutes * 60);
+    return wallClock(columnDay(p), QTime(0, 0)).addSecs(minutes * 60);
 }
 
 int PlannerGrid::selectedIndex() const
@@ -445,9 +445,9 @@ QString PlannerGrid::rowTimeText(int row) const
 
 QString PlannerGrid::resourceName(int p) const
 {
-    if (m_view.mode == Mode::dmMultiDay || p < 0 || p >= columnCount())
+    if (m_view.mode == ViewMode::days || p < 0 || p >= columnCount())
         return {};
-    const QString name = m_map.nameOfSlot(PositionSlot(p));
+    const QString name = m_map.nameOfSlot(columnSlot(p));
     return name.isEmpty() ? ResourceMap::unknownName() : name;
 }
 

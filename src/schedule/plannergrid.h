@@ -34,8 +34,8 @@ public:
     // View state. A real change lays out the columns again and emits viewChanged(), on which
     // the feed re-reads. Counts of 0 or less are ignored.
     ViewState viewState() const { return m_view; }
-    Mode mode() const { return m_view.mode; }
-    void setMode(Mode mode);
+    ViewMode mode() const { return m_view.mode; }
+    void setMode(ViewMode mode);
     int numberOfDays() const { return m_view.numberOfDays; }
     void setNumberOfDays(int days);
     int numberOfResources() const { return m_view.numberOfResources; }
@@ -45,8 +45,8 @@ public:
 
     ColumnLayout columnLayout() const { return ColumnLayout(m_view); }
     int columnCount() const { return columnLayout().columnCount(); }
-    QDate PositionDay(int p) const { return columnLayout().PositionDay(p); }
-    int PositionSlot(int p) const { return columnLayout().PositionSlot(p); }
+    QDate columnDay(int p) const { return columnLayout().columnDay(p); }
+    int columnSlot(int p) const { return columnLayout().columnSlot(p); }
     QString columnHeading(int p) const;
     QString groupHeading(int group) const;
 
@@ -61,17 +61,17 @@ public:
     const TimeLayout &timeLayout() const { return m_time; }
     void setTimeLayout(const TimeLayout &layout);
     // Applies the display preferences and opening hours to the columns now shown.
-    void ApplyTimeLayout(const TimeSettings &settings, const OpeningHours &hours);
-    int DisplayScale() const { return m_displayScale; }
+    void applyTimeLayout(const TimeSettings &settings, const OpeningHours &hours);
+    int displayScale() const { return m_displayScale; }
     void setDisplayScale(int pixels);
 
-    // Column widths: PositionWidth 0 shares the width; otherwise fixed widths with sideways
-    // scrolling, and a zoomed column PositionZoomWidth wide. Zoom lasts until the next layout.
-    int PositionWidth() const { return m_positionWidth; }
-    void setPositionWidth(int pixels);
-    int PositionZoomWidth() const { return m_positionZoomWidth; }
-    void setPositionZoomWidth(int pixels);
-    // False (and nothing changes) unless 0 <= p < columns, PositionWidth > 0 and PositionZoomWidth > 0.
+    // Column widths: fixedColumnWidth 0 shares the width; otherwise fixed widths with sideways
+    // scrolling, and a zoomed column zoomedColumnWidth wide. Zoom lasts until the next layout.
+    int fixedColumnWidth() const { return m_positionWidth; }
+    void setFixedColumnWidth(int pixels);
+    int zoomedColumnWidth() const { return m_positionZoomWidth; }
+    void setZoomedColumnWidth(int pixels);
+    // False (and nothing changes) unless 0 <= p < columns, fixedColumnWidth > 0 and zoomedColumnWidth > 0.
     bool zoomColumn(int p);
     bool unzoomColumn(int p);
     qreal columnWidth(int p) const;
@@ -89,7 +89,7 @@ public:
     int selectionStartRow() const { return m_selection.startRow(); }
     int selectionEndRow() const { return m_selection.endRow(); }
     void selectCells(int p, int startRow, int endRow);
-    // PositionDay(p) plus (DisplayStart + row) × DisplayUnit minutes; throws MirvoError
+    // columnDay(p) plus (DisplayStart + row) × DisplayUnit minutes; throws MirvoError
     // "Invalid cell coordinates" for a negative p or row.
     QDateTime cellTime(int p, int row) const;
 

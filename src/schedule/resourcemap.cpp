@@ -8,8 +8,8 @@ void ResourceMap::append(int resourceIndex, int positionIndex, const QString &di
 int ResourceMap::slotOfResource(int resourceIndex) const
 {
     for (const ResourceMapEntry &e : m_entries) {
-        if (e.ResourceIndex == resourceIndex)
-            return e.PositionIndex;
+        if (e.resource == resourceIndex)
+            return e.position;
     }
     return -1;
 }
@@ -17,8 +17,8 @@ int ResourceMap::slotOfResource(int resourceIndex) const
 int ResourceMap::resourceOfSlot(int positionIndex) const
 {
     for (const ResourceMapEntry &e : m_entries) {
-        if (e.PositionIndex == positionIndex)
-            return e.ResourceIndex;
+        if (e.position == positionIndex)
+            return e.resource;
     }
     return -1;
 }
@@ -26,17 +26,17 @@ int ResourceMap::resourceOfSlot(int positionIndex) const
 QString ResourceMap::nameOfSlot(int positionIndex) const
 {
     for (const ResourceMapEntry &e : m_entries) {
-        if (e.PositionIndex == positionIndex)
-            return e.DisplayName;
+        if (e.position == positionIndex)
+            return e.name;
     }
     return {};
 }
 
-ResourceMap buildResourceMap(
-    int minMek, int maxMek, const std::function<std::optional<QString>(int resourceNumber)> &lookupName)
+ResourceMap buildResourceMap(int firstResource, int lastResource,
+    const std::function<std::optional<QString>(int resourceNumber)> &lookupName)
 {
     ResourceMap map;
-    for (int k = minMek, i = 0; k <= maxMek; ++k, ++i)
+    for (int k = firstResource, i = 0; k <= lastResource; ++k, ++i)
         map.append(k, i, lookupName(k).value_or(ResourceMap::unknownName()));
     return map;
 }

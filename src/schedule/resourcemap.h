@@ -8,9 +8,9 @@
 // Ties resource numbers to the grid's resource slots and headings.
 struct ResourceMapEntry
 {
-    int ResourceIndex = 0;
-    int PositionIndex = 0;
-    QString DisplayName;
+    int resource = 0;
+    int position = 0;
+    QString name;
 
     bool operator==(const ResourceMapEntry &) const = default;
 };
@@ -37,7 +37,7 @@ private:
     std::vector<ResourceMapEntry> m_entries;
 };
 
-// One entry per number of the window minMek..maxMek, slot = number - minMek, named by
+// One entry per number of the window firstResource..lastResource, slot = number - firstResource, named by
 // `lookupName` or "UKENDT" when it finds no resource. An empty window gives an empty map.
-ResourceMap buildResourceMap(
-    int minMek, int maxMek, const std::function<std::optional<QString>(int resourceNumber)> &lookupName);
+ResourceMap buildResourceMap(int firstResource, int lastResource,
+    const std::function<std::optional<QString>(int resourceNumber)> &lookupName);

@@ -1,37 +1,42 @@
 #include "resourcepaging.h"
 
-std::optional<ResourcePage> previousResourcePage(int lowMek, int minMek, int count)
+std::optional<ResourcePage> previousResourcePage(int lowestResource, int firstResource, int count)
 {
-    if (lowMek >= minMek)
+    if (lowestResource >= firstResource)
         return std::nullopt;
     ResourcePage page;
-    page.maxMek = minMek - 1;
-    page.minMek = page.maxMek - count + 1;
-    if (page.minMek < lowMek)
+    page.lastResource = firstResource - 1;
+    page.firstResource = page.lastResource - count + 1;
+    if (page.firstResource < lowestResource)
         page = { 0, count - 1 };
     return page;
 }
 
-std::optional<ResourcePage> nextResourcePage(int highMek, int maxMek, int count)
+std::optional<ResourcePage> nextResourcePage(int highestResource, int lastResource, int count)
 {
-    if (highMek <= maxMek)
+    if (highestResource <= lastResource)
         return std::nullopt;
-    const int minMek = maxMek + 1;
-    return ResourcePage { minMek, minMek + count - 1 };
+    const int firstResource = lastResource + 1;
+    return ResourcePage { firstResource, firstResource + count - 1 };
 }
 
-std::optional<ResourcePage> pageShowing(int mek, ResourcePage window, int count, int lowMek, int highMek)
+std::optional<ResourcePage> pageShowing(
+    int resource, ResourcePage window, int count, int lowestResource, int highestResource)
 {
-    const auto shows = [mek](const ResourcePage &page) { return page.minMek <= mek && mek <= page.maxMek; };
+    const auto shows = [resource](const ResourcePage &page) {
+        return page.firstResource <= resource && resource <= page.lastResource;
+    };
     if (shows(window))
         return window;
-    if (mek < lowMek || mek > highMek)
+    if (resource < lowestResource || resource > highestResource)
         return std::nullopt;
     std::optional<ResourcePage> page = window;
     // Each press moves at least one number, so the span of the resources bounds the presses.
-    for (int presses = 0; page && !shows(*page) && presses <= highMek - lowMek + 1; ++presses) {
-        page = mek > page->maxMek ? nextResourcePage(highMek, page->maxMek, count)
-                                  : previousResourcePage(lowMek, page->minMek, count);
+    for (int presses = 0; page && !shows(*page) && presses <= highestResource - lowestResource + 1;
+         ++presses) {
+        page = resource > page->lastResource
+            ? nextResourcePage(highestResource, page->lastResource, count)
+            : previousResourcePage(lowestResource, page->firstResource, count);
     }
     if (page && shows(*page))
         return page;

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-int TimeLayout::ActiveStart(int p) const
+int TimeLayout::openStartRow(int p) const
 {
     return p >= 0 && p < int(activeStart.size()) ? activeStart[p] : defaultActiveStart;
 }
 
-int TimeLayout::ActiveEnd(int p) const
+int TimeLayout::openEndRow(int p) const
 {
     return p >= 0 && p < int(activeEnd.size()) ? activeEnd[p] : defaultActiveEnd;
 }
 
-TimeLayout ApplyTimeLayout(const TimeLayout &current, const TimeSettings &settings, const OpeningHours &hours,
+TimeLayout applyTimeLayout(const TimeLayout &current, const TimeSettings &settings, const OpeningHours &hours,
     const std::vector<int> &columnWeekdays)
 {
     TimeLayout layout = current;

@@ -24,9 +24,9 @@ struct TimeLayout
     int lastRowStartMinute() const { return displayEnd * displayUnit; }
     int endMinute() const { return (displayEnd + 1) * displayUnit; }
 
-    int ActiveStart(int p) const;
-    int ActiveEnd(int p) const;
-    bool isOpen(int p, int row) const { return ActiveStart(p) <= row && row < ActiveEnd(p); }
+    int openStartRow(int p) const;
+    int openEndRow(int p) const;
+    bool isOpen(int p, int row) const { return openStartRow(p) <= row && row < openEndRow(p); }
 
     bool operator==(const TimeLayout &) const = default;
 };
@@ -41,5 +41,5 @@ struct TimeSettings
 
 // Visible rows, row length and shading for columns of the given weekdays (1 = Monday). A time
 // unit other than 5, 10, 15 or 30 keeps the current rows and leaves the slots unscaled.
-TimeLayout ApplyTimeLayout(const TimeLayout &current, const TimeSettings &settings, const OpeningHours &hours,
+TimeLayout applyTimeLayout(const TimeLayout &current, const TimeSettings &settings, const OpeningHours &hours,
     const std::vector<int> &columnWeekdays);

@@ -4,17 +4,17 @@
 
 // How the grid's columns are laid out: days only, day groups per resource, or resource
 // groups per day.
-enum class Mode
+enum class ViewMode
 {
-    dmMultiDay,
-    dmMultiDayRes,
-    dmMultiResDay
+    days,
+    daysPerResource,
+    resourcesPerDay
 };
 
 // What the grid shows: view mode, day and resource counts, and the first day.
 struct ViewState
 {
-    Mode mode = Mode::dmMultiDay;
+    ViewMode mode = ViewMode::days;
     int numberOfDays = 5;
     int numberOfResources = 1;
     QDate day = QDate::currentDate();

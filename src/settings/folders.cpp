@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-QString TrailingBackslash(const QString &path, int mode)
+QString withTrailingSeparator(const QString &path, int mode)
 {
     if (path.isEmpty())
         return path;
@@ -14,23 +14,23 @@ QString TrailingBackslash(const QString &path, int mode)
     return path;
 }
 
-QString WindowsFolder()
+QString windowsFolder()
 {
-    return TrailingBackslash(QDir::toNativeSeparators(QDir::rootPath()), 1);
+    return withTrailingSeparator(QDir::toNativeSeparators(QDir::rootPath()), 1);
 }
 
-QString CommonDataFolder(const QString &reportedFolder)
+QString commonDataFolder(const QString &reportedFolder)
 {
-    const QString folder = TrailingBackslash(reportedFolder, 1);
+    const QString folder = withTrailingSeparator(reportedFolder, 1);
     if (!folder.isEmpty())
         return folder;
     // The drive of the system folder: "C:" on Windows, nothing before the root separator here.
-    const QString windows = WindowsFolder();
+    const QString windows = windowsFolder();
     const qsizetype colon = windows.indexOf(u':');
     return (colon > 0 ? windows.left(colon + 1) : QString()) + QDir::separator();
 }
 
 QString programFilePath(const QString &programFolder, const QString &fileName)
 {
-    return TrailingBackslash(programFolder, 1) + fileName;
+    return withTrailingSeparator(programFolder, 1) + fileName;
 }

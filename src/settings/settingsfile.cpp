@@ -62,12 +62,12 @@ DisplayPreferences readDisplayPreferences(const IniFile &file)
     p.provisionalStartRow = file.readInteger(sectionActiveTime, start, 16);
     // 32, not 47: the time layout sets the real last row from stopSlot for every known time unit.
     p.provisionalStopRow = file.readInteger(sectionActiveTime, stop, 32);
-    p.cellHeight = file.readInteger(sectionDiverse, cellHight, 24);
+    p.cellHeight = file.readInteger(sectionDiverse, cellHeight, 24);
     p.startSlot = file.readInteger(sectionActiveTime, start, 16);
     p.stopSlot = file.readInteger(sectionActiveTime, stop, 47);
-    p.autoWidth = file.readBool(sectionDiverse, autoBrede, true);
+    p.autoWidth = file.readBool(sectionDiverse, autoWidth, true);
     if (!p.autoWidth) {
-        p.cellWidth = file.readInteger(sectionDiverse, cellBrede, 0);
+        p.cellWidth = file.readInteger(sectionDiverse, cellWidth, 0);
         p.zoomWidth = file.readInteger(sectionDiverse, zoom, 0);
     }
     p.multiUser = file.readBool(sectionDiverse, multiUser, false);

@@ -23,9 +23,9 @@ inline constexpr QLatin1StringView useActiveTime { "UseActiveTime" };
 inline constexpr QLatin1StringView start { "Start" }; // ActiveTime: first shown half-hour slot
 inline constexpr QLatin1StringView stop { "Stop" }; // ActiveTime: last shown half-hour slot
 inline constexpr QLatin1StringView displayUnit { "DisplayUnit" }; // Options: minutes per grid row
-inline constexpr QLatin1StringView cellHight { "CellHight" }; // Diverse: row height
-inline constexpr QLatin1StringView autoBrede { "AutoBrede" }; // Diverse: automatic column width
-inline constexpr QLatin1StringView cellBrede { "CellBrede" }; // Diverse: fixed column width
+inline constexpr QLatin1StringView cellHeight { "CellHight" }; // Diverse: row height
+inline constexpr QLatin1StringView autoWidth { "AutoBrede" }; // Diverse: automatic column width
+inline constexpr QLatin1StringView cellWidth { "CellBrede" }; // Diverse: fixed column width
 inline constexpr QLatin1StringView zoom { "Zoom" }; // Diverse: zoomed column width
 inline constexpr QLatin1StringView multiUser { "MultiUser" }; // Diverse: shared use
 // Diverse: in shared use, show other workstations' changes by themselves; 0 turns it off

@@ -11,11 +11,11 @@ SettingsFormValues readSettingsFormValues(const IniFile &file, const QString &pr
     v.timeUnit = file.readInteger(sectionOptions, displayUnit, 30);
     v.startSlot = file.readInteger(sectionActiveTime, start, 16);
     v.stopSlot = file.readInteger(sectionActiveTime, stop, 47);
-    v.cellHeight = file.readInteger(sectionDiverse, cellHight, 24);
-    v.autoWidth = file.readBool(sectionDiverse, autoBrede, true);
-    v.cellWidth = file.readInteger(sectionDiverse, cellBrede, 0);
+    v.cellHeight = file.readInteger(sectionDiverse, cellHeight, 24);
+    v.autoWidth = file.readBool(sectionDiverse, autoWidth, true);
+    v.cellWidth = file.readInteger(sectionDiverse, cellWidth, 0);
     v.zoomWidth = file.readInteger(sectionDiverse, zoom, 0);
-    v.databaseFolder = file.readString(sectionDb, path, TrailingBackslash(programFolder, 1));
+    v.databaseFolder = file.readString(sectionDb, path, withTrailingSeparator(programFolder, 1));
     v.multiUser = file.readBool(sectionDiverse, multiUser, false);
     v.autoRefresh = readAutoRefresh(file);
     v.extras = readExtraFeatures(file);

@@ -35,14 +35,14 @@ public:
     void setAutoRefresh(bool on) override { record(QStringLiteral("setAutoRefresh(%1)").arg(text(on))); }
     // Kept apart from the calls: the opt-in features are checked where they matter.
     void setExtraFeatures(const ExtraFeatures &e) override { extras = e; }
-    void ApplyTimeLayout() override { record(QStringLiteral("ApplyTimeLayout")); }
+    void applyTimeLayout() override { record(QStringLiteral("ApplyTimeLayout")); }
     void rereadGrid() override { record(QStringLiteral("rereadGrid")); }
 
     void setUseOpeningHours(bool on) override
     {
         record(QStringLiteral("setUseOpeningHours(%1)").arg(text(on)));
     }
-    void LoadOpeningHours() override { record(QStringLiteral("LoadOpeningHours")); }
+    void loadOpeningHours() override { record(QStringLiteral("LoadOpeningHours")); }
 
 private:
     static QString text(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }

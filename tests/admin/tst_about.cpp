@@ -1,4 +1,4 @@
-#include "admin/tfrmabout.h"
+#include "admin/aboutwindow.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -30,7 +30,7 @@ private slots:
 
     void showsTheBuiltVersion()
     {
-        TfrmAbout about;
+        AboutWindow about;
         QCOMPARE(about.windowTitle(), QString());
         QStringList texts;
         for (const QLabel *label : about.findChildren<QLabel *>())

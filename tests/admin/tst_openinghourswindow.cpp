@@ -1,4 +1,4 @@
-#include "admin/tfrmarbejdstider.h"
+#include "admin/openinghourswindow.h"
 #include "data/connection.h"
 #include "data/openinghoursrow.h"
 #include "recordingtarget.h"
@@ -54,7 +54,7 @@ struct Fixture
         connection.openSqliteFile(database.path());
         return connection.database();
     }
-    QStringList stored() const { return OpeningHoursRow(connection.database()).read14(); }
+    QStringList stored() const { return OpeningHoursRow(connection.database()).readTimes(); }
     QComboBox *field(const QString &name) { return control<QComboBox>(window, name); }
     void close(bool closeBox)
     {
@@ -74,7 +74,7 @@ struct Fixture
     Connection connection;
     RecordingTarget target;
     MessageRecorder messages;
-    TfrmArbejdstider window;
+    OpeningHoursWindow window;
 };
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "admin/htmlbutton.h"
 #include "admin/resourcename.h"
 #include "admin/resourceregistertarget.h"
-#include "admin/tfrmressourcer.h"
+#include "admin/resourceregisterwindow.h"
 #include "data/connection.h"
-#include "data/resourcequery.h"
+#include "data/resourcelistmodel.h"
 #include "data/resourcestore.h"
 #include "testsupport/messagerecorder.h"
 #include "testsupport/renumbering.h"
@@ -23,28 +23,28 @@
 
 namespace {
 
-// Stands for the main window: re-reads qMek as the main window does, and records the calls.
+// Stands for the main window: re-reads resourceList as the main window does, and records the calls.
 class RecordingRegisterTarget : public ResourceRegisterTarget
 {
 public:
-    explicit RecordingRegisterTarget(ResourceQuery *qMek)
-        : m_qMek(qMek)
+    explicit RecordingRegisterTarget(ResourceListModel *resourceList)
+        : m_resourceList(resourceList)
     { }
     QStringList calls;
 
     void resourceDeleted() override
     {
         calls.append(QStringLiteral("resourceDeleted"));
-        m_qMek->reopen();
+        m_resourceList->reopen();
     }
     void systemResourceRenamed() override
     {
         calls.append(QStringLiteral("systemResourceRenamed"));
-        m_qMek->reopen();
+        m_resourceList->reopen();
     }
 
 private:
-    ResourceQuery *m_qMek;
+    ResourceListModel *m_resourceList;
 };
 
 template<typename T> T *control(QWidget &window, const QString &name)
@@ -65,10 +65,10 @@ QString nameOfId1(QSqlDatabase db)
 struct Fixture
 {
     Fixture()
-        : qMek(openDatabase())
+        : resourceList(openDatabase())
         , store(connection.database())
-        , target(&qMek)
-        , window(&qMek, &store, &target)
+        , target(&resourceList)
+        , window(&resourceList, &store, &target)
     { }
 
     QSqlDatabase openDatabase()
@@ -82,13 +82,13 @@ struct Fixture
     void fiveResources()
     {
         ::fiveResources(db());
-        qMek.reopen();
+        resourceList.reopen();
     }
-    void select(int mekKey)
+    void select(int resourceNumber)
     {
         QTableView *list = grid();
-        list->selectRow(qMek.rowOfMekKey(mekKey));
-        QCOMPARE(window.selectedMekKey(), mekKey);
+        list->selectRow(resourceList.rowOfResourceNumber(resourceNumber));
+        QCOMPARE(window.selectedResource(), resourceNumber);
     }
     void type(const QString &text) { control<QLineEdit>(window, "eInsertMekNavn")->setText(text); }
     void click(const char *button)
@@ -105,11 +105,11 @@ struct Fixture
 
     TestDatabase database;
     Connection connection;
-    ResourceQuery qMek;
+    ResourceListModel resourceList;
     ResourceStore store;
     RecordingRegisterTarget target;
     MessageRecorder messages;
-    TfrmRessourcer window;
+    ResourceRegisterWindow window;
 };
 
 } // namespace
@@ -122,17 +122,17 @@ private slots:
     void controls()
     {
         Fixture f;
-        f.qMek.reopen();
+        f.resourceList.reopen();
         QCOMPARE(f.window.objectName(), QStringLiteral("frmRessourcer"));
         QCOMPARE(f.window.windowTitle(), QStringLiteral("Ressourcer"));
         QCOMPARE(f.window.minimumSize(), f.window.maximumSize());
 
         QTableView *list = f.grid();
-        QCOMPARE(list->model(), &f.qMek);
-        for (int column = 0; column < f.qMek.columnCount(); ++column)
-            QCOMPARE(list->isColumnHidden(column), column != ResourceQuery::NameColumn);
-        QCOMPARE(
-            f.qMek.headerData(ResourceQuery::NameColumn, Qt::Horizontal).toString(), QStringLiteral("Navn"));
+        QCOMPARE(list->model(), &f.resourceList);
+        for (int column = 0; column < f.resourceList.columnCount(); ++column)
+            QCOMPARE(list->isColumnHidden(column), column != ResourceListModel::NameColumn);
+        QCOMPARE(f.resourceList.headerData(ResourceListModel::NameColumn, Qt::Horizontal).toString(),
+            QStringLiteral("Navn"));
         QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
         QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
         QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
@@ -163,13 +163,13 @@ private slots:
         const QStringList texts { "Om&døb system ressource", "&Opret", "&Slet" };
         int left = -1;
         for (int i = 0; i < names.size(); ++i) {
-            auto *button = control<HTMLButton>(f.window, names[i]);
+            auto *button = control<HtmlButton>(f.window, names[i]);
             QCOMPARE(button->htmlCaption(), captions[i]);
             QCOMPARE(button->property("htmlCaption").toString(), captions[i]);
             QCOMPARE(button->text(), texts[i]);
             QVERIFY(button->x() > left);
             QVERIFY(button->y() > name->geometry().bottom());
-            QCOMPARE(button->y(), control<HTMLButton>(f.window, names[0])->y());
+            QCOMPARE(button->y(), control<HtmlButton>(f.window, names[0])->y());
             QVERIFY(!button->autoDefault());
             left = button->geometry().right();
         }
@@ -218,7 +218,7 @@ private slots:
     {
         QFETCH(QString, caption);
         QFETCH(QString, plain);
-        QCOMPARE(HTMLButton::plainText(caption), plain);
+        QCOMPARE(HtmlButton::plainText(caption), plain);
     }
 
     void trimmedName_data()
@@ -267,9 +267,9 @@ private slots:
         f.type(typed);
         f.click("bOpretMek");
         QCOMPARE(resources(f.db()).last(), QStringLiteral("5:") + stored);
-        QCOMPARE(f.qMek.count(), 6);
+        QCOMPARE(f.resourceList.count(), 6);
         // The new row is selected; the name field keeps what was typed.
-        QCOMPARE(f.window.selectedMekKey(), 5);
+        QCOMPARE(f.window.selectedResource(), 5);
         QCOMPARE(control<QLineEdit>(f.window, "eInsertMekNavn")->text(), typed);
         QVERIFY(f.messages.shown.isEmpty());
         QCOMPARE(f.target.calls, QStringList());
@@ -290,7 +290,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QByteArray, button);
         Fixture f;
-        f.qMek.reopen();
+        f.resourceList.reopen();
         const QStringList before = resources(f.db());
         f.window.show();
         f.type(typed);
@@ -305,13 +305,13 @@ private slots:
     {
         Fixture f;
         exec(f.db(), QStringLiteral("DELETE FROM Res"));
-        f.qMek.reopen();
+        f.resourceList.reopen();
         f.window.show();
-        QCOMPARE(f.window.selectedMekKey(), 0);
+        QCOMPARE(f.window.selectedResource(), 0);
         f.type(QStringLiteral("Første"));
         f.click("bOpretMek");
         QCOMPARE(resources(f.db()), QStringList { QStringLiteral("1:Første") });
-        QCOMPARE(f.window.selectedMekKey(), 1);
+        QCOMPARE(f.window.selectedResource(), 1);
     }
 
     void nameFieldKeepsItsTextBetweenShowings()
@@ -342,7 +342,7 @@ private slots:
         QVERIFY(f.messages.shown.isEmpty());
         QVERIFY(f.window.isVisible());
         // The selection stays on the same number, or on the last row after the highest went.
-        QCOMPARE(f.window.selectedMekKey(), std::min(n, 3));
+        QCOMPARE(f.window.selectedResource(), std::min(n, 3));
     }
 
     void deleteWithoutAResourceToDeleteDoesNothing_data()
@@ -365,9 +365,9 @@ private slots:
         else {
             exec(f.db(), QStringLiteral("DELETE FROM Schedules WHERE MEK = 0"));
             exec(f.db(), QStringLiteral("DELETE FROM Res"));
-            f.qMek.reopen();
+            f.resourceList.reopen();
         }
-        QCOMPARE(f.window.selectedMekKey(), 0);
+        QCOMPARE(f.window.selectedResource(), 0);
         const QStringList resourcesBefore = resources(f.db());
         const QStringList appointmentsBefore = appointments(f.db());
         f.click("HTMLButton1");
@@ -384,7 +384,7 @@ private slots:
         // The row with id 1 need not carry number 0.
         exec(f.db(), QStringLiteral("UPDATE Res SET MekKey = 9 WHERE id = 1"));
         exec(f.db(), QStringLiteral("UPDATE Res SET MekKey = 0 WHERE Navn = 'R4'"));
-        f.qMek.reopen();
+        f.resourceList.reopen();
         f.window.show();
         f.select(3);
         f.type(QStringLiteral("  Bo's \"værksted\"\t"));
@@ -393,7 +393,7 @@ private slots:
         QCOMPARE(resources(f.db()),
             (QStringList { "0:R4", "1:R1", "2:R2", "3:R3", QStringLiteral("9:Bo's \"værksted\"") }));
         QCOMPARE(f.target.calls, QStringList { QStringLiteral("systemResourceRenamed") });
-        QCOMPARE(f.window.selectedMekKey(), 3);
+        QCOMPARE(f.window.selectedResource(), 3);
         QVERIFY(f.messages.shown.isEmpty());
     }
 
@@ -404,14 +404,14 @@ private slots:
         f.select(3);
         // Rows come and go before the selected one: the same resource stays selected.
         exec(f.db(), QStringLiteral("DELETE FROM Res WHERE MekKey = 1"));
-        f.qMek.reopen();
-        QCOMPARE(f.window.selectedMekKey(), 3);
-        QCOMPARE(
-            f.qMek.nameAt(f.grid()->selectionModel()->selectedRows().value(0).row()), QStringLiteral("R3"));
+        f.resourceList.reopen();
+        QCOMPARE(f.window.selectedResource(), 3);
+        QCOMPARE(f.resourceList.nameAt(f.grid()->selectionModel()->selectedRows().value(0).row()),
+            QStringLiteral("R3"));
         // The selected number is gone: the row nearest to where it was.
         exec(f.db(), QStringLiteral("DELETE FROM Res WHERE MekKey >= 3"));
-        f.qMek.reopen();
-        QCOMPARE(f.window.selectedMekKey(), 2);
+        f.resourceList.reopen();
+        QCOMPARE(f.window.selectedResource(), 2);
     }
 
     void failingCommandShowsTheErrorAndChangesNothing_data()
@@ -447,7 +447,7 @@ private slots:
         QCOMPARE(resources(f.db()), resourcesBefore);
         QCOMPARE(appointments(f.db()), appointmentsBefore);
         QCOMPARE(f.target.calls, QStringList());
-        QCOMPARE(f.window.selectedMekKey(), 2);
+        QCOMPARE(f.window.selectedResource(), 2);
     }
 
     void htmlCaptionsAreDrawn_data()
@@ -464,7 +464,7 @@ private slots:
         QFETCH(bool, centred);
         Fixture f;
         f.window.show();
-        auto *b = control<HTMLButton>(f.window, button.constData());
+        auto *b = control<HtmlButton>(f.window, button.constData());
         const QImage image = b->grab().toImage();
         // The caption's ink: pixels much darker than the button face, inside the frame.
         const QRgb face = image.pixel(image.width() / 2, 4);
@@ -512,7 +512,7 @@ private slots:
     void altOCreatesFromTheNameField()
     {
         Fixture f;
-        f.qMek.reopen();
+        f.resourceList.reopen();
         f.showAndActivate();
         auto *name = control<QLineEdit>(f.window, "eInsertMekNavn");
         name->setFocus();

@@ -26,8 +26,8 @@ QStringList writtenValues(const IniFile &file)
 {
     using namespace SettingsKeys;
     const std::pair<QLatin1StringView, QLatin1StringView> keys[] = { { sectionOptions, displayUnit },
-        { sectionActiveTime, start }, { sectionActiveTime, stop }, { sectionDiverse, cellHight },
-        { sectionDiverse, autoBrede }, { sectionDiverse, cellBrede }, { sectionDiverse, zoom },
+        { sectionActiveTime, start }, { sectionActiveTime, stop }, { sectionDiverse, cellHeight },
+        { sectionDiverse, autoWidth }, { sectionDiverse, cellWidth }, { sectionDiverse, zoom },
         { sectionDiverse, multiUser }, { sectionDiverse, autoRefresh }, { sectionDb, path } };
     QStringList values;
     for (const auto &[section, key] : keys)

@@ -1,4 +1,4 @@
-#include "admin/tfrmindstillinger.h"
+#include "admin/settingswindow.h"
 #include "recordingtarget.h"
 #include "settings/inifile.h"
 #include "settings/settingsfile.h"
@@ -34,7 +34,7 @@ struct Fixture
     QTemporaryDir dir;
     RecordingTarget target;
     MessageRecorder messages;
-    TfrmIndstillinger window { dir.path(), &target };
+    SettingsWindow window { dir.path(), &target };
 
     QString iniPath() const { return settingsFilePath(dir.path()); }
     QString value(QLatin1StringView section, QLatin1StringView key) const
@@ -236,7 +236,7 @@ private slots:
         QCOMPARE(f.target.calls.filter("setColumnWidths").last(), QStringLiteral("setColumnWidths(0,0)"));
         QCOMPARE(f.target.calls.filter("setZoomButtonsVisible").last(),
             QStringLiteral("setZoomButtonsVisible(false)"));
-        QCOMPARE(f.value(SettingsKeys::sectionDiverse, SettingsKeys::cellBrede), QStringLiteral("120"));
+        QCOMPARE(f.value(SettingsKeys::sectionDiverse, SettingsKeys::cellWidth), QStringLiteral("120"));
     }
 
     void liveUpdatesBoxFollowsSharedUse()
@@ -315,7 +315,7 @@ private slots:
         QCOMPARE(field->text(), QStringLiteral("97"));
 
         f.window.close();
-        QCOMPARE(f.value(SettingsKeys::sectionDiverse, SettingsKeys::cellHight), QStringLiteral("97"));
+        QCOMPARE(f.value(SettingsKeys::sectionDiverse, SettingsKeys::cellHeight), QStringLiteral("97"));
         QVERIFY(f.target.calls.contains("setDisplayScale(97)"));
     }
 
@@ -378,7 +378,7 @@ private slots:
         const QString programFolder = dir.filePath("plain/program");
         RecordingTarget target;
         MessageRecorder messages;
-        TfrmIndstillinger window(programFolder, &target);
+        SettingsWindow window(programFolder, &target);
         window.show();
         control<QLineEdit>(window, "eDbPath")->setText(QStringLiteral("/srv/other/"));
         const QString unable = QStringLiteral("Unable to write to ")

@@ -38,8 +38,8 @@ RunningProgram::RunningProgram(int resources, const QByteArray &settingsFile,
         beforeStart(m_other.database());
 
     const Environment e = testEnvironment(m_db->folder(), today, regional);
-    m_window = std::make_unique<TfrmMirvo>(e);
-    m_started = m_window->FormCreate();
+    m_window = std::make_unique<MainWindow>(e);
+    m_started = m_window->openDatabase();
     if (!m_started)
         return;
     m_window->createWindows();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/tfrmmirvo.h"
+#include "app/mainwindow.h"
 #include "data/appointment.h"
 #include "data/connection.h"
 
@@ -29,7 +29,7 @@ public:
     ~RunningProgram();
 
     bool started() const { return m_started; }
-    TfrmMirvo &window() { return *m_window; }
+    MainWindow &window() { return *m_window; }
     PlannerGrid &grid() { return *m_window->grid(); }
     QSqlDatabase otherCopy() const { return m_other.database(); }
 
@@ -60,7 +60,7 @@ public:
 private:
     std::unique_ptr<TestDatabase> m_db;
     Connection m_other;
-    std::unique_ptr<TfrmMirvo> m_window;
+    std::unique_ptr<MainWindow> m_window;
     bool m_started = false;
 };
 

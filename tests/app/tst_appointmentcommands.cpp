@@ -1,7 +1,7 @@
 #include "appointments/appointmentdialog.h"
-#include "appointments/tfrmaftaler.h"
+#include "appointments/appointmentlistwindow.h"
 #include "data/appointmentlistmodel.h"
-#include "data/appointmentquery.h"
+#include "data/resourcewindow.h"
 #include "runningprogram.h"
 #include "schedule/plannergrid.h"
 #include "testsupport/messagerecorder.h"
@@ -64,7 +64,7 @@ Shown runAppointmentDialog(const std::function<void()> &command, const Answer &a
     const bool wasShown = answerDialog(
         QStringLiteral("frmAftaleTekst"),
         [&](QDialog *d) {
-            auto *dialog = qobject_cast<TfrmAftaleTekst *>(d);
+            auto *dialog = qobject_cast<AppointmentDialog *>(d);
             shown = { dialog->startText(), dialog->endText(), dialog->date(), dialog->resourceValue(),
                 dialog->heading() };
             if (!answer.start.isEmpty())
@@ -543,7 +543,7 @@ private slots:
         const bool opened = answerDialog(
             QStringLiteral("frmAftaler"),
             [&](QDialog *d) {
-                auto *list = qobject_cast<TfrmAftaler *>(d);
+                auto *list = qobject_cast<AppointmentListWindow *>(d);
                 for (int row = 0; row < list->model()->rowCount(); ++row)
                     listed.append(list->model()->appointmentAt(row).subject);
                 const QModelIndexList rows = list->findChild<QTableView *>(QStringLiteral("wwDBGrid1"))
@@ -588,7 +588,7 @@ private slots:
         const bool opened = answerDialog(
             QStringLiteral("frmAftaler"),
             [&](QDialog *d) {
-                auto *list = qobject_cast<TfrmAftaler *>(d);
+                auto *list = qobject_cast<AppointmentListWindow *>(d);
                 auto *table = list->findChild<QTableView *>(QStringLiteral("wwDBGrid1"));
                 auto *slet = list->findChild<QPushButton *>(QStringLiteral("BitBtn2"));
                 // WHEN "&Slet" is pressed after the table got the focus, with nothing highlighted
@@ -623,7 +623,7 @@ private slots:
         const bool opened = answerDialog(
             QStringLiteral("frmAftaler"),
             [&](QDialog *d) {
-                auto *list = qobject_cast<TfrmAftaler *>(d);
+                auto *list = qobject_cast<AppointmentListWindow *>(d);
                 rowsListed = list->model()->rowCount();
                 QTest::mouseClick(list->findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
                 QTest::mouseClick(list->findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);
@@ -647,7 +647,7 @@ private slots:
         QStringList kept;
         const QStringList typed { "Hansen", "Ring først\r\nKode 1234\r\n", "255", "2", "9:15", "13:45",
             monday(3).toString(Qt::ISODate) };
-        const auto fields = [](TfrmAftaleTekst *dialog) {
+        const auto fields = [](AppointmentDialog *dialog) {
             return QStringList { dialog->heading(), dialog->text(), QString::number(dialog->color()),
                 dialog->resourceValue(), dialog->startText(), dialog->endText(),
                 dialog->date().toString(Qt::ISODate) };
@@ -655,7 +655,7 @@ private slots:
         const bool shown = answerDialog(
             QStringLiteral("frmAftaleTekst"),
             [&](QDialog *d) {
-                auto *dialog = qobject_cast<TfrmAftaleTekst *>(d);
+                auto *dialog = qobject_cast<AppointmentDialog *>(d);
                 replaceText(dialog->findChild<QLineEdit *>(QStringLiteral("AftaleOverskrift")), typed[0]);
                 dialog->findChild<QPlainTextEdit *>(QStringLiteral("AftaleTekst"))
                     ->setPlainText(QStringLiteral("Ring først\nKode 1234"));

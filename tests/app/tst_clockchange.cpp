@@ -37,7 +37,7 @@ private slots:
         QVERIFY(answerDialog(
             QStringLiteral("frmAftaleTekst"),
             [&](QDialog *d) {
-                auto *dialog = qobject_cast<TfrmAftaleTekst *>(d);
+                auto *dialog = qobject_cast<AppointmentDialog *>(d);
                 start = dialog->startText();
                 end = dialog->endText();
                 dialog->findChild<QPushButton *>(QStringLiteral("Button1"))->click();

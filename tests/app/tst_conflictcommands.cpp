@@ -1,9 +1,9 @@
-#include "admin/tfrmressourcer.h"
+#include "admin/resourceregisterwindow.h"
 #include "appointments/appointmentdialog.h"
-#include "appointments/tfrmaftaler.h"
+#include "appointments/appointmentlistwindow.h"
 #include "data/appointmentlistmodel.h"
 #include "data/appointmentstore.h"
-#include "data/resourcequery.h"
+#include "data/resourcelistmodel.h"
 #include "data/resourcestore.h"
 #include "runningprogram.h"
 #include "schedule/plannergrid.h"
@@ -138,7 +138,7 @@ private slots:
         const bool shown = answerDialog(
             QStringLiteral("frmAftaleTekst"),
             [&](QDialog *dialog) {
-                QCOMPARE(qobject_cast<TfrmAftaleTekst *>(dialog)->heading(), QStringLiteral("original"));
+                QCOMPARE(qobject_cast<AppointmentDialog *>(dialog)->heading(), QStringLiteral("original"));
                 auto *heading = dialog->findChild<QLineEdit *>(QStringLiteral("AftaleOverskrift"));
                 heading->selectAll();
                 QTest::keyClicks(heading, QStringLiteral("mine"));
@@ -204,7 +204,7 @@ private slots:
                         QTest::mouseClick(
                             list->findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
                     });
-                    auto *model = qobject_cast<TfrmAftaler *>(list)->model();
+                    auto *model = qobject_cast<AppointmentListWindow *>(list)->model();
                     QCOMPARE(model->rowCount(), int(stored.size()));
                     if (!stored.isEmpty())
                         QCOMPARE(model->appointmentAt(0).subject, stored.first());
@@ -253,19 +253,19 @@ private slots:
         QVERIFY(answerDialog(
             QStringLiteral("frmRessourcer"),
             [&](QDialog *d) {
-                auto *reg = qobject_cast<TfrmRessourcer *>(d);
+                auto *reg = qobject_cast<ResourceRegisterWindow *>(d);
                 reg->selectResource(RunningProgram::resourceNames.indexOf(picked));
-                ResourceQuery theirs(program.otherCopy());
+                ResourceListModel theirs(program.otherCopy());
                 theirs.reopen();
                 for (int row = 0; row < theirs.count(); ++row) {
                     if (theirs.nameAt(row) == deletedElsewhere)
-                        ResourceStore(program.otherCopy()).deleteResource(theirs.mekKeyAt(row));
+                        ResourceStore(program.otherCopy()).deleteResource(theirs.resourceNumberAt(row));
                 }
                 QTest::mouseClick(
                     reg->findChild<QPushButton *>(QStringLiteral("HTMLButton1")), Qt::LeftButton);
-                auto *qMek = program.window().resourceQuery();
-                for (int row = 0; row < qMek->count(); ++row)
-                    names.append(qMek->nameAt(row));
+                auto *resourceList = program.window().resourceList();
+                for (int row = 0; row < resourceList->count(); ++row)
+                    names.append(resourceList->nameAt(row));
                 reg->accept();
             },
             [&] { program.click(QStringLiteral("Kartotek1")); }));

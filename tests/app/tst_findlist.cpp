@@ -1,6 +1,6 @@
-#include "appointments/tfrmaftaler.h"
+#include "appointments/appointmentlistwindow.h"
 #include "data/appointmentlistmodel.h"
-#include "data/appointmentquery.h"
+#include "data/resourcewindow.h"
 #include "runningprogram.h"
 #include "schedule/plannergrid.h"
 #include "testsupport/messagerecorder.h"
@@ -21,7 +21,7 @@ QDateTime at(const QDate &date, int hour)
     return QDateTime(date, QTime(hour, 0));
 }
 
-QStringList listedSubjects(TfrmAftaler *list)
+QStringList listedSubjects(AppointmentListWindow *list)
 {
     QStringList subjects;
     for (int row = 0; row < list->model()->rowCount(); ++row)
@@ -75,7 +75,7 @@ private slots:
         QVERIFY(answerDialog(
             QStringLiteral("frmAftaler"),
             [&](QDialog *d) {
-                auto *list = qobject_cast<TfrmAftaler *>(d);
+                auto *list = qobject_cast<AppointmentListWindow *>(d);
                 auto *line = list->findChild<QLineEdit *>(QStringLiteral("eFind"));
                 // WHEN it opens, then the user types, searches a resource's name, and limits dates
                 all = listedSubjects(list);
@@ -147,7 +147,7 @@ private slots:
         QVERIFY(answerDialog(
             QStringLiteral("frmAftaler"),
             [&](QDialog *d) {
-                auto *list = qobject_cast<TfrmAftaler *>(d);
+                auto *list = qobject_cast<AppointmentListWindow *>(d);
                 auto *line = list->findChild<QLineEdit *>(QStringLiteral("eFind"));
                 auto *table = list->findChild<QTableView *>(QStringLiteral("wwDBGrid1"));
                 QTest::keyClicks(line, QStringLiteral("MÅLFINDER"));
@@ -177,8 +177,8 @@ private slots:
 
         // THEN the list closed, and the grid shows its date and resource with it selected
         QCOMPARE(program.grid().day(), date);
-        QCOMPARE(program.window().appointmentQuery()->minMek(), minMek);
-        QCOMPARE(program.window().appointmentQuery()->maxMek(), maxMek);
+        QCOMPARE(program.window().resourceWindow()->firstResource(), minMek);
+        QCOMPARE(program.window().resourceWindow()->lastResource(), maxMek);
         const std::optional<AppointmentItem> selected = program.grid().selectedItem();
         QVERIFY(selected);
         QCOMPARE(selected->key, key);

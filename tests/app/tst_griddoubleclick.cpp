@@ -32,7 +32,7 @@ Shown doubleClick(RunningProgram &program, const QPoint &point, const QString &h
     shown.opened = answerDialog(
         QStringLiteral("frmAftaleTekst"),
         [&](QDialog *d) {
-            auto *dialog = qobject_cast<TfrmAftaleTekst *>(d);
+            auto *dialog = qobject_cast<AppointmentDialog *>(d);
             shown.start = dialog->startText();
             shown.end = dialog->endText();
             shown.date = dialog->date();

@@ -1,4 +1,4 @@
-#include "app/tfrmmirvo.h"
+#include "app/mainwindow.h"
 #include "testsupport/messagerecorder.h"
 #include "testsupport/testdatabase.h"
 #include "testsupport/testenvironment.h"
@@ -29,7 +29,7 @@ class TestGridPrint : public QObject
     Q_OBJECT
 
     std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TfrmMirvo> m_window;
+    std::unique_ptr<MainWindow> m_window;
 
 private slots:
     void initTestCase()
@@ -39,8 +39,8 @@ private slots:
         // The demo appointments start on the first working day from "today".
         m_db = std::make_unique<TestDatabase>(true, QDate(2024, 1, 15));
         const Environment e = testEnvironment(m_db->folder());
-        m_window = std::make_unique<TfrmMirvo>(e);
-        QVERIFY(m_window->FormCreate());
+        m_window = std::make_unique<MainWindow>(e);
+        QVERIFY(m_window->openDatabase());
         m_window->createWindows();
         m_window->show();
     }

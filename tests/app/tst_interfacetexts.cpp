@@ -1,5 +1,5 @@
+#include "app/mainwindow.h"
 #include "app/texts/interfacetexts.h"
-#include "app/tfrmmirvo.h"
 #include "testsupport/messagerecorder.h"
 #include "testsupport/testdatabase.h"
 #include "testsupport/testenvironment.h"
@@ -32,21 +32,21 @@ QString caption(QObject *control)
 }
 
 // A main window on a new database whose installation files choose `lang`.
-std::unique_ptr<TfrmMirvo> windowIn(const TestDatabase &db, const QString &lang)
+std::unique_ptr<MainWindow> windowIn(const TestDatabase &db, const QString &lang)
 {
     writeFile(QDir(db.folder()).filePath("Config.ini"), "[Version]\nVersion=2.1\nProductName=Mirvo\n");
     writeFile(
         QDir(db.folder()).filePath("Sls.ini"), QStringLiteral("[Mirvo-2.1]\nLang=%1\n").arg(lang).toUtf8());
     const Environment e = testEnvironment(db.folder());
-    auto window = std::make_unique<TfrmMirvo>(e);
-    if (!window->FormCreate())
+    auto window = std::make_unique<MainWindow>(e);
+    if (!window->openDatabase())
         return nullptr;
     window->createWindows();
     window->show();
     return window;
 }
 
-QWidget *windowNamed(TfrmMirvo *main, const QString &name)
+QWidget *windowNamed(MainWindow *main, const QString &name)
 {
     if (main->objectName() == name)
         return main;
@@ -54,7 +54,7 @@ QWidget *windowNamed(TfrmMirvo *main, const QString &name)
 }
 
 // The main window and every dialog it made, laid out as they show.
-QList<QWidget *> programWindows(TfrmMirvo *main)
+QList<QWidget *> programWindows(MainWindow *main)
 {
     QList<QWidget *> windows { main };
     for (QDialog *dialog : main->findChildren<QDialog *>())

@@ -1,10 +1,10 @@
 // Two copies of the program on one database, as two workstations in shared use: what one
 // saves shows in the other by itself, within a second, without losing the user's place.
 #include "app/liverefresh.h"
-#include "app/tfrmmirvo.h"
+#include "app/mainwindow.h"
 #include "data/appointmentstore.h"
 #include "data/connection.h"
-#include "data/resourcequery.h"
+#include "data/resourcelistmodel.h"
 #include "data/resourcestore.h"
 #include "platform/guid.h"
 #include "platform/wallclock.h"
@@ -47,8 +47,8 @@ public:
             ini += "[DB]\nServer=" + m_db.conninfo().toUtf8() + "\n";
         writeFile(QDir(m_db.folder()).filePath(QStringLiteral("Mirvo.ini")), ini);
         for (auto *desk : { &a, &b }) {
-            *desk = std::make_unique<TfrmMirvo>(testEnvironment(m_db.folder(), monday));
-            m_started = m_started && (*desk)->FormCreate();
+            *desk = std::make_unique<MainWindow>(testEnvironment(m_db.folder(), monday));
+            m_started = m_started && (*desk)->openDatabase();
             if (!m_started)
                 return;
             (*desk)->createWindows();
@@ -66,7 +66,7 @@ public:
     bool started() const { return m_started; }
 
     // The way a user saves: cells picked in the grid, the dialog answered with a heading, OK.
-    static void book(TfrmMirvo &desk, int column, int row, const QString &heading)
+    static void book(MainWindow &desk, int column, int row, const QString &heading)
     {
         desk.grid()->selectCells(column, row, row + 2);
         answerDialog(
@@ -80,7 +80,7 @@ public:
     }
 
     // Written by the other desk's connection behind this one's back.
-    static QString addRow(TfrmMirvo &writer, const QDateTime &start, const QString &subject)
+    static QString addRow(MainWindow &writer, const QDateTime &start, const QString &subject)
     {
         Appointment row;
         row.key = newGuid();
@@ -91,7 +91,7 @@ public:
         return row.key;
     }
 
-    static QStringList shown(TfrmMirvo &desk)
+    static QStringList shown(MainWindow &desk)
     {
         QStringList captions;
         for (const AppointmentItem &item : desk.grid()->items())
@@ -101,8 +101,8 @@ public:
     }
 
     MessageRecorder messages;
-    std::unique_ptr<TfrmMirvo> a;
-    std::unique_ptr<TfrmMirvo> b;
+    std::unique_ptr<MainWindow> a;
+    std::unique_ptr<MainWindow> b;
 
 private:
     TestDatabase m_db { false, monday };
@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(picker->currentText(), QStringLiteral("System"));
         other.renameSystemResource(QStringLiteral("Reception"));
         QTRY_COMPARE_WITH_TIMEOUT(picker->currentText(), QStringLiteral("Reception"), 1000);
-        QCOMPARE(desks.b->resourceQuery()->nameAt(1), QStringLiteral("Anne"));
+        QCOMPARE(desks.b->resourceList()->nameAt(1), QStringLiteral("Anne"));
     }
 
     // A change that cannot be read shows the error box once, not five times a second; the
@@ -295,7 +295,7 @@ private slots:
         QTest::qWait(5 * LiveRefresh::intervalMs);
         QCOMPARE(TwoDesks::shown(*desks.b), QStringList());
         // "O&pdater" still shows it, as it always did.
-        desks.b->bMultiUserClick();
+        desks.b->rereadAppointments();
         QCOMPARE(TwoDesks::shown(*desks.b), QStringList { "Stille" });
     }
 };

@@ -1,4 +1,4 @@
-#include "app/tfrmmirvo.h"
+#include "app/mainwindow.h"
 #include "testsupport/messagerecorder.h"
 #include "testsupport/testdatabase.h"
 #include "testsupport/testenvironment.h"
@@ -17,7 +17,7 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
     std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TfrmMirvo> m_window;
+    std::unique_ptr<MainWindow> m_window;
 
     QAction *action(const QString &name) const { return m_window->findChild<QAction *>(name); }
 
@@ -26,8 +26,8 @@ private slots:
     {
         m_db = std::make_unique<TestDatabase>(true);
         const Environment e = testEnvironment(m_db->folder());
-        m_window = std::make_unique<TfrmMirvo>(e);
-        QVERIFY(m_window->FormCreate());
+        m_window = std::make_unique<MainWindow>(e);
+        QVERIFY(m_window->openDatabase());
         m_window->createWindows();
     }
 

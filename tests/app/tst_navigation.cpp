@@ -1,5 +1,5 @@
-#include "data/appointmentquery.h"
-#include "data/resourcequery.h"
+#include "data/resourcelistmodel.h"
+#include "data/resourcewindow.h"
 #include "runningprogram.h"
 #include "schedule/monthcalendar.h"
 #include "schedule/plannergrid.h"
@@ -20,8 +20,8 @@ namespace {
 
 QString windowText(RunningProgram &program)
 {
-    const AppointmentQuery *q = program.window().appointmentQuery();
-    return QStringLiteral("%1..%2").arg(q->minMek()).arg(q->maxMek());
+    const ResourceWindow *q = program.window().resourceWindow();
+    return QStringLiteral("%1..%2").arg(q->firstResource()).arg(q->lastResource());
 }
 
 MonthCalendar *calendar(RunningProgram &program, int number)
@@ -320,8 +320,8 @@ private slots:
         RunningProgram program(3);
         QVERIFY(program.started());
         program.click(QStringLiteral("VisRes2"));
-        program.window().appointmentQuery()->reopen(1, 2);
-        program.window().RebuildResourceMap();
+        program.window().resourceWindow()->reopen(1, 2);
+        program.window().rebuildResourceMap();
 
         program.click(QStringLiteral("bMekTilbage"));
 
@@ -381,7 +381,7 @@ private slots:
             QDateTime(RunningProgram::today, QTime(10, 0)), 0, "System's");
         for (const QString &name : before)
             program.click(name);
-        const Mode modeBefore = program.grid().mode();
+        const ViewMode modeBefore = program.grid().mode();
 
         // WHEN the user opens the picker and clicks "Carl" (resource 3)
         auto *picker = program.control<QComboBox>(QStringLiteral("DbMekLookUp"));
@@ -398,7 +398,7 @@ private slots:
         QCOMPARE(program.grid().mode(), modeBefore);
         QCOMPARE(int(program.grid().mode()) + 1, mode);
         QVERIFY(program.action(QStringLiteral("VisRes1"))->isChecked());
-        QCOMPARE(program.window().ShownResourceCount(), 1);
+        QCOMPARE(program.window().shownResourceCount(), 1);
         QCOMPARE(program.columnHeadings(), columnHeadings);
         QCOMPARE(program.groupHeadings(), groupHeadings);
         QCOMPARE(program.shownBlocks(), QStringList { "Carl's@0" });
@@ -431,9 +431,9 @@ private slots:
             QVERIFY(q.exec(QStringLiteral("DELETE FROM Res WHERE MekKey = 0")));
         });
         QVERIFY(program.started());
-        QCOMPARE(program.window().resourceQuery()->rowOfMekKey(0), -1);
+        QCOMPARE(program.window().resourceList()->rowOfResourceNumber(0), -1);
 
-        program.window().CheckDefaultResource();
+        program.window().checkSystemResource();
 
         QCOMPARE(recorder.texts(), (QStringList { "No default found ", "Default added" }));
         QSqlQuery q(program.otherCopy());
@@ -441,8 +441,8 @@ private slots:
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("System"));
         QVERIFY(!q.next());
-        QVERIFY(program.window().resourceQuery()->rowOfMekKey(0) >= 0);
-        QCOMPARE(program.grid().mode(), Mode::dmMultiDay);
+        QVERIFY(program.window().resourceList()->rowOfResourceNumber(0) >= 0);
+        QCOMPARE(program.grid().mode(), ViewMode::days);
         QVERIFY(program.action(QStringLiteral("VisMode1"))->isChecked());
     }
 
@@ -463,7 +463,7 @@ private slots:
         RunningProgram program(resources);
         QVERIFY(program.started());
 
-        program.window().CheckDefaultResource();
+        program.window().checkSystemResource();
 
         QCOMPARE(int(program.grid().mode()) + 1, mode);
         QVERIFY(program.action(QStringLiteral("VisMode%1").arg(mode))->isChecked());

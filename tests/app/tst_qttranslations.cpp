@@ -1,5 +1,5 @@
+#include "app/mainwindow.h"
 #include "app/texts/qttranslations.h"
-#include "app/tfrmmirvo.h"
 #include "testsupport/messagerecorder.h"
 #include "testsupport/testdatabase.h"
 #include "testsupport/testenvironment.h"
@@ -121,8 +121,8 @@ private slots:
             folder.filePath(QStringLiteral("Config.ini")), "[Version]\nVersion=2.1\nProductName=Mirvo\n");
         if (!sls.isNull())
             writeFile(folder.filePath(QStringLiteral("Sls.ini")), sls);
-        TfrmMirvo window(testEnvironment(db.folder()));
-        QVERIFY(window.FormCreate());
+        MainWindow window(testEnvironment(db.folder()));
+        QVERIFY(window.openDatabase());
         QCOMPARE(cancelButtonText(), cancel);
     }
 
@@ -130,8 +130,8 @@ private slots:
     {
         QTemporaryDir program;
         MessageRecorder messages;
-        TfrmMirvo window(testEnvironment(program.path()));
-        QVERIFY(!window.FormCreate());
+        MainWindow window(testEnvironment(program.path()));
+        QVERIFY(!window.openDatabase());
         QCOMPARE(cancelButtonText(), QStringLiteral("Annuller"));
     }
 };

@@ -1,10 +1,10 @@
-#include "admin/tfrmressourcer.h"
-#include "app/tfrmmirvo.h"
+#include "admin/resourceregisterwindow.h"
+#include "app/mainwindow.h"
 #include "data/appointment.h"
-#include "data/appointmentquery.h"
 #include "data/appointmentstore.h"
-#include "data/resourcequery.h"
+#include "data/resourcelistmodel.h"
 #include "data/resourcestore.h"
+#include "data/resourcewindow.h"
 #include "schedule/plannergrid.h"
 #include "testsupport/messagerecorder.h"
 #include "testsupport/testdatabase.h"
@@ -30,7 +30,7 @@ struct Planner
 {
     TestDatabase db;
     Connection connection;
-    std::unique_ptr<TfrmMirvo> window;
+    std::unique_ptr<MainWindow> window;
 
     explicit Planner(int count)
     {
@@ -48,8 +48,8 @@ struct Planner
             appointments.save(std::nullopt, a);
         }
         const Environment e = testEnvironment(db.folder(), monday);
-        window = std::make_unique<TfrmMirvo>(e);
-        if (window->FormCreate()) {
+        window = std::make_unique<MainWindow>(e);
+        if (window->openDatabase()) {
             window->createWindows();
             window->show();
         }
@@ -69,11 +69,11 @@ struct Planner
         click("Kartotek1");
     }
 
-    static void deleteResource(QDialog *reg, int mekKey)
+    static void deleteResource(QDialog *reg, int resourceNumber)
     {
         auto *list = reg->findChild<QTableView *>(QStringLiteral("wwDBGrid2"));
-        auto *model = qobject_cast<ResourceQuery *>(list->model());
-        list->selectRow(model->rowOfMekKey(mekKey));
+        auto *model = qobject_cast<ResourceListModel *>(list->model());
+        list->selectRow(model->rowOfResourceNumber(resourceNumber));
         reg->findChild<QPushButton *>(QStringLiteral("HTMLButton1"))->click();
     }
 
@@ -107,13 +107,13 @@ private slots:
         QTest::addColumn<int>("shownResources");
         QTest::addColumn<bool>("controlsEnabled");
         // Three shown side by side, two remain: two shown, "2 Ressource" ticked.
-        QTest::newRow("three shown, two left")
-            << 3 << QStringList { "VisRes3" } << 2 << int(Mode::dmMultiDayRes) << "VisRes2" << 2 << true;
+        QTest::newRow("three shown, two left") << 3 << QStringList { "VisRes3" } << 2
+                                               << int(ViewMode::daysPerResource) << "VisRes2" << 2 << true;
         // Without resources in view, three left: the view takes the resources in.
-        QTest::newRow("normal view, three left")
-            << 4 << QStringList { "VisMode1" } << 1 << int(Mode::dmMultiDayRes) << "VisRes1" << 1 << true;
+        QTest::newRow("normal view, three left") << 4 << QStringList { "VisMode1" } << 1
+                                                 << int(ViewMode::daysPerResource) << "VisRes1" << 1 << true;
         // Only System left: back to the view without resources.
-        QTest::newRow("one left") << 2 << QStringList { "VisRes2" } << 1 << int(Mode::dmMultiDay) << "VisRes1"
+        QTest::newRow("one left") << 2 << QStringList { "VisRes2" } << 1 << int(ViewMode::days) << "VisRes1"
                                   << 1 << false;
     }
     void deletionFitsTheView()
@@ -166,16 +166,16 @@ private slots:
         auto *picker = planner.window->findChild<QComboBox *>("DbMekLookUp");
         picker->setCurrentIndex(3);
         emit picker->activated(3);
-        auto *reg = planner.window->findChild<TfrmRessourcer *>(QStringLiteral("frmRessourcer"));
+        auto *reg = planner.window->findChild<ResourceRegisterWindow *>(QStringLiteral("frmRessourcer"));
         // The register's own selection is somewhere else before it opens.
         reg->findChild<QTableView *>(QStringLiteral("wwDBGrid2"))->selectRow(1);
 
         int selected = -1;
-        planner.inRegister([&](QDialog *) { selected = reg->selectedMekKey(); });
+        planner.inRegister([&](QDialog *) { selected = reg->selectedResource(); });
         QCOMPARE(selected, 3);
 
         // Closing it picked System, so it opens on System next time.
-        planner.inRegister([&](QDialog *) { selected = reg->selectedMekKey(); });
+        planner.inRegister([&](QDialog *) { selected = reg->selectedResource(); });
         QCOMPARE(selected, 0);
     }
 
@@ -185,13 +185,13 @@ private slots:
         auto *picker = planner.window->findChild<QComboBox *>("DbMekLookUp");
         picker->setCurrentIndex(3);
         emit picker->activated(3);
-        QCOMPARE(planner.window->appointmentQuery()->minMek(), 3);
+        QCOMPARE(planner.window->resourceWindow()->firstResource(), 3);
 
         planner.inRegister([](QDialog *) {});
 
         QCOMPARE(picker->currentText(), QStringLiteral("System"));
-        QCOMPARE(planner.window->appointmentQuery()->minMek(), 0);
-        QCOMPARE(planner.window->appointmentQuery()->maxMek(), 0);
+        QCOMPARE(planner.window->resourceWindow()->firstResource(), 0);
+        QCOMPARE(planner.window->resourceWindow()->lastResource(), 0);
         QVERIFY(planner.ticked("VisRes1"));
     }
 };

@@ -1,5 +1,5 @@
 #include "app/databaselocation.h"
-#include "app/tfrmmirvo.h"
+#include "app/mainwindow.h"
 #include "testsupport/messagerecorder.h"
 #include "testsupport/testdatabase.h"
 #include "testsupport/testenvironment.h"
@@ -86,8 +86,8 @@ private slots:
         const QByteArray before = folderFingerprint(program.path());
 
         MessageRecorder recorder;
-        TfrmMirvo window(testEnvironment(program.path()));
-        QVERIFY(!window.FormCreate());
+        MainWindow window(testEnvironment(program.path()));
+        QVERIFY(!window.openDatabase());
 
         QCOMPARE(recorder.texts(), QStringList { message });
         if (message.startsWith(QLatin1String("Conection")))
@@ -103,8 +103,8 @@ private slots:
         writeFile(QDir(beside.folder()).filePath(QStringLiteral("Mirvo.ini")),
             QStringLiteral("[db]\npath=%1\n").arg(configured.folder()).toUtf8());
         MessageRecorder recorder;
-        TfrmMirvo window(testEnvironment(beside.folder()));
-        QVERIFY(window.FormCreate());
+        MainWindow window(testEnvironment(beside.folder()));
+        QVERIFY(window.openDatabase());
         QCOMPARE(window.databasePath(), configured.path());
         QVERIFY(recorder.shown.isEmpty());
     }
@@ -112,8 +112,8 @@ private slots:
     void calendarsShowThisMonthAndTheNextTwo()
     {
         TestDatabase db;
-        TfrmMirvo window(testEnvironment(db.folder(), QDate(2024, 1, 31)));
-        QVERIFY(window.FormCreate());
+        MainWindow window(testEnvironment(db.folder(), QDate(2024, 1, 31)));
+        QVERIFY(window.openDatabase());
         const auto calendar = [&](const char *name) {
             return window.findChild<QCalendarWidget *>(QLatin1String(name))->selectedDate();
         };

@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(languageNumber(code), number);
     }
 
-    void selectLanguage_data()
+    void languageFromTheSetupFiles_data()
     {
         QTest::addColumn<QByteArray>("config"); // null: no Config.ini
         QTest::addColumn<QByteArray>("sls"); // null: no Sls.ini
@@ -92,7 +92,7 @@ private slots:
             << QByteArray("\x00\xFF[Version\x00", 10) << QByteArray("\xFE\xFF\x00\x01", 4) << "DK"
             << std::optional<int>(1);
     }
-    void selectLanguage()
+    void languageFromTheSetupFiles()
     {
         QFETCH(QByteArray, config);
         QFETCH(QByteArray, sls);
@@ -104,7 +104,7 @@ private slots:
             writeFile(program.filePath(QStringLiteral("Config.ini")), config);
         if (!sls.isNull())
             writeFile(common.filePath(QStringLiteral("Sls.ini")), sls);
-        const LanguageChoice choice = SelectLanguage(program.path(), common.path());
+        const LanguageChoice choice = selectLanguage(program.path(), common.path());
         QCOMPARE(choice.code, code);
         QCOMPARE(choice.number, number);
     }
@@ -118,15 +118,15 @@ private slots:
             TextTable table;
             table.open(connection.database(), language);
             for (const int number : usedTextNumbers())
-                QVERIFY2(!table.LookupText(number).isEmpty(),
+                QVERIFY2(!table.lookupText(number).isEmpty(),
                     qPrintable(QStringLiteral("language %1, text %2").arg(language).arg(number)));
-            QCOMPARE(table.LookupText(51), QString());
-            QCOMPARE(table.LookupText(0), QString());
+            QCOMPARE(table.lookupText(51), QString());
+            QCOMPARE(table.lookupText(0), QString());
         }
         for (const DefaultText &t : defaultTexts()) {
             TextTable table;
             table.open(connection.database(), t.language);
-            QCOMPARE(table.LookupText(t.number), t.text);
+            QCOMPARE(table.lookupText(t.number), t.text);
         }
     }
 
@@ -139,8 +139,8 @@ private slots:
         danish.open(connection.database(), 1);
         TextTable swedish;
         swedish.open(connection.database(), 3);
-        QCOMPARE(danish.LookupText(13), QStringLiteral("&Opret / ret aftale"));
-        QVERIFY(swedish.LookupText(13) != danish.LookupText(13));
+        QCOMPARE(danish.lookupText(13), QStringLiteral("&Opret / ret aftale"));
+        QVERIFY(swedish.lookupText(13) != danish.lookupText(13));
     }
 
     void noLanguageSelectsNoRow_data()
@@ -160,8 +160,8 @@ private slots:
         QCOMPARE(table.rowCount(), 0);
         // Later numbers fall back to their built-in text.
         for (const int number : usedTextNumbers()) {
-            if (number <= TextTable::LastDesignTextNumber)
-                QCOMPARE(table.LookupText(number), QString());
+            if (number <= TextTable::lastDesignTextNumber)
+                QCOMPARE(table.lookupText(number), QString());
         }
     }
 
@@ -174,15 +174,15 @@ private slots:
         insertText(connection.database(), 1, 90, QVariant(QMetaType(QMetaType::QString)));
         TextTable table;
         table.open(connection.database(), 1);
-        QCOMPARE(table.LookupText(13), QStringLiteral("&Opret / ret aftale"));
-        QCOMPARE(table.LookupText(90), QString());
+        QCOMPARE(table.lookupText(13), QStringLiteral("&Opret / ret aftale"));
+        QCOMPARE(table.lookupText(90), QString());
 
         // An edited row stays the first, though PostgreSQL moves it on disk.
         QSqlQuery q(connection.database());
         QVERIFY(q.exec(QStringLiteral(
             "UPDATE T_Sprog SET Tekst = 'edited' WHERE Sprog = 1 AND Nr = 13 AND Tekst <> 'second row'")));
         table.open(connection.database(), 1);
-        QCOMPARE(table.LookupText(13), QStringLiteral("edited"));
+        QCOMPARE(table.lookupText(13), QStringLiteral("edited"));
     }
 
     void failedQueryRaisesError()

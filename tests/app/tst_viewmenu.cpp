@@ -1,5 +1,5 @@
-#include "data/appointmentquery.h"
 #include "data/resourcestore.h"
+#include "data/resourcewindow.h"
 #include "runningprogram.h"
 #include "schedule/plannergrid.h"
 #include "testsupport/messagerecorder.h"
@@ -54,18 +54,18 @@ QString ticked(RunningProgram &program, const QString &prefix, int items)
 
 QString windowText(RunningProgram &program)
 {
-    const AppointmentQuery *q = program.window().appointmentQuery();
-    return QStringLiteral("%1..%2").arg(q->minMek()).arg(q->maxMek());
+    const ResourceWindow *q = program.window().resourceWindow();
+    return QStringLiteral("%1..%2").arg(q->firstResource()).arg(q->lastResource());
 }
 
-int modeNumber(Mode mode)
+int modeNumber(ViewMode mode)
 {
     switch (mode) {
-    case Mode::dmMultiDay:
+    case ViewMode::days:
         return 1;
-    case Mode::dmMultiDayRes:
+    case ViewMode::daysPerResource:
         return 2;
-    case Mode::dmMultiResDay:
+    case ViewMode::resourcesPerDay:
         return 3;
     }
     return 0;
@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(ticked(program, QStringLiteral("VisMode"), 3), QStringLiteral("VisMode%1").arg(mode));
         QCOMPARE(ticked(program, QStringLiteral("N"), 7), dayItemName(days));
         QCOMPARE(ticked(program, QStringLiteral("VisRes"), 5), QStringLiteral("VisRes%1").arg(shown));
-        QCOMPARE(program.window().ShownResourceCount(), shown);
+        QCOMPARE(program.window().shownResourceCount(), shown);
         QCOMPARE(windowText(program), window);
         QCOMPARE(resourceControlsEnabled(program, enabled), QStringList());
         QCOMPARE(program.columnHeadings(), columnHeadings);
@@ -175,7 +175,7 @@ private slots:
         RunningProgram program(2);
         QVERIFY(program.started());
         program.click(QStringLiteral("VisRes2"));
-        QCOMPARE(program.grid().mode(), Mode::dmMultiDayRes);
+        QCOMPARE(program.grid().mode(), ViewMode::daysPerResource);
         ResourceStore(program.otherCopy()).deleteResource(1);
 
         // WHEN the user asks for one resource
@@ -183,11 +183,11 @@ private slots:
 
         // THEN the view is "Normal uden Ressource." with the picker and paging off, and the
         // resource modes are refused from now on
-        QCOMPARE(program.grid().mode(), Mode::dmMultiDay);
+        QCOMPARE(program.grid().mode(), ViewMode::days);
         QVERIFY(program.action(QStringLiteral("VisMode1"))->isChecked());
         QCOMPARE(resourceControlsEnabled(program, false), QStringList());
         program.click(QStringLiteral("VisMode2"));
-        QCOMPARE(program.grid().mode(), Mode::dmMultiDay);
+        QCOMPARE(program.grid().mode(), ViewMode::days);
         QVERIFY(!program.action(QStringLiteral("VisMode2"))->isChecked());
     }
 
@@ -260,7 +260,7 @@ private slots:
         RunningProgram program(3);
         QVERIFY(program.started());
         QWidget *panel = program.control<QWidget>(QStringLiteral("AdvPanel2"));
-        TfrmMirvo &window = program.window();
+        MainWindow &window = program.window();
 
         window.resize(window.width(), window.height() + height - panel->height());
 

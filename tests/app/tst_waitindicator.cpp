@@ -80,7 +80,7 @@ private:
     QElapsedTimer m_clock;
 };
 
-void typeHeading(TfrmAftaleTekst *dialog, const QString &text)
+void typeHeading(AppointmentDialog *dialog, const QString &text)
 {
     auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("AftaleOverskrift"));
     edit->setFocus();
@@ -129,7 +129,7 @@ private slots:
         const bool shown = answerDialog(
             QStringLiteral("frmAftaleTekst"),
             [&](QDialog *d) {
-                auto *dialog = qobject_cast<TfrmAftaleTekst *>(d);
+                auto *dialog = qobject_cast<AppointmentDialog *>(d);
                 typeHeading(dialog, QStringLiteral("Hansen"));
                 holdDatabase(program);
                 QTimer::singleShot(2000, [&] { releaseDatabase(program); });
@@ -177,7 +177,7 @@ private slots:
         const bool shown = answerDialog(
             QStringLiteral("frmAftaleTekst"),
             [&](QDialog *d) {
-                auto *dialog = qobject_cast<TfrmAftaleTekst *>(d);
+                auto *dialog = qobject_cast<AppointmentDialog *>(d);
                 typeHeading(dialog, QStringLiteral("Hansen"));
                 holdDatabase(program);
                 pressOk(dialog);

@@ -122,7 +122,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, panel);
         QFETCH(QRect, place);
-        TfrmAftaleTekst dialog(RegionalSettings::danish());
+        AppointmentDialog dialog(RegionalSettings::danish());
         QWidget *w = dialog.findChild<QWidget *>(name);
         QVERIFY(w);
         QVERIFY(w->inherits(kind.toLatin1().constData()));
@@ -134,7 +134,7 @@ private slots:
 
     void windowHasItsCaptionPanelsAndButtons()
     {
-        TfrmAftaleTekst dialog(RegionalSettings::danish());
+        AppointmentDialog dialog(RegionalSettings::danish());
         QCOMPARE(dialog.objectName(), QStringLiteral("frmAftaleTekst"));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Mirvo"));
         QCOMPARE(control<QWidget>(dialog, "Panel3")->height(), 41);
@@ -159,7 +159,7 @@ private slots:
 
     void tabVisitsTheFieldsThenTheButtons()
     {
-        TfrmAftaleTekst dialog(RegionalSettings::danish());
+        AppointmentDialog dialog(RegionalSettings::danish());
         showAndActivate(dialog);
         control<QWidget>(dialog, "AftaleDato")->setFocus();
         QStringList visited { focusedControl(dialog) };
@@ -196,7 +196,7 @@ private slots:
         QFETCH(QString, end);
         QFETCH(bool, accepted);
         MessageRecorder recorder;
-        TfrmAftaleTekst dialog(RegionalSettings::danish());
+        AppointmentDialog dialog(RegionalSettings::danish());
         dialog.setStartText(start);
         dialog.setEndText(end);
         dialog.setHeading(QStringLiteral("Eftersyn"));
@@ -229,7 +229,7 @@ private slots:
         QFETCH(QString, focus);
         QFETCH(int, key);
         MessageRecorder recorder;
-        TfrmAftaleTekst dialog(RegionalSettings::danish());
+        AppointmentDialog dialog(RegionalSettings::danish());
         dialog.setStartText(QStringLiteral("9"));
         dialog.setEndText(QStringLiteral("10"));
         QSignalSpy finished(&dialog, &QDialog::finished);
@@ -245,7 +245,7 @@ private slots:
 
     void cancelAndCloseBoxGiveCancel()
     {
-        TfrmAftaleTekst dialog(RegionalSettings::danish());
+        AppointmentDialog dialog(RegionalSettings::danish());
         dialog.setStartText(QStringLiteral("9"));
         dialog.setEndText(QStringLiteral("10"));
         dialog.show();
@@ -264,7 +264,7 @@ private slots:
         QStandardItemModel resources;
         resources.appendRow({ new QStandardItem("System"), new QStandardItem("0") });
         resources.appendRow({ new QStandardItem("Anna"), new QStandardItem("1") });
-        TfrmAftaleTekst dialog(RegionalSettings::danish());
+        AppointmentDialog dialog(RegionalSettings::danish());
         dialog.setResourceModel(&resources);
         dialog.setTimeChoices({ "08:00:00", "08:30:00" });
         dialog.setDate(QDate(2024, 3, 5));
@@ -291,7 +291,7 @@ private slots:
 
     void timeChoicesFillBothListsAndKeepTheTypedTexts()
     {
-        TfrmAftaleTekst dialog(RegionalSettings::danish());
+        AppointmentDialog dialog(RegionalSettings::danish());
         dialog.setStartText(QStringLiteral("7"));
         dialog.setEndText(QStringLiteral("8"));
         dialog.setTimeChoices({ "08:00:00", "08:30:00", "09:00:00" });
@@ -327,7 +327,7 @@ private slots:
         QFETCH(QString, expected);
         RegionalSettings regional = RegionalSettings::danish();
         regional.timeSeparator = separator;
-        TfrmAftaleTekst dialog(regional);
+        AppointmentDialog dialog(regional);
         showAndActivate(dialog);
         QLineEdit *edit = timeEdit(dialog, field.toLatin1().constData());
         edit->setFocus();
@@ -337,7 +337,7 @@ private slots:
 
     void keysWithoutCharactersAndPastedTextPass()
     {
-        TfrmAftaleTekst dialog(RegionalSettings::danish());
+        AppointmentDialog dialog(RegionalSettings::danish());
         showAndActivate(dialog);
         QLineEdit *edit = timeEdit(dialog, "KLTil");
         edit->setFocus();
@@ -354,7 +354,7 @@ private slots:
 
     void startListDropsDownWhileTypingAndClosesOnPick()
     {
-        TfrmAftaleTekst dialog(RegionalSettings::danish());
+        AppointmentDialog dialog(RegionalSettings::danish());
         dialog.setTimeChoices({ "08:00:00", "08:30:00", "09:00:00" });
         showAndActivate(dialog);
         QCompleter *dropDown = control<QComboBox>(dialog, "KLfra")->completer();
@@ -381,7 +381,7 @@ private slots:
 
     void escClosesTheStartListAndNotTheDialog()
     {
-        TfrmAftaleTekst dialog(RegionalSettings::danish());
+        AppointmentDialog dialog(RegionalSettings::danish());
         dialog.setTimeChoices({ "08:00:00", "08:30:00", "09:00:00" });
         showAndActivate(dialog);
         auto *start = control<QComboBox>(dialog, "KLfra");
@@ -409,7 +409,7 @@ private slots:
 
     void colourPickerListsTheTwentyColours()
     {
-        TfrmAftaleTekst dialog(RegionalSettings::danish());
+        AppointmentDialog dialog(RegionalSettings::danish());
         auto *picker = control<ColourPicker>(dialog, "AftaleFarve");
         QCOMPARE(picker->count(), 20);
         QCOMPARE(picker->itemText(0), QStringLiteral("Black"));
@@ -447,7 +447,7 @@ private slots:
         QFETCH(int, expected);
         QFETCH(int, entries);
         QFETCH(QString, chosen);
-        TfrmAftaleTekst dialog(RegionalSettings::danish());
+        AppointmentDialog dialog(RegionalSettings::danish());
         for (int value : shown)
             dialog.setColor(value);
         auto *picker = control<ColourPicker>(dialog, "AftaleFarve");
@@ -460,7 +460,7 @@ private slots:
 
     void theUserCanPickAnotherColourAndBack()
     {
-        TfrmAftaleTekst dialog(RegionalSettings::danish());
+        AppointmentDialog dialog(RegionalSettings::danish());
         dialog.setColor(12345);
         showAndActivate(dialog);
         auto *picker = control<ColourPicker>(dialog, "AftaleFarve");
@@ -474,7 +474,7 @@ private slots:
     void headingKeepsTextOfAnyLength()
     {
         const QString stored(40000, QLatin1Char('x'));
-        TfrmAftaleTekst dialog(RegionalSettings::danish());
+        AppointmentDialog dialog(RegionalSettings::danish());
         dialog.setHeading(stored);
         QCOMPARE(dialog.heading().size(), stored.size());
         auto *heading = control<QLineEdit>(dialog, "AftaleOverskrift");
@@ -502,7 +502,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, expected);
-        TfrmAftaleTekst dialog(RegionalSettings::danish());
+        AppointmentDialog dialog(RegionalSettings::danish());
         control<QPlainTextEdit>(dialog, "AftaleTekst")->setPlainText(typed);
         QCOMPARE(dialog.text(), expected);
         dialog.setTextLines(dialog.textLines());
@@ -515,7 +515,7 @@ private slots:
         resources.appendRow({ new QStandardItem("System"), new QStandardItem("0") });
         resources.appendRow({ new QStandardItem("Anna"), new QStandardItem("1") });
         resources.appendRow({ new QStandardItem("Bo"), new QStandardItem("2") });
-        TfrmAftaleTekst dialog(RegionalSettings::danish());
+        AppointmentDialog dialog(RegionalSettings::danish());
         dialog.setResourceModel(&resources);
         auto *lookup = control<QComboBox>(dialog, "DbMekLookUp");
         QCOMPARE(lookup->count(), 3);

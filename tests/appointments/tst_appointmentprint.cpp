@@ -49,7 +49,7 @@ PrinterChooser printTo(const QString &file)
     };
 }
 
-void clickPrint(TfrmAftaleTekst &dialog)
+void clickPrint(AppointmentDialog &dialog)
 {
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Button3")), Qt::LeftButton);
 }
@@ -73,7 +73,7 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("aftale.pdf"));
         MessageRecorder recorder;
-        TfrmAftaleTekst dialog(RegionalSettings::danish());
+        AppointmentDialog dialog(RegionalSettings::danish());
         dialog.setPrinterChooser(printTo(file));
         dialog.setDate(QDate(2024, 3, 5));
         dialog.setStartText(QStringLiteral("9:60"));
@@ -107,7 +107,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("tom.pdf"));
-        TfrmAftaleTekst dialog(RegionalSettings::usEnglish());
+        AppointmentDialog dialog(RegionalSettings::usEnglish());
         dialog.setPrinterChooser(printTo(file));
         dialog.setDate(QDate(2024, 12, 31));
         dialog.setStartText(QStringLiteral("9:30 AM"));
@@ -130,7 +130,7 @@ private slots:
         for (int i = 1; i <= 400; ++i)
             words << QStringLiteral("ord%1").arg(i);
         lines << words.join(u' ');
-        TfrmAftaleTekst dialog(RegionalSettings::danish());
+        AppointmentDialog dialog(RegionalSettings::danish());
         dialog.setPrinterChooser(printTo(file));
         dialog.setStartText(QStringLiteral("8"));
         dialog.setEndText(QStringLiteral("9"));
@@ -155,7 +155,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("aldrig.pdf"));
-        TfrmAftaleTekst dialog(RegionalSettings::danish());
+        AppointmentDialog dialog(RegionalSettings::danish());
         bool asked = false;
         dialog.setPrinterChooser([&](QPrinter &printer, QWidget *) {
             asked = true;
@@ -175,7 +175,7 @@ private slots:
     {
         QTemporaryDir dir;
         MessageRecorder recorder;
-        TfrmAftaleTekst dialog(RegionalSettings::danish());
+        AppointmentDialog dialog(RegionalSettings::danish());
         dialog.setPrinterChooser(printTo(dir.filePath(QStringLiteral("mangler/aftale.pdf"))));
         dialog.show();
         clickPrint(dialog);

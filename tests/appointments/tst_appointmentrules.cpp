@@ -132,7 +132,7 @@ private slots:
         QFETCH(QTime, expected);
         const RegionalSettings regional = settingsNamed(settings);
         const std::optional<QTime> parsed = parseTime(text, regional);
-        QCOMPARE(ValidTime(text, regional), expected.isValid());
+        QCOMPARE(isValidTime(text, regional), expected.isValid());
         QCOMPARE(parsed.has_value(), expected.isValid());
         if (parsed)
             QCOMPARE(*parsed, expected);

@@ -1,7 +1,7 @@
 #include "data/appointmentlistmodel.h"
-#include "data/appointmentquery.h"
 #include "data/appointmentstore.h"
 #include "data/connection.h"
+#include "data/resourcewindow.h"
 #include "platform/guid.h"
 #include "platform/regionalsettings.h"
 #include "testsupport/testdatabase.h"
@@ -52,18 +52,18 @@ private slots:
         TestDatabase file;
         Connection c;
         file.open(c);
-        AppointmentQuery query(c.database());
+        ResourceWindow query(c.database());
         QCOMPARE(query.objectName(), QStringLiteral("qAftaler"));
-        QCOMPARE(query.minMek(), 0);
-        QCOMPARE(query.maxMek(), 0);
-        QSignalSpy spy(&query, &AppointmentQuery::reopened);
+        QCOMPARE(query.firstResource(), 0);
+        QCOMPARE(query.lastResource(), 0);
+        QSignalSpy spy(&query, &ResourceWindow::reopened);
         query.reopen(3, 5);
         QCOMPARE(spy.count(), 1);
-        QCOMPARE(query.minMek(), 3);
-        QCOMPARE(query.maxMek(), 5);
+        QCOMPARE(query.firstResource(), 3);
+        QCOMPARE(query.lastResource(), 5);
         query.requery();
         QCOMPARE(spy.count(), 2);
-        QCOMPARE(query.maxMek(), 5);
+        QCOMPARE(query.lastResource(), 5);
     }
 
     void listReadsPagesAsTheViewAsks()
@@ -100,8 +100,8 @@ private slots:
 
     void rangeBoundaries_data()
     {
-        QTest::addColumn<int>("minMek");
-        QTest::addColumn<int>("maxMek");
+        QTest::addColumn<int>("firstResource");
+        QTest::addColumn<int>("lastResource");
         QTest::addColumn<int>("rows");
         QTest::newRow("one resource") << 2 << 2 << 3;
         QTest::newRow("both ends included") << 1 << 3 << 9;
@@ -111,19 +111,19 @@ private slots:
     }
     void rangeBoundaries()
     {
-        QFETCH(int, minMek);
-        QFETCH(int, maxMek);
+        QFETCH(int, firstResource);
+        QFETCH(int, lastResource);
         QFETCH(int, rows);
         TestDatabase file;
         Connection c;
         file.open(c);
         fill(c.database(), 4, 3);
         AppointmentListModel model(c.database(), RegionalSettings::danish());
-        model.reopen(minMek, maxMek);
+        model.reopen(firstResource, lastResource);
         fetchAll(model);
         QCOMPARE(model.rowCount(), rows);
-        QCOMPARE(model.minMek(), minMek);
-        QCOMPARE(model.maxMek(), maxMek);
+        QCOMPARE(model.firstResource(), firstResource);
+        QCOMPARE(model.lastResource(), lastResource);
     }
 
     void pageBoundaryIsNotLostOrRepeated()

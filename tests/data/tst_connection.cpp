@@ -228,16 +228,16 @@ private slots:
 
         TextTable texts;
         texts.open(db, 1);
-        QCOMPARE(texts.LookupText(13), QStringLiteral("&Opret / ret aftale"));
+        QCOMPARE(texts.lookupText(13), QStringLiteral("&Opret / ret aftale"));
 
         OpeningHoursRow hours(db);
-        QCOMPARE(hours.read14().first(), QStringLiteral("07:00"));
+        QCOMPARE(hours.readTimes().first(), QStringLiteral("07:00"));
         QStringList nineToFive;
         for (int day = 0; day < 7; ++day)
             nineToFive << QStringLiteral("09:00") << QStringLiteral("17:00");
-        hours.write14(nineToFive);
-        hours.write14(nineToFive);
-        QCOMPARE(hours.read14(), nineToFive);
+        hours.writeTimes(nineToFive);
+        hours.writeTimes(nineToFive);
+        QCOMPARE(hours.readTimes(), nineToFive);
         QSqlQuery q(db);
         QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM Settings WHERE MandagFra = 'later row'"))
             && q.next());
@@ -246,7 +246,7 @@ private slots:
         // Opening again finds nothing left to do.
         Connection again;
         file.open(again);
-        QCOMPARE(OpeningHoursRow(again.database()).read14(), nineToFive);
+        QCOMPARE(OpeningHoursRow(again.database()).readTimes(), nineToFive);
     }
 
     void aFileThatIsNoDatabaseFailsWithAReason_data()

@@ -37,7 +37,7 @@ private slots:
         TestDatabase file;
         Connection c;
         file.open(c);
-        const QStringList texts = OpeningHoursRow(c.database()).read14();
+        const QStringList texts = OpeningHoursRow(c.database()).readTimes();
         QCOMPARE(texts.size(), 14);
         QCOMPARE(texts.mid(0, 2), (QStringList { "08:00", "16:00" }));
         QCOMPARE(texts.mid(8, 6), (QStringList { "08:00", "16:00", "00:00", "00:00", "00:00", "00:00" }));
@@ -57,9 +57,9 @@ private slots:
         texts[2] = QStringLiteral("it's \"late\"; --");
         texts[3] = QString(); // cleared
         texts[13] = QStringLiteral("kl. 17 ø");
-        row.write14(texts);
+        row.writeTimes(texts);
         texts[3] = QStringLiteral("");
-        QCOMPARE(row.read14(), texts);
+        QCOMPARE(row.readTimes(), texts);
         QCOMPARE(settingsRows(c.database()), 1);
 
         QSqlQuery q(c.database());
@@ -75,11 +75,11 @@ private slots:
         QSqlQuery q(c.database());
         QVERIFY(q.exec(QStringLiteral("DELETE FROM Settings")));
         OpeningHoursRow row(c.database());
-        QCOMPARE(row.read14(), QStringList(14, QString()));
-        row.write14(weekdaysNineToFive());
+        QCOMPARE(row.readTimes(), QStringList(14, QString()));
+        row.writeTimes(weekdaysNineToFive());
         QCOMPARE(settingsRows(c.database()), 1);
-        QCOMPARE(row.read14(), weekdaysNineToFive());
-        row.write14(weekdaysNineToFive());
+        QCOMPARE(row.readTimes(), weekdaysNineToFive());
+        row.writeTimes(weekdaysNineToFive());
         QCOMPARE(settingsRows(c.database()), 1);
     }
 
@@ -90,7 +90,7 @@ private slots:
         file.open(c);
         QSqlQuery q(c.database());
         QVERIFY(q.exec(QStringLiteral("UPDATE Settings SET LordagFra = NULL")));
-        const QStringList texts = OpeningHoursRow(c.database()).read14();
+        const QStringList texts = OpeningHoursRow(c.database()).readTimes();
         QCOMPARE(texts.at(10), QString());
         QCOMPARE(texts.at(11), QStringLiteral("00:00"));
     }
@@ -103,14 +103,14 @@ private slots:
         QSqlQuery q(c.database());
         QVERIFY(q.exec(QStringLiteral("INSERT INTO Settings (MandagFra) VALUES ('later row')")));
         OpeningHoursRow row(c.database());
-        QCOMPARE(row.read14().first(), QStringLiteral("08:00"));
+        QCOMPARE(row.readTimes().first(), QStringLiteral("08:00"));
 
         // Writing moves a row on PostgreSQL's disk; the first row stays the first all the same.
         QStringList texts = weekdaysNineToFive();
         for (const QString &monday : { QStringLiteral("09:30"), QStringLiteral("10:00") }) {
             texts[0] = monday;
-            row.write14(texts);
-            QCOMPARE(row.read14(), texts);
+            row.writeTimes(texts);
+            QCOMPARE(row.readTimes(), texts);
         }
         QCOMPARE(settingsRows(c.database()), 2);
         QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM Settings WHERE MandagFra = 'later row'"))

@@ -1,5 +1,5 @@
 #include "data/connection.h"
-#include "data/resourcequery.h"
+#include "data/resourcelistmodel.h"
 #include "data/resourcestore.h"
 #include "platform/errors.h"
 #include "testsupport/renumbering.h"
@@ -43,12 +43,12 @@ private slots:
         if (!setup.isEmpty())
             exec(c.database(), setup);
         ResourceStore store(c.database());
-        QCOMPARE(store.bounds().lowMek, low);
-        QCOMPARE(store.bounds().highMek, high);
-        QCOMPARE(store.highMek(), high);
+        QCOMPARE(store.bounds().lowestResource, low);
+        QCOMPARE(store.bounds().highestResource, high);
+        QCOMPARE(store.highestResource(), high);
         QCOMPARE(store.nextResourceNumber(), next);
         QCOMPARE(store.insertResource(QStringLiteral("new")), next);
-        QCOMPARE(store.highMek(), next);
+        QCOMPARE(store.highestResource(), next);
     }
 
     void systemResourceIsAddedAsNumberZero()
@@ -94,7 +94,7 @@ private slots:
         ResourceStore store(c.database());
         store.renameSystemResource(name);
         store.insertResource(name);
-        ResourceQuery query(c.database());
+        ResourceListModel query(c.database());
         query.reopen();
         QCOMPARE(query.count(), 2);
         QCOMPARE(query.nameAt(0), name);
@@ -189,20 +189,20 @@ private slots:
         Connection c;
         file.open(c);
         fiveResources(c.database());
-        ResourceQuery read(c.database());
+        ResourceListModel read(c.database());
         read.reopen();
-        const int picked = read.rowOfMekKey(3);
+        const int picked = read.rowOfResourceNumber(3);
         QCOMPARE(read.nameAt(picked), QStringLiteral("R3"));
 
         if (!otherCopy.isEmpty()) {
             Connection other;
             file.open(other);
-            ResourceQuery theirs(other.database());
+            ResourceListModel theirs(other.database());
             theirs.reopen();
             int row = 0;
             while (theirs.nameAt(row) != otherCopy)
                 ++row;
-            ResourceStore(other.database()).deleteResource(theirs.mekKeyAt(row));
+            ResourceStore(other.database()).deleteResource(theirs.resourceNumberAt(row));
         }
 
         QCOMPARE(ResourceStore(c.database()).deleteResourceRow(read.idAt(picked)), deletedNumber);
@@ -216,9 +216,10 @@ private slots:
         Connection c;
         file.open(c);
         fiveResources(c.database());
-        ResourceQuery read(c.database());
+        ResourceListModel read(c.database());
         read.reopen();
-        QCOMPARE(ResourceStore(c.database()).deleteResourceRow(read.idAt(read.rowOfMekKey(0))), std::nullopt);
+        QCOMPARE(ResourceStore(c.database()).deleteResourceRow(read.idAt(read.rowOfResourceNumber(0))),
+            std::nullopt);
         QCOMPARE(resources(c.database()).size(), 5);
     }
 
@@ -228,7 +229,7 @@ private slots:
         Connection c;
         file.open(c);
         exec(c.database(), QStringLiteral("INSERT INTO Res (MekKey, Navn) VALUES (2, 'Two'), (1, 'One')"));
-        ResourceQuery query(c.database());
+        ResourceListModel query(c.database());
         QCOMPARE(query.objectName(), QStringLiteral("qMek"));
         QCOMPARE(query.count(), 0); // nothing is read before it is opened
         query.reopen();
@@ -240,9 +241,9 @@ private slots:
         QCOMPARE(query.data(query.index(1, 0)).toString(), QStringLiteral("One"));
         QCOMPARE(query.data(query.index(1, 1)).toInt(), 1);
         QCOMPARE(query.data(query.index(1, 2)).toInt(), 3); // ids follow insertion
-        QCOMPARE(query.rowOfMekKey(2), 2);
-        QCOMPARE(query.rowOfMekKey(3), -1);
-        QCOMPARE(query.mekKeyAt(2), 2);
+        QCOMPARE(query.rowOfResourceNumber(2), 2);
+        QCOMPARE(query.rowOfResourceNumber(3), -1);
+        QCOMPARE(query.resourceNumberAt(2), 2);
         QCOMPARE(query.nameAt(0), QStringLiteral("System"));
 
         ResourceStore(c.database()).deleteResource(1);
@@ -250,7 +251,7 @@ private slots:
         query.reopen();
         QCOMPARE(query.count(), 2);
         QCOMPARE(query.nameAt(1), QStringLiteral("Two"));
-        QCOMPARE(query.mekKeyAt(1), 1);
+        QCOMPARE(query.resourceNumberAt(1), 1);
     }
 
     void reopenFailureKeepsTheRows()
@@ -258,7 +259,7 @@ private slots:
         TestDatabase file;
         Connection c;
         file.open(c);
-        ResourceQuery query(c.database());
+        ResourceListModel query(c.database());
         query.reopen();
         exec(c.database(), QStringLiteral("ALTER TABLE Res RENAME TO Gone"));
         QVERIFY_THROWS_EXCEPTION(MirvoError, query.reopen());

@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(Mode)
+Q_DECLARE_METATYPE(ViewMode)
 
 namespace {
 
@@ -75,7 +75,7 @@ private slots:
         QFETCH(QDateTime, end);
         QFETCH(bool, shown);
         const std::vector<PlacedBlock> blocks
-            = placeBlocks({ item(start, end) }, { Mode::dmMultiDay, 5, 1, monday }, {}, eightToSix());
+            = placeBlocks({ item(start, end) }, { ViewMode::days, 5, 1, monday }, {}, eightToSix());
         QCOMPARE(blocks.size(), std::size_t(shown ? 1 : 0));
         if (shown) {
             QVERIFY(!blocks[0].bar);
@@ -87,21 +87,21 @@ private slots:
 
     void columnPerMode_data()
     {
-        QTest::addColumn<Mode>("mode");
+        QTest::addColumn<ViewMode>("mode");
         QTest::addColumn<bool>("withMap");
         QTest::addColumn<int>("resource");
         QTest::addColumn<int>("column"); // -1: not shown
         // Day offset 2 throughout; 3 days, 3 resources.
-        QTest::newRow("days only ignores the resource") << Mode::dmMultiDay << true << 9 << 2;
-        QTest::newRow("days per resource, second slot") << Mode::dmMultiDayRes << true << 4 << 5;
-        QTest::newRow("resources per day, second slot") << Mode::dmMultiResDay << true << 4 << 7;
-        QTest::newRow("resource without entry is left out") << Mode::dmMultiDayRes << true << 6 << -1;
-        QTest::newRow("empty map takes the number as slot") << Mode::dmMultiDayRes << false << 1 << 5;
-        QTest::newRow("empty map, number past the slots") << Mode::dmMultiDayRes << false << 4 << -1;
+        QTest::newRow("days only ignores the resource") << ViewMode::days << true << 9 << 2;
+        QTest::newRow("days per resource, second slot") << ViewMode::daysPerResource << true << 4 << 5;
+        QTest::newRow("resources per day, second slot") << ViewMode::resourcesPerDay << true << 4 << 7;
+        QTest::newRow("resource without entry is left out") << ViewMode::daysPerResource << true << 6 << -1;
+        QTest::newRow("empty map takes the number as slot") << ViewMode::daysPerResource << false << 1 << 5;
+        QTest::newRow("empty map, number past the slots") << ViewMode::daysPerResource << false << 4 << -1;
     }
     void columnPerMode()
     {
-        QFETCH(Mode, mode);
+        QFETCH(ViewMode, mode);
         QFETCH(bool, withMap);
         QFETCH(int, resource);
         QFETCH(int, column);
@@ -119,8 +119,8 @@ private slots:
     void longRowsBecomeBarsInEachShownDay()
     {
         // From the day before the view to the third day: bars in columns 0, 1 and 2.
-        const std::vector<PlacedBlock> blocks = placeBlocks(
-            { item(at(-1, 9), at(2, 10)) }, { Mode::dmMultiDay, 5, 1, monday }, {}, eightToSix());
+        const std::vector<PlacedBlock> blocks
+            = placeBlocks({ item(at(-1, 9), at(2, 10)) }, { ViewMode::days, 5, 1, monday }, {}, eightToSix());
         std::vector<int> columns;
         for (const PlacedBlock &b : blocks) {
             QVERIFY(b.bar);
@@ -135,7 +135,7 @@ private slots:
         // second lane on Monday too, so each bar runs straight across.
         const std::vector<PlacedBlock> blocks
             = placeBlocks({ item(at(1, 9), at(2, 18)), item(at(0, 9), at(2, 18)) },
-                { Mode::dmMultiDay, 3, 1, monday }, {}, eightToSix());
+                { ViewMode::days, 3, 1, monday }, {}, eightToSix());
         std::vector<std::pair<int, int>> itemAndLane;
         for (const PlacedBlock &b : blocks)
             itemAndLane.emplace_back(b.item, b.lane);
@@ -148,7 +148,7 @@ private slots:
     void barsInResourceModeFollowTheirSlot()
     {
         const std::vector<PlacedBlock> blocks = placeBlocks({ item(at(0, 9), at(3, 10), 4) },
-            { Mode::dmMultiResDay, 2, 3, monday }, resourcesThreeToFive(), eightToSix());
+            { ViewMode::resourcesPerDay, 2, 3, monday }, resourcesThreeToFive(), eightToSix());
         std::vector<int> columns;
         for (const PlacedBlock &b : blocks)
             columns.push_back(b.column);
@@ -203,7 +203,7 @@ private slots:
         // Cut to the visible rows from 08:00, the third overlaps only the first.
         const std::vector<PlacedBlock> blocks = placeBlocks(
             { item(at(0, 6), at(0, 9)), item(at(0, 7), at(0, 8, 30)), item(at(0, 8, 30), at(0, 10)) },
-            { Mode::dmMultiDay, 1, 1, monday }, {}, eightToSix());
+            { ViewMode::days, 1, 1, monday }, {}, eightToSix());
         QCOMPARE(blocks.size(), std::size_t(3));
         QCOMPARE(blocks[0].laneCount, 2);
         QCOMPARE(blocks[2].lane, 1);

@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(Mode)
+Q_DECLARE_METATYPE(ViewMode)
 
 namespace {
 ResourceMap threeResources()
@@ -25,23 +25,27 @@ class TestColumnLayout : public QObject
 private slots:
     void positions_data()
     {
-        QTest::addColumn<Mode>("mode");
+        QTest::addColumn<ViewMode>("mode");
         QTest::addColumn<int>("days");
         QTest::addColumn<int>("resources");
         QTest::addColumn<int>("p");
         QTest::addColumn<int>("columns");
         QTest::addColumn<int>("dayOffset");
         QTest::addColumn<int>("slot");
-        QTest::newRow("days only") << Mode::dmMultiDay << 5 << 3 << 4 << 5 << 4 << 0;
-        QTest::newRow("days per resource, first group") << Mode::dmMultiDayRes << 3 << 2 << 2 << 6 << 2 << 0;
-        QTest::newRow("days per resource, second group") << Mode::dmMultiDayRes << 3 << 2 << 4 << 6 << 1 << 1;
-        QTest::newRow("resources per day, first day") << Mode::dmMultiResDay << 3 << 2 << 1 << 6 << 0 << 1;
-        QTest::newRow("resources per day, last day") << Mode::dmMultiResDay << 3 << 2 << 4 << 6 << 2 << 0;
-        QTest::newRow("7 days 5 resources") << Mode::dmMultiDayRes << 7 << 5 << 34 << 35 << 6 << 4;
+        QTest::newRow("days only") << ViewMode::days << 5 << 3 << 4 << 5 << 4 << 0;
+        QTest::newRow("days per resource, first group")
+            << ViewMode::daysPerResource << 3 << 2 << 2 << 6 << 2 << 0;
+        QTest::newRow("days per resource, second group")
+            << ViewMode::daysPerResource << 3 << 2 << 4 << 6 << 1 << 1;
+        QTest::newRow("resources per day, first day")
+            << ViewMode::resourcesPerDay << 3 << 2 << 1 << 6 << 0 << 1;
+        QTest::newRow("resources per day, last day")
+            << ViewMode::resourcesPerDay << 3 << 2 << 4 << 6 << 2 << 0;
+        QTest::newRow("7 days 5 resources") << ViewMode::daysPerResource << 7 << 5 << 34 << 35 << 6 << 4;
     }
     void positions()
     {
-        QFETCH(Mode, mode);
+        QFETCH(ViewMode, mode);
         QFETCH(int, days);
         QFETCH(int, resources);
         QFETCH(int, p);
@@ -50,8 +54,8 @@ private slots:
         const QDate day(2024, 1, 15);
         const ColumnLayout layout({ mode, days, resources, day });
         QTEST(layout.columnCount(), "columns");
-        QCOMPARE(layout.PositionDay(p), day.addDays(dayOffset));
-        QCOMPARE(layout.PositionSlot(p), slot);
+        QCOMPARE(layout.columnDay(p), day.addDays(dayOffset));
+        QCOMPARE(layout.columnSlot(p), slot);
         // Going the other way gives the column back.
         QCOMPARE(layout.column(dayOffset, slot), p);
     }
@@ -68,20 +72,20 @@ private slots:
     {
         QFETCH(int, dayOffset);
         QFETCH(int, slot);
-        const ColumnLayout layout({ Mode::dmMultiResDay, 3, 2, QDate(2024, 1, 15) });
+        const ColumnLayout layout({ ViewMode::resourcesPerDay, 3, 2, QDate(2024, 1, 15) });
         QCOMPARE(layout.column(dayOffset, slot), -1);
     }
 
     void headings()
     {
         const ResourceMap map = threeResources();
-        const ColumnLayout byResource({ Mode::dmMultiDayRes, 2, 3, QDate(2004, 1, 23) });
+        const ColumnLayout byResource({ ViewMode::daysPerResource, 2, 3, QDate(2004, 1, 23) });
         QCOMPARE(byResource.groupCount(), 3);
         QCOMPARE(byResource.columnHeading(3, map, u'-'), QStringLiteral("24-01-2004"));
         QCOMPARE(byResource.groupHeading(1, map, u'-'), QStringLiteral("Anne"));
         QCOMPARE(byResource.groupHeading(2, map, u'-'), QStringLiteral("UKENDT"));
 
-        const ColumnLayout byDay({ Mode::dmMultiResDay, 3, 2, QDate(2004, 1, 23) });
+        const ColumnLayout byDay({ ViewMode::resourcesPerDay, 3, 2, QDate(2004, 1, 23) });
         QCOMPARE(byDay.groupCount(), 3);
         QCOMPARE(byDay.groupHeading(2, map, u'/'), QStringLiteral("25/01/2004"));
         QStringList columns;
@@ -89,14 +93,14 @@ private slots:
             columns.append(byDay.columnHeading(p, map, u'/'));
         QCOMPARE(columns, QStringList({ "Lift 1", "Anne", "Lift 1", "Anne", "Lift 1", "Anne" }));
 
-        const ColumnLayout daysOnly({ Mode::dmMultiDay, 5, 1, QDate(2004, 1, 23) });
+        const ColumnLayout daysOnly({ ViewMode::days, 5, 1, QDate(2004, 1, 23) });
         QVERIFY(!daysOnly.hasGroups());
         QCOMPARE(daysOnly.columnHeading(0, map, u'.'), QStringLiteral("23.01.2004"));
     }
 
     void resourceHeadingIsEmptyWithoutEntry()
     {
-        const ColumnLayout byDay({ Mode::dmMultiResDay, 1, 2, QDate(2004, 1, 23) });
+        const ColumnLayout byDay({ ViewMode::resourcesPerDay, 1, 2, QDate(2004, 1, 23) });
         ResourceMap map;
         map.append(7, 0, QStringLiteral("Bo"));
         QCOMPARE(byDay.columnHeading(1, map, u'-'), QString());

@@ -107,11 +107,11 @@ private slots:
     {
         // GIVEN resources 3..5 shown as three groups of three days from Monday
         PlannerGrid grid;
-        grid.setMode(Mode::dmMultiDayRes);
+        grid.setMode(ViewMode::daysPerResource);
         grid.setNumberOfDays(3);
         grid.setNumberOfResources(3);
         grid.setDay(monday);
-        grid.ApplyTimeLayout({ 30, 16, 47 }, LoadOpeningHours({}, false));
+        grid.applyTimeLayout({ 30, 16, 47 }, loadOpeningHours({}, false));
         DayScheduleFeed feed(&grid);
         feed.setDatabase(connection->database());
         feed.setResourceWindow(3, 5);
@@ -242,7 +242,7 @@ private slots:
             wallClock(spring, QTime(2, 30)), 3);
         PlannerGrid grid;
         grid.setDay(spring);
-        grid.ApplyTimeLayout({ 30, 0, 47 }, LoadOpeningHours({}, false));
+        grid.applyTimeLayout({ 30, 0, 47 }, loadOpeningHours({}, false));
         DayScheduleFeed feed(&grid);
         feed.setDatabase(connection->database());
         feed.setResourceWindow(3, 3);

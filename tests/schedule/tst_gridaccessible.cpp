@@ -81,7 +81,7 @@ private slots:
         grid->setRegionalSettings(
             RegionalSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedKingdom)));
         grid->resize(700, 260);
-        grid->setMode(Mode::dmMultiDayRes);
+        grid->setMode(ViewMode::daysPerResource);
         grid->setNumberOfDays(2);
         grid->setNumberOfResources(2);
         grid->setDay(monday);

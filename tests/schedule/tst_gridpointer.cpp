@@ -57,7 +57,7 @@ private slots:
         grid = std::make_unique<PlannerGrid>();
         grid->setRegionalSettings(RegionalSettings::danish());
         grid->resize(700, 320);
-        grid->setMode(Mode::dmMultiDayRes);
+        grid->setMode(ViewMode::daysPerResource);
         grid->setNumberOfDays(2);
         grid->setNumberOfResources(2);
         grid->setDay(monday);

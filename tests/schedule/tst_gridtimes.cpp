@@ -51,7 +51,7 @@ private slots:
         QCOMPARE(::timeSlotIndex(text, defaultText, defaultIndex), expected);
     }
 
-    void loadOpeningHours_data()
+    void openingHoursFromTheStoredTimes_data()
     {
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<bool>("use");
@@ -72,18 +72,18 @@ private slots:
         odd[1] = "16:15";
         QTest::newRow("on: unusable texts give defaults") << odd << true << 1 << 16 << 32;
     }
-    void loadOpeningHours()
+    void openingHoursFromTheStoredTimes()
     {
         QFETCH(QStringList, texts);
         QFETCH(bool, use);
         QFETCH(int, weekday);
         QFETCH(int, from);
         QFETCH(int, to);
-        const OpeningHours hours = LoadOpeningHours(texts, use);
+        const OpeningHours hours = loadOpeningHours(texts, use);
         QCOMPARE(hours[weekday - 1], (OpeningDay { weekday, from, to }));
     }
 
-    void applyTimeLayout_data()
+    void rowsAndShadingFromTheSettings_data()
     {
         QTest::addColumn<int>("unit");
         QTest::addColumn<int>("startSlot");
@@ -104,22 +104,22 @@ private slots:
         QTest::newRow("opening after closing") << 30 << 0 << 47 << 7 << 0 << 47 << 30 << 20 << 18;
         QTest::newRow("odd unit keeps rows and slots") << 20 << 16 << 47 << 1 << 0 << 47 << 30 << 16 << 32;
     }
-    void applyTimeLayout()
+    void rowsAndShadingFromTheSettings()
     {
         QFETCH(int, unit);
         QFETCH(int, startSlot);
         QFETCH(int, stopSlot);
         QFETCH(int, weekday);
-        OpeningHours hours = LoadOpeningHours({}, true);
+        OpeningHours hours = loadOpeningHours({}, true);
         hours[5] = { 6, 18, 26 };
         hours[6] = { 7, 20, 18 };
         const TimeLayout layout
-            = ApplyTimeLayout(TimeLayout(), { unit, startSlot, stopSlot }, hours, { weekday });
+            = applyTimeLayout(TimeLayout(), { unit, startSlot, stopSlot }, hours, { weekday });
         QTEST(layout.displayStart, "displayStart");
         QTEST(layout.displayEnd, "displayEnd");
         QTEST(layout.displayUnit, "displayUnit");
-        QTEST(layout.ActiveStart(0), "activeStart");
-        QTEST(layout.ActiveEnd(0), "activeEnd");
+        QTEST(layout.openStartRow(0), "activeStart");
+        QTEST(layout.openEndRow(0), "activeEnd");
     }
 
     void paintingRule_data()
@@ -135,17 +135,17 @@ private slots:
     void paintingRule()
     {
         QFETCH(int, row);
-        OpeningHours hours = LoadOpeningHours({}, true);
+        OpeningHours hours = loadOpeningHours({}, true);
         hours[5] = { 6, 18, 26 };
-        const TimeLayout layout = ApplyTimeLayout(TimeLayout(), { 30, 16, 47 }, hours, { 6 });
+        const TimeLayout layout = applyTimeLayout(TimeLayout(), { 30, 16, 47 }, hours, { 6 });
         QTEST(layout.isOpen(0, row), "open");
     }
 
     void closedWeekendStaysClosedAtEveryUnit()
     {
-        const OpeningHours hours = LoadOpeningHours({}, false);
+        const OpeningHours hours = loadOpeningHours({}, false);
         for (const int unit : { 5, 10, 15, 30 }) {
-            const TimeLayout layout = ApplyTimeLayout(TimeLayout(), { unit, 0, 47 }, hours, { 6 });
+            const TimeLayout layout = applyTimeLayout(TimeLayout(), { unit, 0, 47 }, hours, { 6 });
             for (int row = 0; row < layout.rowCount(); ++row)
                 QVERIFY2(!layout.isOpen(0, row), qPrintable(QString::number(unit)));
         }
@@ -154,8 +154,8 @@ private slots:
     void columnsWithoutShadingUseTheDefaults()
     {
         const TimeLayout layout;
-        QCOMPARE(layout.ActiveStart(3), 16);
-        QCOMPARE(layout.ActiveEnd(3), 40);
+        QCOMPARE(layout.openStartRow(3), 16);
+        QCOMPARE(layout.openEndRow(3), 40);
         QCOMPARE(layout.rowCount(), 48);
     }
 };

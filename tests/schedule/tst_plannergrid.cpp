@@ -51,7 +51,7 @@ private slots:
         grid->setNumberOfDays(4);
         grid->setDay(friday);
         grid->setDisplayScale(20);
-        grid->ApplyTimeLayout({ 30, 16, 31 }, LoadOpeningHours({}, false));
+        grid->applyTimeLayout({ 30, 16, 31 }, loadOpeningHours({}, false));
         grid->show();
         QVERIFY(QTest::qWaitForWindowExposed(grid.get()));
     }
@@ -194,13 +194,13 @@ private slots:
         else if (change == QLatin1String("2 days"))
             grid->setNumberOfDays(2);
         else if (change == QLatin1String("mode"))
-            grid->setMode(Mode::dmMultiResDay);
+            grid->setMode(ViewMode::resourcesPerDay);
         else if (change == QLatin1String("15 minutes"))
-            grid->ApplyTimeLayout({ 15, 16, 31 }, LoadOpeningHours({}, false));
+            grid->applyTimeLayout({ 15, 16, 31 }, loadOpeningHours({}, false));
         else if (change == QLatin1String("from 9"))
-            grid->ApplyTimeLayout({ 30, 18, 31 }, LoadOpeningHours({}, false));
+            grid->applyTimeLayout({ 30, 18, 31 }, loadOpeningHours({}, false));
         else if (change == QLatin1String("from 12"))
-            grid->ApplyTimeLayout({ 30, 24, 31 }, LoadOpeningHours({}, false));
+            grid->applyTimeLayout({ 30, 24, 31 }, loadOpeningHours({}, false));
         QTEST(grid->cellSelection(), "expected");
     }
 
@@ -345,8 +345,8 @@ private slots:
     void zoomWidensOneColumnOnlyWithFixedWidths()
     {
         QVERIFY(!grid->zoomColumn(0)); // automatic widths
-        grid->setPositionWidth(80);
-        grid->setPositionZoomWidth(200);
+        grid->setFixedColumnWidth(80);
+        grid->setZoomedColumnWidth(200);
         QVERIFY(!grid->zoomColumn(4));
         QVERIFY(grid->zoomColumn(1));
         QCOMPARE(grid->columnWidth(1), 200.0);

@@ -243,7 +243,7 @@ private slots:
     void settingsWindowValues()
     {
         SettingsFormValues defaults;
-        defaults.databaseFolder = TrailingBackslash(m_dir.path(), 1);
+        defaults.databaseFolder = withTrailingSeparator(m_dir.path(), 1);
         QCOMPARE(
             describe(readSettingsFormValues(settingsWith(QByteArray()), m_dir.path())), describe(defaults));
         QCOMPARE(defaults.timeUnit, 30);
@@ -285,16 +285,16 @@ private slots:
         QFETCH(QString, path);
         QFETCH(int, mode);
         QFETCH(QString, expected);
-        QCOMPARE(TrailingBackslash(path, mode), expected);
+        QCOMPARE(withTrailingSeparator(path, mode), expected);
     }
 
     void systemFolders()
     {
         const QString s = QDir::separator();
-        QVERIFY(WindowsFolder().endsWith(s));
-        QCOMPARE(CommonDataFolder(QStringLiteral("/etc/xdg")), QStringLiteral("/etc/xdg") + s);
-        QCOMPARE(CommonDataFolder(QStringLiteral("/etc/xdg") + s), QStringLiteral("/etc/xdg") + s);
-        QCOMPARE(CommonDataFolder(QString()), QDir::toNativeSeparators(QDir::rootPath()));
+        QVERIFY(windowsFolder().endsWith(s));
+        QCOMPARE(commonDataFolder(QStringLiteral("/etc/xdg")), QStringLiteral("/etc/xdg") + s);
+        QCOMPARE(commonDataFolder(QStringLiteral("/etc/xdg") + s), QStringLiteral("/etc/xdg") + s);
+        QCOMPARE(commonDataFolder(QString()), QDir::toNativeSeparators(QDir::rootPath()));
         QCOMPARE(
             programFilePath(QString(), QStringLiteral("DbPlanner.Mdb")), QStringLiteral("DbPlanner.Mdb"));
         QCOMPARE(programFilePath(QStringLiteral("/opt"), QStringLiteral("DbPlanner.Mdb")),

@@ -176,7 +176,7 @@ QString composeCaption(const TextPlacement &placement, const QString &text)
     return text;
 }
 
-void ApplyTexts(const QList<QWidget *> &windows, const std::function<QString(int)> &lookup)
+void applyTexts(const QList<QWidget *> &windows, const std::function<QString(int)> &lookup)
 {
     for (const TextPlacement &placement : interfaceTextPlacements()) {
         QWidget *window = nullptr;

@@ -13,11 +13,11 @@ struct TextPlacement
 {
     enum class Compose
     {
-        Plain,          // the text itself
-        Numbered,       // a digit and a blank before the text: "3 Dage"
-        HtmlButton,     // <FONT size="10">text</FONT>
+        Plain, // the text itself
+        Numbered, // a digit and a blank before the text: "3 Dage"
+        HtmlButton, // <FONT size="10">text</FONT>
         HtmlButtonLeft, // <FONT size="10"><P align="left">text</P></FONT>
-        Banner,         // the top bar's centred Comic Sans banner
+        Banner, // the top bar's centred Comic Sans banner
     };
 
     int number;
@@ -39,4 +39,4 @@ QObject *findControl(QWidget *window, const QString &name);
 
 // Puts every interface text on its control. `windows` are the program's windows, found by
 // objectName; `lookup` gives a text by number ("" when there is none).
-void ApplyTexts(const QList<QWidget *> &windows, const std::function<QString(int)> &lookup);
+void applyTexts(const QList<QWidget *> &windows, const std::function<QString(int)> &lookup);

@@ -20,7 +20,7 @@ std::optional<int> languageNumber(const QString &code)
     return std::nullopt;
 }
 
-LanguageChoice SelectLanguage(const QString &programFolder, const QString &commonDataFolder)
+LanguageChoice selectLanguage(const QString &programFolder, const QString &reportedDataFolder)
 {
     LanguageChoice choice { danish, std::nullopt };
     const QString config = programFilePath(programFolder, QStringLiteral("Config.ini"));
@@ -30,7 +30,7 @@ LanguageChoice SelectLanguage(const QString &programFolder, const QString &commo
             = configFile.readString(QStringLiteral("Version"), QStringLiteral("Version"), {});
         const QString product
             = configFile.readString(QStringLiteral("Version"), QStringLiteral("ProductName"), {});
-        const IniFile sls(CommonDataFolder(commonDataFolder) + QStringLiteral("Sls.ini"));
+        const IniFile sls(commonDataFolder(reportedDataFolder) + QStringLiteral("Sls.ini"));
         choice.code = sls.readString(product + u'-' + version, QStringLiteral("Lang"), danish);
     }
     choice.number = languageNumber(choice.code);

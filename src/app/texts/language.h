@@ -18,4 +18,4 @@ std::optional<int> languageNumber(const QString &code);
 // Config.ini in the program folder names the product and its version; Sls.ini in the common data
 // folder holds the language under "<product>-<version>", key "Lang". Without Config.ini, or when
 // anything fails, the language is "DK".
-LanguageChoice SelectLanguage(const QString &programFolder, const QString &commonDataFolder);
+LanguageChoice selectLanguage(const QString &programFolder, const QString &reportedDataFolder);

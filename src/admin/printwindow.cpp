@@ -1,6 +1,6 @@
-#include "tfrmudskriv.h"
+#include "printwindow.h"
 
-TfrmUdskriv::TfrmUdskriv(QWidget *parent)
+PrintWindow::PrintWindow(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmUdskriv"));

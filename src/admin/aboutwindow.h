@@ -8,12 +8,12 @@
 QString versionLine(const std::optional<QString> &fileVersion);
 
 // The version window: "Planner" and the program's version, with an OK button.
-class TfrmAbout : public QDialog
+class AboutWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TfrmAbout(
+    explicit AboutWindow(
         QWidget *parent = nullptr, const std::optional<QString> &fileVersion = QStringLiteral(MIRVO_VERSION));
 
 protected:

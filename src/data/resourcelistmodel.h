@@ -6,7 +6,7 @@
 
 // The resources, ordered by number, as one model for the resource pickers (model column 0)
 // and the resource register. The rows are a snapshot: reopen() reads them anew.
-class ResourceQuery : public QAbstractTableModel
+class ResourceListModel : public QAbstractTableModel
 {
     Q_OBJECT
 
@@ -14,20 +14,20 @@ public:
     enum Column
     {
         NameColumn = 0, // Navn
-        NumberColumn = 1, // MekKey
+        NumberColumn = 1, // ResourceNumber
         IdColumn = 2, // id
         ColumnCount
     };
 
-    explicit ResourceQuery(QSqlDatabase db, QObject *parent = nullptr);
+    explicit ResourceListModel(QSqlDatabase db, QObject *parent = nullptr);
 
     // Reads every row of Res; throws MirvoError, leaving the model as it was.
     void reopen();
 
     int count() const { return static_cast<int>(m_rows.size()); }
     // The row holding this resource number, -1 when there is none.
-    int rowOfMekKey(int mekKey) const;
-    int mekKeyAt(int row) const;
+    int rowOfResourceNumber(int resourceNumber) const;
+    int resourceNumberAt(int row) const;
     // The row's identity in Res, which stays when the resource is renumbered.
     int idAt(int row) const;
     QString nameAt(int row) const;
@@ -41,7 +41,7 @@ private:
     struct Row
     {
         int id = 0;
-        int mekKey = 0;
+        int resourceNumber = 0;
         QString name;
     };
 

@@ -1,4 +1,4 @@
-#include "tfrmabout.h"
+#include "aboutwindow.h"
 
 #include "platform/windowplacement.h"
 
@@ -16,7 +16,7 @@ QString versionLine(const std::optional<QString> &fileVersion)
     return prefix + *fileVersion;
 }
 
-TfrmAbout::TfrmAbout(QWidget *parent, const std::optional<QString> &fileVersion)
+AboutWindow::AboutWindow(QWidget *parent, const std::optional<QString> &fileVersion)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
@@ -50,7 +50,7 @@ TfrmAbout::TfrmAbout(QWidget *parent, const std::optional<QString> &fileVersion)
     layout->addWidget(ok, 0, Qt::AlignHCenter);
 }
 
-void TfrmAbout::showEvent(QShowEvent *event)
+void AboutWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     centreOnScreen(this);

@@ -15,12 +15,12 @@ class UpDownField;
 // The settings window: the display preferences of Mirvo.ini. Each showing reads the file into
 // the controls; each closing, by "&Luk" or the close box, writes the file and applies the
 // values to the running program. A closing that fails keeps the window open.
-class TfrmIndstillinger : public QDialog
+class SettingsWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    TfrmIndstillinger(const QString &programFolder, DisplaySettingsTarget *target, QWidget *parent = nullptr);
+    SettingsWindow(const QString &programFolder, DisplaySettingsTarget *target, QWidget *parent = nullptr);
 
     // What the controls hold now.
     SettingsFormState formState() const;
@@ -28,17 +28,17 @@ public:
     void done(int result) override;
 
 public slots:
-    void CbAutoBredeClick();
+    void updateWidthFields();
     // The live-update box means something only in shared use.
-    void cbFlerBrugerClick();
+    void updateAutoRefreshBox();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void buildControls();
-    void FormShow();
-    void FormClose();
+    void showStoredSettings();
+    void storeSettings();
     void showState(const SettingsFormState &state);
 
     QString m_programFolder;
@@ -46,16 +46,16 @@ private:
     QString m_folderAtShowing;
 
     QButtonGroup *m_timeUnits = nullptr;
-    QComboBox *CbCalenderStart = nullptr;
-    QComboBox *CbCalenderStop = nullptr;
-    UpDownField *UpDownCellHight = nullptr;
-    QCheckBox *CbAutoBrede = nullptr;
-    UpDownField *UpDownCellBrede = nullptr;
-    UpDownField *UpDownZoom = nullptr;
-    QCheckBox *cbFlerBruger = nullptr;
-    QCheckBox *cbAutoRefresh = nullptr;
-    QCheckBox *cbDragEdit = nullptr;
-    QCheckBox *cbNowLine = nullptr;
-    QCheckBox *cbFindList = nullptr;
-    QLineEdit *eDbPath = nullptr;
+    QComboBox *m_startList = nullptr;
+    QComboBox *m_stopList = nullptr;
+    UpDownField *m_rowHeight = nullptr;
+    QCheckBox *m_autoWidth = nullptr;
+    UpDownField *m_columnWidth = nullptr;
+    UpDownField *m_zoomWidth = nullptr;
+    QCheckBox *m_sharedUse = nullptr;
+    QCheckBox *m_autoRefresh = nullptr;
+    QCheckBox *m_dragEdit = nullptr;
+    QCheckBox *m_nowLine = nullptr;
+    QCheckBox *m_findList = nullptr;
+    QLineEdit *m_databaseFolder = nullptr;
 };

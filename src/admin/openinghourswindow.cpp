@@ -1,4 +1,4 @@
-#include "tfrmarbejdstider.h"
+#include "openinghourswindow.h"
 
 #include "admin/openinghourstarget.h"
 #include "platform/fonts.h"
@@ -62,7 +62,7 @@ constexpr DayLine dayLines[] = {
 
 } // namespace
 
-TfrmArbejdstider::TfrmArbejdstider(
+OpeningHoursWindow::OpeningHoursWindow(
     QSqlDatabase db, const QString &programFolder, OpeningHoursTarget *target, QWidget *parent)
     : QDialog(parent)
     , m_row(db)
@@ -77,7 +77,7 @@ TfrmArbejdstider::TfrmArbejdstider(
     buildControls();
 }
 
-void TfrmArbejdstider::buildControls()
+void OpeningHoursWindow::buildControls()
 {
     auto *group = new QGroupBox(QStringLiteral("Åbnings tider"), this);
     group->setObjectName(QStringLiteral("GroupBox1"));
@@ -96,24 +96,24 @@ void TfrmArbejdstider::buildControls()
         m_fields.append(timeField(group, QString::fromLatin1(line.to), left + 161, top));
     }
 
-    cbUseOpenTimes = new QCheckBox(QStringLiteral("Benyt åbnings tider"), group);
-    cbUseOpenTimes->setObjectName(QStringLiteral("cbUseOpenTimes"));
-    cbUseOpenTimes->setLayoutDirection(Qt::RightToLeft); // caption left of the box
-    cbUseOpenTimes->setGeometry(270, 20 + 3 * 26 + 2, 242, 20);
+    m_useOpeningHours = new QCheckBox(QStringLiteral("Benyt åbnings tider"), group);
+    m_useOpeningHours->setObjectName(QStringLiteral("cbUseOpenTimes"));
+    m_useOpeningHours->setLayoutDirection(Qt::RightToLeft); // caption left of the box
+    m_useOpeningHours->setGeometry(270, 20 + 3 * 26 + 2, 242, 20);
 
     addCloseStrip(this, 133, 528);
 }
 
-void TfrmArbejdstider::showEvent(QShowEvent *event)
+void OpeningHoursWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
     centreOnScreen(this);
-    Messages::guarded([this] { FormShow(); });
+    Messages::guarded([this] { showStoredHours(); });
 }
 
-void TfrmArbejdstider::FormShow()
+void OpeningHoursWindow::showStoredHours()
 {
     const QStringList times = buildTimeList();
     for (QComboBox *field : std::as_const(m_fields)) {
@@ -125,7 +125,7 @@ void TfrmArbejdstider::FormShow()
     // Should the row not be read, empty fields store nothing unless the user types.
     m_storedTexts = fieldTexts();
 
-    const QStringList texts = m_row.read14();
+    const QStringList texts = m_row.readTimes();
     for (int i = 0; i < m_fields.size(); ++i) {
         QComboBox *field = m_fields.at(i);
         // A listed time is also the list's current entry, so the drop-down opens on it.
@@ -134,10 +134,10 @@ void TfrmArbejdstider::FormShow()
     }
     m_storedTexts = fieldTexts();
 
-    cbUseOpenTimes->setChecked(readUseOpeningHours(IniFile(settingsFilePath(m_programFolder))));
+    m_useOpeningHours->setChecked(readUseOpeningHours(IniFile(settingsFilePath(m_programFolder))));
 }
 
-QStringList TfrmArbejdstider::fieldTexts() const
+QStringList OpeningHoursWindow::fieldTexts() const
 {
     QStringList texts;
     for (const QComboBox *field : m_fields)
@@ -145,27 +145,27 @@ QStringList TfrmArbejdstider::fieldTexts() const
     return texts;
 }
 
-void TfrmArbejdstider::FormClose()
+void OpeningHoursWindow::storeHours()
 {
     const QStringList texts = fieldTexts();
     // Unchanged fields are not written, so a change made meanwhile on another workstation stays.
     if (texts != m_storedTexts) {
-        m_row.write14(texts);
+        m_row.writeTimes(texts);
         m_storedTexts = texts;
     }
-    const bool use = cbUseOpenTimes->isChecked();
+    const bool use = m_useOpeningHours->isChecked();
     IniFile(settingsFilePath(m_programFolder))
         .writeBool(SettingsKeys::sectionActiveTime, SettingsKeys::useActiveTime, use);
     if (m_target) {
         m_target->setUseOpeningHours(use);
-        m_target->LoadOpeningHours();
+        m_target->loadOpeningHours();
     }
 }
 
-void TfrmArbejdstider::done(int result)
+void OpeningHoursWindow::done(int result)
 {
     // Both "&Luk" and the close box end here; a failed closing keeps the window open.
-    if (!Messages::guarded([this] { FormClose(); }))
+    if (!Messages::guarded([this] { storeHours(); }))
         return;
     QDialog::done(result);
 }

@@ -19,17 +19,17 @@ class QTableView;
 // With finding on, a search line and a date range above the table narrow it to the matching
 // appointments of every resource, by date and time; Enter or a double click closes the list
 // with that appointment chosen, for the grid to show.
-class TfrmAftaler : public QDialog
+class AppointmentListWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    TfrmAftaler(QSqlDatabase db, const RegionalSettings &regional, QWidget *parent = nullptr);
+    AppointmentListWindow(QSqlDatabase db, const RegionalSettings &regional, QWidget *parent = nullptr);
 
-    // Reads the rows of resources minMek..maxMek and highlights the appointment `key`, the one
+    // Reads the rows of resources firstResource..lastResource and highlights the appointment `key`, the one
     // selected in the grid. Without it no row is highlighted, so "&Slet" deletes nothing until
     // the user picks a row. Throws MirvoError.
-    void open(int minMek, int maxMek, const QString &key = {});
+    void open(int firstResource, int lastResource, const QString &key = {});
 
     // Shows or hides the search line and date range; the next open lists accordingly.
     void setFindEnabled(bool on);
@@ -48,11 +48,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 public slots:
-    void BitBtn2Click();
+    void deleteHighlighted();
 
 signals:
     // The window closed, however it was closed: the grid re-reads.
-    void FormClose();
+    void closed();
 
 private:
     int rowOfKey(const QString &key);
@@ -64,10 +64,10 @@ private:
     AppointmentListModel *m_model;
     RegionalSettings m_regional;
     TextLookup m_texts = builtInText;
-    QTableView *wwDBGrid1;
+    QTableView *m_table;
+    QPushButton *m_closeButton;
+    QPushButton *m_deleteButton;
     FindBar *m_find = nullptr;
     bool m_findEnabled = false;
     std::optional<Appointment> m_chosen;
-    QPushButton *BitBtn1;
-    QPushButton *BitBtn2;
 };

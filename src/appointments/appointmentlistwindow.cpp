@@ -1,4 +1,4 @@
-#include "tfrmaftaler.h"
+#include "appointmentlistwindow.h"
 
 #include "data/appointmentlistmodel.h"
 #include "findbar.h"
@@ -20,7 +20,8 @@ constexpr int columnCharacters[AppointmentListModel::ColumnCount] = { 50, 18, 18
 
 } // namespace
 
-TfrmAftaler::TfrmAftaler(QSqlDatabase db, const RegionalSettings &regional, QWidget *parent)
+AppointmentListWindow::AppointmentListWindow(
+    QSqlDatabase db, const RegionalSettings &regional, QWidget *parent)
     : QDialog(parent)
     , m_model(new AppointmentListModel(db, regional, this))
     , m_regional(regional)
@@ -30,63 +31,63 @@ TfrmAftaler::TfrmAftaler(QSqlDatabase db, const RegionalSettings &regional, QWid
     setFont(dialogFont());
     resize(642, 348);
 
-    auto *Panel2 = new QWidget(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    wwDBGrid1 = new QTableView(Panel2);
-    wwDBGrid1->setObjectName(QStringLiteral("wwDBGrid1"));
-    wwDBGrid1->setModel(m_model);
-    wwDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    wwDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    wwDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    wwDBGrid1->verticalHeader()->hide();
-    wwDBGrid1->verticalHeader()->setDefaultSectionSize(QFontMetrics(wwDBGrid1->font()).height() + 4);
-    wwDBGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    wwDBGrid1->setWordWrap(false);
-    QHeaderView *titles = wwDBGrid1->horizontalHeader();
+    auto *tableArea = new QWidget(this);
+    tableArea->setObjectName(QStringLiteral("Panel2"));
+    m_table = new QTableView(tableArea);
+    m_table->setObjectName(QStringLiteral("wwDBGrid1"));
+    m_table->setModel(m_model);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(QFontMetrics(m_table->font()).height() + 4);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_table->setWordWrap(false);
+    QHeaderView *titles = m_table->horizontalHeader();
     titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     titles->setSectionsClickable(false);
-    const int charWidth = QFontMetrics(wwDBGrid1->font()).horizontalAdvance(QLatin1Char('0'));
+    const int charWidth = QFontMetrics(m_table->font()).horizontalAdvance(QLatin1Char('0'));
     for (int column = 0; column < AppointmentListModel::ColumnCount; ++column)
-        wwDBGrid1->setColumnWidth(column, columnCharacters[column] * charWidth + 4);
-    auto *gridLayout = new QVBoxLayout(Panel2);
+        m_table->setColumnWidth(column, columnCharacters[column] * charWidth + 4);
+    auto *gridLayout = new QVBoxLayout(tableArea);
     gridLayout->setContentsMargins(0, 0, 0, 0);
-    gridLayout->addWidget(wwDBGrid1);
+    gridLayout->addWidget(m_table);
 
-    auto *Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(41);
-    BitBtn1 = new QPushButton(QStringLiteral("&Luk"), Panel1);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(552, 8, 75, 25);
-    BitBtn2 = new QPushButton(QStringLiteral("&Slet"), Panel1);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setGeometry(472, 8, 75, 25);
-    for (QPushButton *b : { BitBtn1, BitBtn2 }) {
+    auto *buttonStrip = new QWidget(this);
+    buttonStrip->setObjectName(QStringLiteral("Panel1"));
+    buttonStrip->setFixedHeight(41);
+    m_closeButton = new QPushButton(QStringLiteral("&Luk"), buttonStrip);
+    m_closeButton->setObjectName(QStringLiteral("BitBtn1"));
+    m_closeButton->setGeometry(552, 8, 75, 25);
+    m_deleteButton = new QPushButton(QStringLiteral("&Slet"), buttonStrip);
+    m_deleteButton->setObjectName(QStringLiteral("BitBtn2"));
+    m_deleteButton->setGeometry(472, 8, 75, 25);
+    for (QPushButton *b : { m_closeButton, m_deleteButton }) {
         b->setFont(pixelFont(QStringLiteral("Arial"), 13, true));
         b->setAutoDefault(false);
     }
-    setTabOrder(BitBtn1, BitBtn2);
+    setTabOrder(m_closeButton, m_deleteButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(Panel2, 1);
-    layout->addWidget(Panel1);
+    layout->addWidget(tableArea, 1);
+    layout->addWidget(buttonStrip);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, Messages::guard([this] { BitBtn2Click(); }));
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_deleteButton, &QPushButton::clicked, this, Messages::guard([this] { deleteHighlighted(); }));
     connect(m_model, &AppointmentListModel::fetchFailed, this,
         [](const QString &text) { Messages::showError(text); });
-    connect(wwDBGrid1, &QAbstractItemView::activated, this, [this](const QModelIndex &index) {
+    connect(m_table, &QAbstractItemView::activated, this, [this](const QModelIndex &index) {
         if (m_findEnabled)
             choose(index.row());
     });
-    connect(m_model, &QAbstractItemModel::modelReset, this, &TfrmAftaler::showCount);
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, &TfrmAftaler::showCount);
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &TfrmAftaler::showCount);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &AppointmentListWindow::showCount);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &AppointmentListWindow::showCount);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &AppointmentListWindow::showCount);
 }
 
-void TfrmAftaler::setFindEnabled(bool on)
+void AppointmentListWindow::setFindEnabled(bool on)
 {
     m_findEnabled = on;
     // Made when first wanted: with finding off the window holds no trace of it.
@@ -103,25 +104,25 @@ void TfrmAftaler::setFindEnabled(bool on)
         m_find->setVisible(on);
 }
 
-void TfrmAftaler::suggestFindDate(const QDate &day)
+void AppointmentListWindow::suggestFindDate(const QDate &day)
 {
     if (m_find)
         m_find->suggestDate(day);
 }
 
-std::optional<Appointment> TfrmAftaler::takeChosen()
+std::optional<Appointment> AppointmentListWindow::takeChosen()
 {
     return std::exchange(m_chosen, std::nullopt);
 }
 
-void TfrmAftaler::applyFilter()
+void AppointmentListWindow::applyFilter()
 {
     m_model->search(m_find->filter());
     if (m_model->rowCount() > 0)
-        wwDBGrid1->setCurrentIndex(m_model->index(0, 0));
+        m_table->setCurrentIndex(m_model->index(0, 0));
 }
 
-void TfrmAftaler::showCount()
+void AppointmentListWindow::showCount()
 {
     if (!m_findEnabled)
         return;
@@ -130,7 +131,7 @@ void TfrmAftaler::showCount()
     m_find->showCount(m_texts(m_model->canFetchMore() ? 89 : 88).arg(rows));
 }
 
-void TfrmAftaler::choose(int row)
+void AppointmentListWindow::choose(int row)
 {
     if (row < 0 || row >= m_model->rowCount())
         return;
@@ -138,7 +139,7 @@ void TfrmAftaler::choose(int row)
     accept();
 }
 
-void TfrmAftaler::open(int minMek, int maxMek, const QString &key)
+void AppointmentListWindow::open(int firstResource, int lastResource, const QString &key)
 {
     m_chosen.reset();
     if (m_findEnabled) {
@@ -147,20 +148,20 @@ void TfrmAftaler::open(int minMek, int maxMek, const QString &key)
         applyFilter();
         for (int row = 0; row < m_model->rowCount(); ++row) {
             if (m_model->keyAt(row) == key)
-                wwDBGrid1->setCurrentIndex(m_model->index(row, 0));
+                m_table->setCurrentIndex(m_model->index(row, 0));
         }
         return;
     }
-    m_model->reopen(minMek, maxMek);
+    m_model->reopen(firstResource, lastResource);
     const int row = rowOfKey(key);
     if (row < 0)
         return;
     const QModelIndex index = m_model->index(row, 0);
-    wwDBGrid1->setCurrentIndex(index);
-    wwDBGrid1->scrollTo(index);
+    m_table->setCurrentIndex(index);
+    m_table->scrollTo(index);
 }
 
-int TfrmAftaler::rowOfKey(const QString &key)
+int AppointmentListWindow::rowOfKey(const QString &key)
 {
     if (key.isEmpty())
         return -1;
@@ -178,15 +179,15 @@ int TfrmAftaler::rowOfKey(const QString &key)
     }
 }
 
-int TfrmAftaler::highlightedRow() const
+int AppointmentListWindow::highlightedRow() const
 {
     // The view may hold a current row that is not highlighted (it takes the first row when it
     // gets the focus); only the row the user sees marked counts.
-    const QModelIndexList rows = wwDBGrid1->selectionModel()->selectedRows();
+    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-void TfrmAftaler::BitBtn2Click()
+void AppointmentListWindow::deleteHighlighted()
 {
     const int row = highlightedRow();
     if (row < 0 || row >= m_model->rowCount())
@@ -195,17 +196,17 @@ void TfrmAftaler::BitBtn2Click()
     // The highlight stays on the row that took the deleted one's place, else the one before.
     const int rows = m_model->rowCount();
     if (rows > 0)
-        wwDBGrid1->setCurrentIndex(m_model->index(qMin(row, rows - 1), 0));
+        m_table->setCurrentIndex(m_model->index(qMin(row, rows - 1), 0));
 }
 
-void TfrmAftaler::showEvent(QShowEvent *event)
+void AppointmentListWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     centreOnScreen(this);
 }
 
-void TfrmAftaler::done(int result)
+void AppointmentListWindow::done(int result)
 {
     QDialog::done(result);
-    emit FormClose();
+    emit closed();
 }

@@ -1,17 +1,17 @@
-#include "resourcequery.h"
+#include "resourcelistmodel.h"
 
 #include "sqlerror.h"
 
 #include <QSqlQuery>
 
-ResourceQuery::ResourceQuery(QSqlDatabase db, QObject *parent)
+ResourceListModel::ResourceListModel(QSqlDatabase db, QObject *parent)
     : QAbstractTableModel(parent)
     , m_db(db)
 {
     setObjectName(QStringLiteral("qMek"));
 }
 
-void ResourceQuery::reopen()
+void ResourceListModel::reopen()
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
@@ -24,41 +24,41 @@ void ResourceQuery::reopen()
     endResetModel();
 }
 
-int ResourceQuery::rowOfMekKey(int mekKey) const
+int ResourceListModel::rowOfResourceNumber(int resourceNumber) const
 {
     for (int i = 0; i < count(); ++i) {
-        if (m_rows.at(i).mekKey == mekKey)
+        if (m_rows.at(i).resourceNumber == resourceNumber)
             return i;
     }
     return -1;
 }
 
-int ResourceQuery::mekKeyAt(int row) const
+int ResourceListModel::resourceNumberAt(int row) const
 {
-    return row >= 0 && row < count() ? m_rows.at(row).mekKey : 0;
+    return row >= 0 && row < count() ? m_rows.at(row).resourceNumber : 0;
 }
 
-int ResourceQuery::idAt(int row) const
+int ResourceListModel::idAt(int row) const
 {
     return row >= 0 && row < count() ? m_rows.at(row).id : 0;
 }
 
-QString ResourceQuery::nameAt(int row) const
+QString ResourceListModel::nameAt(int row) const
 {
     return row >= 0 && row < count() ? m_rows.at(row).name : QString();
 }
 
-int ResourceQuery::rowCount(const QModelIndex &parent) const
+int ResourceListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : count();
 }
 
-int ResourceQuery::columnCount(const QModelIndex &parent) const
+int ResourceListModel::columnCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QVariant ResourceQuery::data(const QModelIndex &index, int role) const
+QVariant ResourceListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= count() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
@@ -67,7 +67,7 @@ QVariant ResourceQuery::data(const QModelIndex &index, int role) const
     case NameColumn:
         return r.name;
     case NumberColumn:
-        return r.mekKey;
+        return r.resourceNumber;
     case IdColumn:
         return r.id;
     default:
@@ -75,7 +75,7 @@ QVariant ResourceQuery::data(const QModelIndex &index, int role) const
     }
 }
 
-QVariant ResourceQuery::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant ResourceListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);

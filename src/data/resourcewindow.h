@@ -4,21 +4,21 @@
 #include <QSqlDatabase>
 
 // The resource window of the loaded appointments: every appointment whose resource number lies
-// in MinMek..MaxMek, both included. The grid and the appointment list read their rows
+// in firstResource..lastResource, both included. The grid and the appointment list read their rows
 // themselves when reopened() tells them the window or the data has changed.
-class AppointmentQuery : public QObject
+class ResourceWindow : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit AppointmentQuery(QSqlDatabase db, QObject *parent = nullptr);
+    explicit ResourceWindow(QSqlDatabase db, QObject *parent = nullptr);
 
     QSqlDatabase database() const { return m_db; }
-    int minMek() const { return m_minMek; }
-    int maxMek() const { return m_maxMek; }
+    int firstResource() const { return m_firstResource; }
+    int lastResource() const { return m_lastResource; }
 
     // Closes, assigns both numbers, opens: the only way the window changes.
-    void reopen(int minMek, int maxMek);
+    void reopen(int firstResource, int lastResource);
     // Opens again with the current numbers, to show what other copies have written.
     void requery();
 
@@ -27,6 +27,6 @@ signals:
 
 private:
     QSqlDatabase m_db;
-    int m_minMek = 0;
-    int m_maxMek = 0;
+    int m_firstResource = 0;
+    int m_lastResource = 0;
 };

@@ -15,12 +15,12 @@ class QComboBox;
 // The opening-hours window: the fourteen opening and closing times of the first Settings row
 // and the switch that makes the grid use them. Every closing, by "&Luk" or the close box,
 // stores; a closing that fails keeps the window open.
-class TfrmArbejdstider : public QDialog
+class OpeningHoursWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    TfrmArbejdstider(
+    OpeningHoursWindow(
         QSqlDatabase db, const QString &programFolder, OpeningHoursTarget *target, QWidget *parent = nullptr);
 
     // The fourteen field texts as typed, Monday's opening time first.
@@ -33,8 +33,8 @@ protected:
 
 private:
     void buildControls();
-    void FormShow();
-    void FormClose();
+    void showStoredHours();
+    void storeHours();
 
     OpeningHoursRow m_row;
     QString m_programFolder;
@@ -43,5 +43,5 @@ private:
     QStringList m_storedTexts;
 
     QList<QComboBox *> m_fields; // CbManFra, CbManTil, ... CbSonTil
-    QCheckBox *cbUseOpenTimes = nullptr;
+    QCheckBox *m_useOpeningHours = nullptr;
 };

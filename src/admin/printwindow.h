@@ -3,10 +3,10 @@
 #include <QDialog>
 
 // An empty window titled "Mirvo", created with the others and never shown.
-class TfrmUdskriv : public QDialog
+class PrintWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TfrmUdskriv(QWidget *parent = nullptr);
+    explicit PrintWindow(QWidget *parent = nullptr);
 };

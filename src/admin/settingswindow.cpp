@@ -1,4 +1,4 @@
-#include "tfrmindstillinger.h"
+#include "settingswindow.h"
 
 #include "admin/displaysettingstarget.h"
 #include "admin/storesettingsform.h"
@@ -63,8 +63,7 @@ QComboBox *timeChoice(QWidget *parent, const QString &name, const QRect &place)
 
 } // namespace
 
-TfrmIndstillinger::TfrmIndstillinger(
-    const QString &programFolder, DisplaySettingsTarget *target, QWidget *parent)
+SettingsWindow::SettingsWindow(const QString &programFolder, DisplaySettingsTarget *target, QWidget *parent)
     : QDialog(parent)
     , m_programFolder(programFolder)
     , m_target(target)
@@ -76,7 +75,7 @@ TfrmIndstillinger::TfrmIndstillinger(
     buildControls();
 }
 
-void TfrmIndstillinger::buildControls()
+void SettingsWindow::buildControls()
 {
     QGroupBox *units
         = frame(this, QStringLiteral("rTidsEnheder"), QStringLiteral("Tidsenhed"), { 8, 8, 209, 66 });
@@ -96,39 +95,39 @@ void TfrmIndstillinger::buildControls()
     QGroupBox *hours = frame(
         this, QStringLiteral("GroupBox1"), QStringLiteral("Kalender start / stop"), { 8, 80, 209, 80 });
     label(hours, QStringLiteral("Label1"), QStringLiteral("Start klokken"), { 10, 22, 90, 16 });
-    CbCalenderStart = timeChoice(hours, QStringLiteral("CbCalenderStart"), { 110, 19, 89, 22 });
+    m_startList = timeChoice(hours, QStringLiteral("CbCalenderStart"), { 110, 19, 89, 22 });
     label(hours, QStringLiteral("Label2"), QStringLiteral("Slut klokken"), { 10, 50, 90, 16 });
-    CbCalenderStop = timeChoice(hours, QStringLiteral("CbCalenderStop"), { 110, 47, 89, 22 });
+    m_stopList = timeChoice(hours, QStringLiteral("CbCalenderStop"), { 110, 47, 89, 22 });
 
     QGroupBox *cells = frame(
         this, QStringLiteral("GroupBox2"), QStringLiteral("Højde og brede på celler"), { 225, 8, 209, 152 });
     label(cells, QStringLiteral("Label3"), QStringLiteral("Højde på celler"), { 10, 24, 110, 16 });
-    UpDownCellHight = new UpDownField(
+    m_rowHeight = new UpDownField(
         QStringLiteral("UpDownCellHight"), QStringLiteral("eCelleHojde"), cellHeightRange, cells);
-    UpDownCellHight->setGeometry(130, 20, 65, 22);
-    CbAutoBrede = captionLeftCheckBox(
+    m_rowHeight->setGeometry(130, 20, 65, 22);
+    m_autoWidth = captionLeftCheckBox(
         cells, QStringLiteral("CbAutoBrede"), QStringLiteral("Auto brede"), { 10, 50, 185, 20 });
     label(cells, QStringLiteral("Label4"), QStringLiteral("Bredde"), { 10, 82, 110, 16 });
-    UpDownCellBrede = new UpDownField(
+    m_columnWidth = new UpDownField(
         QStringLiteral("UpDownCellBrede"), QStringLiteral("eCelleBrede"), cellWidthRange, cells);
-    UpDownCellBrede->setGeometry(130, 78, 65, 22);
+    m_columnWidth->setGeometry(130, 78, 65, 22);
     label(cells, QStringLiteral("Label5"), QStringLiteral("Zoom bredde"), { 10, 112, 110, 16 });
-    UpDownZoom
+    m_zoomWidth
         = new UpDownField(QStringLiteral("UpDownZoom"), QStringLiteral("eZommWidth"), zoomWidthRange, cells);
-    UpDownZoom->setGeometry(130, 108, 65, 22);
-    connect(CbAutoBrede, &QCheckBox::toggled, this, &TfrmIndstillinger::CbAutoBredeClick);
+    m_zoomWidth->setGeometry(130, 108, 65, 22);
+    connect(m_autoWidth, &QCheckBox::toggled, this, &SettingsWindow::updateWidthFields);
 
-    cbFlerBruger = captionLeftCheckBox(
+    m_sharedUse = captionLeftCheckBox(
         this, QStringLiteral("cbFlerBruger"), QStringLiteral("Flerebruger"), { 8, 166, 120, 20 });
-    cbAutoRefresh = captionLeftCheckBox(
+    m_autoRefresh = captionLeftCheckBox(
         this, QStringLiteral("cbAutoRefresh"), QStringLiteral("Opdater automatisk"), { 136, 166, 298, 20 });
-    connect(cbFlerBruger, &QCheckBox::toggled, this, &TfrmIndstillinger::cbFlerBrugerClick);
+    connect(m_sharedUse, &QCheckBox::toggled, this, &SettingsWindow::updateAutoRefreshBox);
 
     label(this, QStringLiteral("Label6"), QStringLiteral("Sti til database"), { 8, 196, 104, 16 });
-    eDbPath = new QLineEdit(this);
-    eDbPath->setObjectName(QStringLiteral("eDbPath"));
-    allowAnyLength(eDbPath);
-    eDbPath->setGeometry(120, 192, 306, 22);
+    m_databaseFolder = new QLineEdit(this);
+    m_databaseFolder->setObjectName(QStringLiteral("eDbPath"));
+    allowAnyLength(m_databaseFolder);
+    m_databaseFolder->setGeometry(120, 192, 306, 22);
 
     // Features beyond the plain planner, each off until the user turns it on.
     QGroupBox *extras = frame(this, QStringLiteral("gbExtra"), QStringLiteral("Ekstra"), { 8, 222, 426, 90 });
@@ -138,32 +137,32 @@ void TfrmIndstillinger::buildControls()
         box->setGeometry(10, 20 + row * 22, 406, 20);
         return box;
     };
-    cbDragEdit = extraBox(QStringLiteral("cbDragEdit"),
+    m_dragEdit = extraBox(QStringLiteral("cbDragEdit"),
         QStringLiteral("Flyt og ændr aftaler med musen, fortryd med Ctrl+Z"), 0);
-    cbNowLine
+    m_nowLine
         = extraBox(QStringLiteral("cbNowLine"), QStringLiteral("Vis klokken nu og en knap til i dag"), 1);
-    cbFindList = extraBox(QStringLiteral("cbFindList"), QStringLiteral("Søgning i aftalelisten"), 2);
+    m_findList = extraBox(QStringLiteral("cbFindList"), QStringLiteral("Søgning i aftalelisten"), 2);
 
     addCloseStrip(this, 318, 442);
 }
 
-void TfrmIndstillinger::showEvent(QShowEvent *event)
+void SettingsWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
     centreOnScreen(this);
-    Messages::guarded([this] { FormShow(); });
+    Messages::guarded([this] { showStoredSettings(); });
 }
 
-void TfrmIndstillinger::FormShow()
+void SettingsWindow::showStoredSettings()
 {
     const IniFile file(settingsFilePath(m_programFolder));
     showState(shownSettings(readSettingsFormValues(file, m_programFolder)));
-    m_folderAtShowing = eDbPath->text().trimmed();
+    m_folderAtShowing = m_databaseFolder->text().trimmed();
 }
 
-void TfrmIndstillinger::showState(const SettingsFormState &state)
+void SettingsWindow::showState(const SettingsFormState &state)
 {
     if (QAbstractButton *choice = m_timeUnits->button(state.timeUnitChoice))
         choice->setChecked(true);
@@ -171,66 +170,66 @@ void TfrmIndstillinger::showState(const SettingsFormState &state)
     // A fresh list each time; filling an empty list selects its first entry, so the position
     // is set afterwards, -1 leaving the list without a selection.
     const QStringList times = buildTimeList();
-    for (QComboBox *list : { CbCalenderStart, CbCalenderStop }) {
+    for (QComboBox *list : { m_startList, m_stopList }) {
         list->clear();
         list->addItems(times);
     }
-    CbCalenderStart->setCurrentIndex(state.startPosition);
-    CbCalenderStop->setCurrentIndex(state.stopPosition);
+    m_startList->setCurrentIndex(state.startPosition);
+    m_stopList->setCurrentIndex(state.stopPosition);
 
-    UpDownCellHight->setValue(state.cellHeight);
-    CbAutoBrede->setChecked(state.autoWidth);
-    UpDownCellBrede->setValue(state.cellWidth);
-    UpDownZoom->setValue(state.zoomWidth);
-    CbAutoBredeClick();
-    eDbPath->setText(state.databaseFolder);
-    cbFlerBruger->setChecked(state.multiUser);
-    cbAutoRefresh->setChecked(state.autoRefresh);
-    cbFlerBrugerClick();
-    cbDragEdit->setChecked(state.extras.dragEdit);
-    cbNowLine->setChecked(state.extras.nowLine);
-    cbFindList->setChecked(state.extras.findList);
+    m_rowHeight->setValue(state.cellHeight);
+    m_autoWidth->setChecked(state.autoWidth);
+    m_columnWidth->setValue(state.cellWidth);
+    m_zoomWidth->setValue(state.zoomWidth);
+    updateWidthFields();
+    m_databaseFolder->setText(state.databaseFolder);
+    m_sharedUse->setChecked(state.multiUser);
+    m_autoRefresh->setChecked(state.autoRefresh);
+    updateAutoRefreshBox();
+    m_dragEdit->setChecked(state.extras.dragEdit);
+    m_nowLine->setChecked(state.extras.nowLine);
+    m_findList->setChecked(state.extras.findList);
 }
 
-SettingsFormState TfrmIndstillinger::formState() const
+SettingsFormState SettingsWindow::formState() const
 {
     SettingsFormState state;
     state.timeUnitChoice = m_timeUnits->checkedId();
-    state.startPosition = CbCalenderStart->currentIndex();
-    state.stopPosition = CbCalenderStop->currentIndex();
-    state.cellHeight = UpDownCellHight->value();
-    state.autoWidth = CbAutoBrede->isChecked();
-    state.cellWidth = UpDownCellBrede->value();
-    state.zoomWidth = UpDownZoom->value();
-    state.multiUser = cbFlerBruger->isChecked();
-    state.autoRefresh = cbAutoRefresh->isChecked();
-    state.extras = { cbDragEdit->isChecked(), cbNowLine->isChecked(), cbFindList->isChecked() };
-    state.databaseFolder = eDbPath->text();
+    state.startPosition = m_startList->currentIndex();
+    state.stopPosition = m_stopList->currentIndex();
+    state.cellHeight = m_rowHeight->value();
+    state.autoWidth = m_autoWidth->isChecked();
+    state.cellWidth = m_columnWidth->value();
+    state.zoomWidth = m_zoomWidth->value();
+    state.multiUser = m_sharedUse->isChecked();
+    state.autoRefresh = m_autoRefresh->isChecked();
+    state.extras = { m_dragEdit->isChecked(), m_nowLine->isChecked(), m_findList->isChecked() };
+    state.databaseFolder = m_databaseFolder->text();
     return state;
 }
 
-void TfrmIndstillinger::CbAutoBredeClick()
+void SettingsWindow::updateWidthFields()
 {
-    const bool fixedWidths = !CbAutoBrede->isChecked();
-    UpDownCellBrede->setEnabled(fixedWidths);
-    UpDownZoom->setEnabled(fixedWidths);
+    const bool fixedWidths = !m_autoWidth->isChecked();
+    m_columnWidth->setEnabled(fixedWidths);
+    m_zoomWidth->setEnabled(fixedWidths);
 }
 
-void TfrmIndstillinger::cbFlerBrugerClick()
+void SettingsWindow::updateAutoRefreshBox()
 {
-    cbAutoRefresh->setEnabled(cbFlerBruger->isChecked());
+    m_autoRefresh->setEnabled(m_sharedUse->isChecked());
 }
 
-void TfrmIndstillinger::FormClose()
+void SettingsWindow::storeSettings()
 {
     IniFile file(settingsFilePath(m_programFolder));
     storeSettingsForm(formState(), m_folderAtShowing, file, *m_target);
 }
 
-void TfrmIndstillinger::done(int result)
+void SettingsWindow::done(int result)
 {
     // Both "&Luk" and the close box end here; a failed closing keeps the window open.
-    if (!Messages::guarded([this] { FormClose(); }))
+    if (!Messages::guarded([this] { storeSettings(); }))
         return;
     QDialog::done(result);
 }
