@@ -6,9 +6,9 @@ class ResourceRegisterTarget
 {
 public:
     virtual ~ResourceRegisterTarget() = default;
-    // After a deletion: re-read resourceWindow and resourceList, fit the shown resource count, check resource
+    // After a deletion: re-read the resource list and the appointments, fit the shown resource count, check resource
     // 0, and fall back to the view without resources when one is left.
     virtual void resourceDeleted() = 0;
-    // After a rename: re-read resourceWindow and resourceList and the grid.
+    // After a rename: re-read the resource list and the grid.
     virtual void systemResourceRenamed() = 0;
 };

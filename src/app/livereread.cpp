@@ -1,28 +1,33 @@
-// Showing other workstations' changes by themselves, in shared use.
+#include "livereread.h"
 
 #include "data/databasewait.h"
 #include "data/resourcelistmodel.h"
-#include "data/resourcewindow.h"
 #include "liverefresh.h"
-#include "mainwindow.h"
-#include "schedule/dayschedulefeed.h"
+#include "plannerdata.h"
 #include "schedule/gridplace.h"
 #include "schedule/plannergrid.h"
+#include "viewdisplay.h"
 
 #include <QApplication>
 
-void MainWindow::setAutoRefresh(bool on)
+LiveReread::LiveReread(ViewDisplay &display, PlannerData &data, PlannerGrid *grid)
+    : m_display(display)
+    , m_data(data)
+    , m_grid(grid)
+    , m_liveRefresh(std::make_unique<LiveRefresh>([this] { return canReread(); }, [this] { reread(); }))
+{ }
+
+LiveReread::~LiveReread() = default;
+
+void LiveReread::setOn(bool on)
 {
-    if (!m_liveRefresh) {
-        m_liveRefresh = new LiveRefresh([this] { return canLiveReread(); }, [this] { liveReread(); }, this);
-    }
     if (on)
-        m_liveRefresh->start(m_connection.database());
+        m_liveRefresh->start(m_data.connection().database());
     else
         m_liveRefresh->stop();
 }
 
-bool MainWindow::canLiveReread() const
+bool LiveReread::canReread() const
 {
     // A modal window (a dialog, a message box, the wait for another workstation) may be
     // working on what the grid shows; an open pop-up list or a drag would lose its place. A
@@ -31,21 +36,14 @@ bool MainWindow::canLiveReread() const
         && !DatabaseWait::isWaiting();
 }
 
-void MainWindow::liveReread()
+void LiveReread::reread()
 {
     // The resources first: one created or renamed elsewhere shows in the picker, which keeps
     // the picked resource, and in the grid's headings.
-    m_resourceList->reopen();
-    ResourceMap map;
-    for (const ResourceMapEntry &e : m_feed->resourceMap().entries()) {
-        const int row = m_resourceList->rowOfResourceNumber(e.resource);
-        map.append(
-            e.resource, e.position, row < 0 ? ResourceMap::unknownName() : m_resourceList->nameAt(row));
-    }
-    if (!(map == m_feed->resourceMap()))
-        m_feed->setResourceMap(map);
+    m_data.resourceList()->reopen();
+    m_display.refreshNames();
 
     const GridPlace place = placeOf(*m_grid);
-    m_resourceWindow->requery();
+    m_display.reread();
     restorePlace(*m_grid, place);
 }

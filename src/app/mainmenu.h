@@ -1,6 +1,6 @@
 #pragma once
 
-#include "menuticks.h"
+#include "schedule/menuticks.h"
 
 #include <QList>
 

@@ -8,39 +8,42 @@
 #include "app/texts/interfacetexts.h"
 #include "app/texts/language.h"
 #include "app/texts/qttranslations.h"
+#include "appointmentcommands.h"
 #include "appointments/appointmentdialog.h"
 #include "appointments/appointmentlistwindow.h"
 #include "bannerpanel.h"
-#include "data/appointmentstore.h"
 #include "data/openinghoursrow.h"
 #include "data/resourcelistmodel.h"
-#include "data/resourcestore.h"
-#include "data/resourcewindow.h"
 #include "databaselocation.h"
-#include "liverefresh.h"
+#include "livereread.h"
+#include "navigationcommands.h"
+#include "plannerdata.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/windowplacement.h"
 #include "rightpanel.h"
 #include "schedule/dayschedulefeed.h"
+#include "schedule/gridprint.h"
 #include "schedule/monthcalendar.h"
 #include "schedule/plannergrid.h"
-#include "schedule/timelist.h"
+#include "schedule/viewrules.h"
 #include "settings/folders.h"
 #include "settings/inifile.h"
 #include "settings/settingsfile.h"
+#include "viewcommands.h"
+#include "viewdisplay.h"
 #include "waitindicator.h"
 
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -84,18 +87,48 @@ MainWindow::MainWindow(const Environment &environment, QWidget *parent)
 
     connect(m_menu.Exit1, &QAction::triggered, qApp, &QApplication::quit);
     resize(1000, 760);
+
+    m_data = std::make_unique<PlannerData>(m_grid);
+    m_display = std::make_unique<ViewDisplay>(m_grid, *m_data, m_menu,
+        QList<QWidget *> {
+            m_resourcePicker, m_resourceGroup, m_previousResourcesButton, m_nextResourcesButton });
+    m_viewCommands = std::make_unique<ViewCommands>(*m_display, *m_data, m_grid);
+    m_navigation = std::make_unique<NavigationCommands>(*m_display, *m_data,
+        NavigationCommands::Calendars { m_calendar1, m_calendar2, m_calendar3 }, m_resourcePicker,
+        [this] { applyTimeLayout(); });
+    m_liveReread = std::make_unique<LiveReread>(*m_display, *m_data, m_grid);
 }
 
 MainWindow::~MainWindow()
 {
     DatabaseWait::removeIndicator(this);
-    // Everything that holds the connection goes before the connection itself.
-    for (QObject *holder : std::initializer_list<QObject *> { m_liveRefresh, m_resourceRegister,
-             m_appointmentList, m_openingHoursWindow, m_settingsWindow, m_appointmentDialog, m_feed,
-             m_resourceWindow, m_resourceList })
-        delete holder;
-    m_appointments.reset();
-    m_resources.reset();
+    // The other windows hold the connection too: they go before the data (a member) does.
+    qDeleteAll(findChildren<QDialog *>(Qt::FindDirectChildrenOnly));
+}
+
+const PlannerView &MainWindow::view() const
+{
+    return m_display->view();
+}
+
+LiveRefresh *MainWindow::liveRefresh() const
+{
+    return m_liveReread->liveRefresh();
+}
+
+DayScheduleFeed *MainWindow::feed() const
+{
+    return m_data->feed();
+}
+
+ResourceListModel *MainWindow::resourceList() const
+{
+    return m_data->resourceList();
+}
+
+Connection &MainWindow::connection() const
+{
+    return m_data->connection();
 }
 
 void MainWindow::buildTopBar()
@@ -145,8 +178,6 @@ void MainWindow::buildBody()
     m_grid = new PlannerGrid(m_gridArea);
     m_grid->setRegionalSettings(m_environment.regional);
     m_gridArea->layout()->addWidget(m_grid);
-    m_feed = new DayScheduleFeed(m_grid, this);
-    m_feed->setObjectName(QStringLiteral("dbDayScr"));
 
     m_rightPanel = new RightPanel(this);
     m_calendar1 = new MonthCalendar(m_environment.regional.locale, true, m_rightPanel);
@@ -179,66 +210,77 @@ void MainWindow::buildBody()
 
 void MainWindow::connectCommands()
 {
-    // Every command, and every reaction to a signal, runs through Messages::guard: a database
-    // error shows in the error box and stops the command there; the program goes on.
-    using Messages::guard;
+    ViewCommands *view = m_viewCommands.get();
+    NavigationCommands *navigation = m_navigation.get();
     // A radio item's click ticks it at once; the command decides the tick itself.
-    const auto viewCommand = [this](auto handler) {
-        return guard([this, handler] {
-            m_menu.showTicks(m_ticks);
-            handler();
-        });
+    const auto viewCommand = [this](auto command) {
+        return [this, command] {
+            m_display->showTicks();
+            command();
+        };
     };
-    connect(
-        m_menu.VisMode[0], &QAction::triggered, this, viewCommand([this] { showDaysWithoutResources(); }));
-    connect(m_menu.VisMode[1], &QAction::triggered, this, viewCommand([this] { showDaysPerResource(); }));
-    connect(m_menu.VisMode[2], &QAction::triggered, this, viewCommand([this] { showResourcesPerDay(); }));
-    for (QAction *item : m_menu.Days)
-        connect(item, &QAction::triggered, this, viewCommand([this, item] { setDayCount(item); }));
-    for (QAction *item : m_menu.Resources)
-        connect(item, &QAction::triggered, this, viewCommand([this, item] { setResourceCount(item); }));
-    connect(m_menu.Aftaler1, &QAction::triggered, this, guard([this] { openAppointmentList(); }));
-    connect(m_menu.Udskriv1, &QAction::triggered, this, guard([this] { printSchedule(); }));
+    onSignal(
+        m_menu.VisMode[0], &QAction::triggered, viewCommand([view] { view->showDaysWithoutResources(); }));
+    onSignal(m_menu.VisMode[1], &QAction::triggered, viewCommand([view] { view->showDaysPerResource(); }));
+    onSignal(m_menu.VisMode[2], &QAction::triggered, viewCommand([view] { view->showResourcesPerDay(); }));
+    for (int i = 0; i < m_menu.Days.size(); ++i)
+        onSignal(m_menu.Days[i], &QAction::triggered, viewCommand([view, i] { view->setDayCount(i + 1); }));
+    for (int i = 0; i < m_menu.Resources.size(); ++i)
+        onSignal(m_menu.Resources[i], &QAction::triggered,
+            viewCommand([view, i] { view->setResourceCount(i + 1); }));
+    onSignal(m_menu.Udskriv1, &QAction::triggered, [this] { printSchedule(); });
 
-    connect(m_createEditButton, &QPushButton::clicked, this, guard([this] { createOrEditAppointment(); }));
-    connect(m_deleteButton, &QPushButton::clicked, this, guard([this] { deleteAppointment(); }));
-    connect(m_rereadButton, &QPushButton::clicked, this, guard([this] { rereadAppointments(); }));
-    connect(m_zoomButton, &QToolButton::clicked, this, guard([this] { zoomSelectedColumn(); }));
-    connect(m_unzoomButton, &QToolButton::clicked, this, guard([this] { unzoomSelectedColumn(); }));
-    connect(m_previousResourcesButton, &QPushButton::clicked, this, guard([this] { previousResources(); }));
-    connect(m_nextResourcesButton, &QPushButton::clicked, this, guard([this] { nextResources(); }));
-    connect(m_resourcePicker, &QComboBox::activated, this,
-        guard([this](int row) { setPickerValue(m_resourceList->resourceNumberAt(row)); }));
-    connect(m_resourceList, &QAbstractItemModel::modelReset, this, guard([this] { restorePicker(); }));
-
-    connect(m_grid, &PlannerGrid::plannerRightClick, this, guard([this] { createOrEditAppointment(); }));
-    connect(m_grid, &PlannerGrid::itemRightClick, this,
-        guard([this](const QString &key) { editAppointment(key); }));
-    connect(m_grid, &PlannerGrid::cellDoubleClicked, this, guard([this] { createOrEditAppointment(); }));
-    connect(m_grid, &PlannerGrid::itemDoubleClicked, this,
-        guard([this](const QString &key) { editAppointment(key); }));
-    connect(m_grid, &PlannerGrid::plannerNext, this, guard([this] { dayStepped(); }));
-    connect(m_grid, &PlannerGrid::plannerPrevious, this, guard([this] { dayStepped(); }));
-    connect(m_feed, &DayScheduleFeed::itemsRead, this, guard([this] { applyTimeLayout(); }));
+    onSignal(m_rereadButton, &QPushButton::clicked, [view] { view->rereadAppointments(); });
+    onSignal(m_zoomButton, &QToolButton::clicked, [view] { view->zoomSelectedColumn(); });
+    onSignal(m_unzoomButton, &QToolButton::clicked, [view] { view->unzoomSelectedColumn(); });
+    onSignal(
+        m_previousResourcesButton, &QPushButton::clicked, [navigation] { navigation->previousResources(); });
+    onSignal(m_nextResourcesButton, &QPushButton::clicked, [navigation] { navigation->nextResources(); });
+    onSignal(m_resourcePicker, &QComboBox::activated,
+        [this, navigation](int row) { navigation->setPickerValue(resourceList()->resourceNumberAt(row)); });
+    onSignal(resourceList(), &QAbstractItemModel::modelReset, [navigation] { navigation->restorePicker(); });
+    onSignal(m_grid, &PlannerGrid::plannerNext, [navigation] { navigation->dayStepped(1); });
+    onSignal(m_grid, &PlannerGrid::plannerPrevious, [navigation] { navigation->dayStepped(-1); });
+    onSignal(feed(), &DayScheduleFeed::itemsRead, [this] { applyTimeLayout(); });
 
     for (MonthCalendar *calendar : { m_calendar1, m_calendar2, m_calendar3 }) {
-        connect(calendar, &MonthCalendar::dayPicked, this, guard([this, calendar](const QDate &date) {
-            markPickedCalendar(calendar);
-            showDay(date);
-        }));
+        onSignal(calendar, &MonthCalendar::dayPicked,
+            [navigation, calendar](const QDate &date) { navigation->pickDay(calendar, date); });
     }
-    connect(m_calendar1, &MonthCalendar::monthBrowsed, this,
-        guard([this](int year, int month) { followFirstCalendar(year, month); }));
+    onSignal(m_calendar1, &MonthCalendar::monthBrowsed,
+        [navigation](int year, int month) { navigation->followFirstCalendar(year, month); });
+}
+
+void MainWindow::connectWindowCommands()
+{
+    AppointmentCommands *appointments = m_appointmentCommands.get();
+    onSignal(m_menu.Aftaler1, &QAction::triggered, [appointments] { appointments->openAppointmentList(); });
+    onSignal(m_createEditButton, &QPushButton::clicked,
+        [appointments] { appointments->createOrEditAppointment(); });
+    onSignal(m_deleteButton, &QPushButton::clicked, [appointments] { appointments->deleteAppointment(); });
+    onSignal(
+        m_grid, &PlannerGrid::plannerRightClick, [appointments] { appointments->createOrEditAppointment(); });
+    onSignal(m_grid, &PlannerGrid::itemRightClick,
+        [appointments](const QString &key) { appointments->editAppointment(key); });
+    onSignal(
+        m_grid, &PlannerGrid::cellDoubleClicked, [appointments] { appointments->createOrEditAppointment(); });
+    onSignal(m_grid, &PlannerGrid::itemDoubleClicked,
+        [appointments](const QString &key) { appointments->editAppointment(key); });
+    onSignal(m_appointmentList, &AppointmentListWindow::closed, [this] { m_display->reread(); });
+
+    onSignal(m_menu.About1, &QAction::triggered, [this] { m_aboutWindow->exec(); });
+    onSignal(m_menu.Arbejdstider1, &QAction::triggered, [this] { openOpeningHours(); });
+    onSignal(m_menu.Kartotek1, &QAction::triggered, [this] { m_navigation->openResourceRegister(); });
+    onSignal(m_menu.Indstillinger1, &QAction::triggered, [this] { m_settingsWindow->exec(); });
 }
 
 void MainWindow::selectLanguage()
 {
     const LanguageChoice choice
         = ::selectLanguage(m_environment.programFolder, m_environment.commonDataFolder);
-    m_languageCode = choice.code;
     m_languageNumber = choice.number;
     // Qt's own texts (message box buttons, print dialog) follow before any window shows.
-    installQtTranslations(m_languageCode);
+    installQtTranslations(choice.code);
 }
 
 bool MainWindow::openDatabase()
@@ -248,7 +290,6 @@ bool MainWindow::openDatabase()
     const QDate today = m_environment.today();
     for (MonthCalendar *c : { m_calendar1, m_calendar2, m_calendar3 })
         c->setToday(today);
-    m_timeList = buildTimeList();
     m_calendar1->setDate(today);
     m_calendar2->setDate(today.addMonths(1));
     m_calendar3->setDate(today.addMonths(2));
@@ -265,58 +306,47 @@ bool MainWindow::openDatabase()
     }
     try {
         if (server.isEmpty())
-            m_connection.openSqliteFile(m_databasePath);
+            connection().openSqliteFile(m_databasePath);
         else
-            m_connection.openServer(server);
-        m_texts.open(m_connection.database(), m_languageNumber);
+            connection().openServer(server);
+        m_texts.open(connection().database(), m_languageNumber);
     } catch (const MirvoError &e) {
         Messages::show(QStringLiteral("Conection to database failed !"), e.message());
         return false;
     }
     WaitIndicator::install(this, [this](int number) { return lookupText(number); });
     return Messages::guarded([&] {
-        const QSqlDatabase db = m_connection.database();
-        m_appointments = std::make_unique<AppointmentStore>(db);
-        m_resources = std::make_unique<ResourceStore>(db);
-        m_resourceWindow = new ResourceWindow(db, this);
-        m_resourceList = new ResourceListModel(db, this);
-        connect(m_resourceWindow, &ResourceWindow::reopened, this,
-            Messages::guard([this] { followResourceWindow(); }));
-        m_resourcePicker->setModel(m_resourceList);
+        m_data->open();
+        m_resourcePicker->setModel(resourceList());
         m_resourcePicker->setModelColumn(ResourceListModel::NameColumn);
-
-        m_feed->setDatabase(db);
-        m_feed->setResourceMap(ResourceMap());
-        m_grid->setNumberOfDays(5);
-        m_resourceWindow->reopen(0, 0);
-        m_resourceList->reopen();
-        m_grid->setDay(today);
-        setPickerValue(m_resourceList->count() > 0 ? m_resourceList->resourceNumberAt(0) : 0);
+        resourceList()->reopen();
+        m_display->start(startView(today));
+        m_navigation->setPickerValue(resourceList()->count() > 0 ? resourceList()->resourceNumberAt(0) : 0);
         connectCommands();
     });
 }
 
 void MainWindow::createWindows()
 {
-    using Messages::guard;
-    m_resourceRegister = new ResourceRegisterWindow(m_resourceList, m_resources.get(), this, this);
-    m_appointmentList = new AppointmentListWindow(m_connection.database(), m_environment.regional, this);
-    m_appointmentList->setTextLookup([this](int number) { return lookupText(number); });
-    m_resourceRegister->setTextLookup([this](int number) { return lookupText(number); });
-    connect(m_appointmentList, &AppointmentListWindow::closed, this, guard([this] {
-        m_resourceWindow->reopen(m_resourceWindow->firstResource(), m_resourceWindow->lastResource());
-    }));
-    m_openingHoursWindow
-        = new OpeningHoursWindow(m_connection.database(), m_environment.programFolder, this, this);
+    const auto lookup = [this](int number) { return lookupText(number); };
+    const QSqlDatabase db = connection().database();
+    m_resourceRegister = new ResourceRegisterWindow(resourceList(), &m_data->resources(), this, this);
+    m_resourceRegister->setTextLookup(lookup);
+    m_navigation->setResourceRegister(m_resourceRegister);
+    m_appointmentList = new AppointmentListWindow(db, m_environment.regional, this);
+    m_appointmentList->setTextLookup(lookup);
+    m_openingHoursWindow = new OpeningHoursWindow(db, m_environment.programFolder, this, this);
     m_settingsWindow = new SettingsWindow(m_environment.programFolder, this, this);
     m_printWindow = new PrintWindow(this);
     m_appointmentDialog = new AppointmentDialog(m_environment.regional, this);
-    m_appointmentDialog->setResourceModel(m_resourceList);
+    m_appointmentDialog->setResourceModel(resourceList());
     m_aboutWindow = new AboutWindow(this);
-    connect(m_menu.About1, &QAction::triggered, this, guard([this] { m_aboutWindow->exec(); }));
-    connect(m_menu.Arbejdstider1, &QAction::triggered, this, guard([this] { openOpeningHours(); }));
-    connect(m_menu.Kartotek1, &QAction::triggered, this, guard([this] { openResourceRegister(); }));
-    connect(m_menu.Indstillinger1, &QAction::triggered, this, guard([this] { m_settingsWindow->exec(); }));
+    m_appointmentCommands = std::make_unique<AppointmentCommands>(*m_display, *m_data, m_grid,
+        AppointmentCommands::Windows { m_appointmentDialog, m_appointmentList, this }, m_environment.regional,
+        lookup);
+    m_appointmentCommands->setShowInView(
+        [this](int resource, const QDate &date) { m_navigation->showInView(resource, date); });
+    connectWindowCommands();
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -358,4 +388,76 @@ void MainWindow::applyPreferences()
     loadOpeningHours();
     applyTimeLayout();
     rereadGrid();
+}
+
+void MainWindow::rereadGrid()
+{
+    m_display->rereadGrid();
+}
+
+void MainWindow::resourceDeleted()
+{
+    m_navigation->resourceDeleted();
+}
+
+void MainWindow::systemResourceRenamed()
+{
+    m_navigation->systemResourceRenamed();
+}
+
+void MainWindow::setAutoRefresh(bool on)
+{
+    m_liveReread->setOn(on);
+}
+
+void MainWindow::loadOpeningHours()
+{
+    m_openingHours
+        = ::loadOpeningHours(OpeningHoursRow(connection().database()).readTimes(), m_useOpeningHours);
+}
+
+void MainWindow::applyTimeLayout()
+{
+    m_grid->applyTimeLayout(TimeSettings { m_timeUnit, m_startSlot, m_stopSlot }, m_openingHours);
+}
+
+void MainWindow::setDisplayScale(int pixels)
+{
+    m_grid->setDisplayScale(pixels);
+}
+
+void MainWindow::setZoomButtonsVisible(bool visible)
+{
+    m_zoomButton->setVisible(visible);
+    m_unzoomButton->setVisible(visible);
+}
+
+void MainWindow::setColumnWidths(int positionWidth, int positionZoomWidth)
+{
+    m_grid->setFixedColumnWidth(positionWidth);
+    m_grid->setZoomedColumnWidth(positionZoomWidth);
+}
+
+void MainWindow::setRefreshButtonVisible(bool visible)
+{
+    m_rereadButton->setVisible(visible);
+}
+
+void MainWindow::setExtraFeatures(const ExtraFeatures &extras)
+{
+    m_extras = extras;
+    m_appointmentList->setFindEnabled(extras.findList);
+}
+
+void MainWindow::openOpeningHours()
+{
+    m_openingHoursWindow->exec();
+    applyTimeLayout();
+}
+
+void MainWindow::printSchedule()
+{
+    QPrinter printer(QPrinter::ScreenResolution);
+    m_defaultPrinter(printer);
+    printGrid(*m_grid, printer);
 }

@@ -1,37 +1,34 @@
-// The main window brings an appointment found in the appointment list into the grid.
+// Bringing an appointment found in the appointment list into the grid's view.
 
-#include "data/appointment.h"
-#include "data/resourcewindow.h"
-#include "mainwindow.h"
+#include "navigationcommands.h"
+#include "plannerdata.h"
 #include "schedule/monthcalendar.h"
-#include "schedule/plannergrid.h"
 #include "schedule/resourcepaging.h"
+#include "viewdisplay.h"
 
-void MainWindow::showAppointment(const Appointment &appointment)
+void NavigationCommands::showInView(int resource, const QDate &date)
 {
-    const ResourcePage window { m_resourceWindow->firstResource(), m_resourceWindow->lastResource() };
-    if (appointment.mek < window.firstResource || appointment.mek > window.lastResource) {
-        if (m_grid->mode() == ViewMode::days) {
+    const PlannerView &view = m_display.view();
+    if (resource < view.firstResource || resource > view.lastResource) {
+        if (view.mode == ViewMode::days) {
             // Without resource columns the grid shows the window's resources together; picking
-            // the appointment's resource is what brings it in, as the picker would.
-            setPickerValue(appointment.mek);
-            if (m_resourceWindow->firstResource() != appointment.mek)
+            // the resource is what brings it in, as the picker would.
+            setPickerValue(resource);
+            if (m_display.view().firstResource != resource)
                 showPickedResource();
         } else {
-            const ResourceBounds b = readResourceBounds();
-            if (const std::optional<ResourcePage> page = pageShowing(
-                    appointment.mek, window, shownResourceCount(), b.lowestResource, b.highestResource)) {
-                m_resourceWindow->reopen(page->firstResource, page->lastResource);
-                rebuildResourceMap();
+            const ResourceFacts facts = m_data.readResourceFacts();
+            if (const std::optional<ResourcePage> page
+                = pageShowing(resource, { view.firstResource, view.lastResource }, view.shownResourceCount(),
+                    facts.lowestResource, facts.highestResource)) {
+                ViewStep step { view };
+                step.view.firstResource = page->firstResource;
+                step.view.lastResource = page->lastResource;
+                m_display.show(step);
             }
         }
     }
-    const QDate date = appointment.start.date();
-    m_calendar1->setDate(date);
+    m_calendars.first->setDate(date);
     followFirstCalendar(date.year(), date.month());
-    markPickedCalendar(m_calendar1);
-    m_grid->setDay(date);
-    m_grid->unselectAll();
-    if (m_grid->selectItem(appointment.key))
-        m_grid->revealSelection();
+    pickDay(m_calendars.first, date);
 }

@@ -1,7 +1,6 @@
 #include "appointments/appointmentdialog.h"
 #include "appointments/appointmentlistwindow.h"
 #include "data/appointmentlistmodel.h"
-#include "data/resourcewindow.h"
 #include "runningprogram.h"
 #include "schedule/plannergrid.h"
 #include "testsupport/messagerecorder.h"

@@ -1,8 +1,8 @@
 #include "appointments/appointmentlistwindow.h"
 #include "data/appointmentlistmodel.h"
-#include "data/resourcewindow.h"
 #include "runningprogram.h"
 #include "schedule/plannergrid.h"
+#include "schedule/plannerview.h"
 #include "testsupport/messagerecorder.h"
 
 #include <QCheckBox>
@@ -177,8 +177,8 @@ private slots:
 
         // THEN the list closed, and the grid shows its date and resource with it selected
         QCOMPARE(program.grid().day(), date);
-        QCOMPARE(program.window().resourceWindow()->firstResource(), minMek);
-        QCOMPARE(program.window().resourceWindow()->lastResource(), maxMek);
+        QCOMPARE(program.window().view().firstResource, minMek);
+        QCOMPARE(program.window().view().lastResource, maxMek);
         const std::optional<AppointmentItem> selected = program.grid().selectedItem();
         QVERIFY(selected);
         QCOMPARE(selected->key, key);

@@ -2,6 +2,7 @@
 // saves shows in the other by itself, within a second, without losing the user's place.
 #include "app/liverefresh.h"
 #include "app/mainwindow.h"
+#include "app/viewcommands.h"
 #include "data/appointmentstore.h"
 #include "data/connection.h"
 #include "data/resourcelistmodel.h"
@@ -295,7 +296,7 @@ private slots:
         QTest::qWait(5 * LiveRefresh::intervalMs);
         QCOMPARE(TwoDesks::shown(*desks.b), QStringList());
         // "O&pdater" still shows it, as it always did.
-        desks.b->rereadAppointments();
+        desks.b->viewCommands().rereadAppointments();
         QCOMPARE(TwoDesks::shown(*desks.b), QStringList { "Stille" });
     }
 };

@@ -1,5 +1,6 @@
 #include "data/resourcelistmodel.h"
-#include "data/resourcewindow.h"
+#include "app/navigationcommands.h"
+#include "app/viewdisplay.h"
 #include "runningprogram.h"
 #include "schedule/monthcalendar.h"
 #include "schedule/plannergrid.h"
@@ -20,8 +21,8 @@ namespace {
 
 QString windowText(RunningProgram &program)
 {
-    const ResourceWindow *q = program.window().resourceWindow();
-    return QStringLiteral("%1..%2").arg(q->firstResource()).arg(q->lastResource());
+    const PlannerView &q = program.window().view();
+    return QStringLiteral("%1..%2").arg(q.firstResource).arg(q.lastResource);
 }
 
 MonthCalendar *calendar(RunningProgram &program, int number)
@@ -320,8 +321,10 @@ private slots:
         RunningProgram program(3);
         QVERIFY(program.started());
         program.click(QStringLiteral("VisRes2"));
-        program.window().resourceWindow()->reopen(1, 2);
-        program.window().rebuildResourceMap();
+        PlannerView view = program.window().view();
+        view.firstResource = 1;
+        view.lastResource = 2;
+        program.window().display().show(ViewStep { view });
 
         program.click(QStringLiteral("bMekTilbage"));
 
@@ -398,7 +401,7 @@ private slots:
         QCOMPARE(program.grid().mode(), modeBefore);
         QCOMPARE(int(program.grid().mode()) + 1, mode);
         QVERIFY(program.action(QStringLiteral("VisRes1"))->isChecked());
-        QCOMPARE(program.window().shownResourceCount(), 1);
+        QCOMPARE(program.window().view().shownResourceCount(), 1);
         QCOMPARE(program.columnHeadings(), columnHeadings);
         QCOMPARE(program.groupHeadings(), groupHeadings);
         QCOMPARE(program.shownBlocks(), QStringList { "Carl's@0" });
@@ -433,7 +436,7 @@ private slots:
         QVERIFY(program.started());
         QCOMPARE(program.window().resourceList()->rowOfResourceNumber(0), -1);
 
-        program.window().checkSystemResource();
+        program.window().navigation().checkSystemResource();
 
         QCOMPARE(recorder.texts(), (QStringList { "No default found ", "Default added" }));
         QSqlQuery q(program.otherCopy());
@@ -463,7 +466,7 @@ private slots:
         RunningProgram program(resources);
         QVERIFY(program.started());
 
-        program.window().checkSystemResource();
+        program.window().navigation().checkSystemResource();
 
         QCOMPARE(int(program.grid().mode()) + 1, mode);
         QVERIFY(program.action(QStringLiteral("VisMode%1").arg(mode))->isChecked());

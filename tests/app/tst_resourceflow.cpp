@@ -4,7 +4,7 @@
 #include "data/appointmentstore.h"
 #include "data/resourcelistmodel.h"
 #include "data/resourcestore.h"
-#include "data/resourcewindow.h"
+#include "schedule/plannerview.h"
 #include "schedule/plannergrid.h"
 #include "testsupport/messagerecorder.h"
 #include "testsupport/testdatabase.h"
@@ -185,13 +185,13 @@ private slots:
         auto *picker = planner.window->findChild<QComboBox *>("DbMekLookUp");
         picker->setCurrentIndex(3);
         emit picker->activated(3);
-        QCOMPARE(planner.window->resourceWindow()->firstResource(), 3);
+        QCOMPARE(planner.window->view().firstResource, 3);
 
         planner.inRegister([](QDialog *) {});
 
         QCOMPARE(picker->currentText(), QStringLiteral("System"));
-        QCOMPARE(planner.window->resourceWindow()->firstResource(), 0);
-        QCOMPARE(planner.window->resourceWindow()->lastResource(), 0);
+        QCOMPARE(planner.window->view().firstResource, 0);
+        QCOMPARE(planner.window->view().lastResource, 0);
         QVERIFY(planner.ticked("VisRes1"));
     }
 };

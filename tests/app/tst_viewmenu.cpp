@@ -1,5 +1,5 @@
 #include "data/resourcestore.h"
-#include "data/resourcewindow.h"
+#include "app/viewdisplay.h"
 #include "runningprogram.h"
 #include "schedule/plannergrid.h"
 #include "testsupport/messagerecorder.h"
@@ -54,8 +54,8 @@ QString ticked(RunningProgram &program, const QString &prefix, int items)
 
 QString windowText(RunningProgram &program)
 {
-    const ResourceWindow *q = program.window().resourceWindow();
-    return QStringLiteral("%1..%2").arg(q->firstResource()).arg(q->lastResource());
+    const PlannerView &q = program.window().view();
+    return QStringLiteral("%1..%2").arg(q.firstResource).arg(q.lastResource);
 }
 
 int modeNumber(ViewMode mode)
@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(ticked(program, QStringLiteral("VisMode"), 3), QStringLiteral("VisMode%1").arg(mode));
         QCOMPARE(ticked(program, QStringLiteral("N"), 7), dayItemName(days));
         QCOMPARE(ticked(program, QStringLiteral("VisRes"), 5), QStringLiteral("VisRes%1").arg(shown));
-        QCOMPARE(program.window().shownResourceCount(), shown);
+        QCOMPARE(program.window().view().shownResourceCount(), shown);
         QCOMPARE(windowText(program), window);
         QCOMPARE(resourceControlsEnabled(program, enabled), QStringList());
         QCOMPARE(program.columnHeadings(), columnHeadings);

@@ -1,13 +1,11 @@
 #include "data/appointmentlistmodel.h"
 #include "data/appointmentstore.h"
 #include "data/connection.h"
-#include "data/resourcewindow.h"
 #include "platform/guid.h"
 #include "platform/regionalsettings.h"
 #include "testsupport/testdatabase.h"
 
 #include <QSet>
-#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -46,25 +44,6 @@ class TestAppointmentList : public QObject
 
 private slots:
     void initTestCase() { MIRVO_REQUIRE_TEST_ENGINE(); }
-
-    void queryEmitsReopenedWithItsNewWindow()
-    {
-        TestDatabase file;
-        Connection c;
-        file.open(c);
-        ResourceWindow query(c.database());
-        QCOMPARE(query.objectName(), QStringLiteral("qAftaler"));
-        QCOMPARE(query.firstResource(), 0);
-        QCOMPARE(query.lastResource(), 0);
-        QSignalSpy spy(&query, &ResourceWindow::reopened);
-        query.reopen(3, 5);
-        QCOMPARE(spy.count(), 1);
-        QCOMPARE(query.firstResource(), 3);
-        QCOMPARE(query.lastResource(), 5);
-        query.requery();
-        QCOMPARE(spy.count(), 2);
-        QCOMPARE(query.lastResource(), 5);
-    }
 
     void listReadsPagesAsTheViewAsks()
     {

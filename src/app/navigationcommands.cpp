@@ -1,0 +1,117 @@
+#include "navigationcommands.h"
+
+#include "admin/resourceregisterwindow.h"
+#include "data/resourcelistmodel.h"
+#include "data/resourcestore.h"
+#include "plannerdata.h"
+#include "platform/messages.h"
+#include "schedule/monthcalendar.h"
+#include "schedule/viewrules.h"
+#include "viewdisplay.h"
+
+#include <QComboBox>
+
+NavigationCommands::NavigationCommands(ViewDisplay &display, PlannerData &data, Calendars calendars,
+    QComboBox *picker, std::function<void()> afterDayStep)
+    : m_display(display)
+    , m_data(data)
+    , m_calendars(calendars)
+    , m_picker(picker)
+    , m_afterDayStep(std::move(afterDayStep))
+{ }
+
+void NavigationCommands::pickDay(MonthCalendar *calendar, const QDate &date)
+{
+    for (MonthCalendar *c : { m_calendars.first, m_calendars.second, m_calendars.third })
+        c->setSelectionShown(c == calendar);
+    m_display.show(showDay(m_display.view(), date));
+}
+
+void NavigationCommands::followFirstCalendar(int year, int month)
+{
+    const FollowingMonths months = followingMonths(m_calendars.first->date(), year, month);
+    m_calendars.second->setDate(months.second);
+    m_calendars.third->setDate(months.third);
+}
+
+void NavigationCommands::dayStepped(int days)
+{
+    // The grid has moved its first day already; the view follows it.
+    m_display.show(stepDay(m_display.view(), days));
+    m_afterDayStep();
+}
+
+void NavigationCommands::previousResources()
+{
+    m_display.show(::previousResources(m_display.view(), m_data.readResourceFacts()));
+}
+
+void NavigationCommands::nextResources()
+{
+    m_display.show(::nextResources(m_display.view(), m_data.readResourceFacts()));
+}
+
+void NavigationCommands::setPickerValue(int resourceNumber)
+{
+    m_pickerResourceNumber = resourceNumber;
+    m_picker->setCurrentIndex(m_data.resourceList()->rowOfResourceNumber(resourceNumber));
+    if (m_picker->currentText() == m_pickerText)
+        return;
+    m_pickerText = m_picker->currentText();
+    showPickedResource();
+}
+
+void NavigationCommands::restorePicker()
+{
+    m_picker->setCurrentIndex(m_data.resourceList()->rowOfResourceNumber(m_pickerResourceNumber));
+}
+
+void NavigationCommands::showPickedResource()
+{
+    if (m_picker->currentText().isEmpty())
+        return;
+    const ResourceListModel *list = m_data.resourceList();
+    const int row = list->rowOfResourceNumber(m_pickerResourceNumber);
+    if (row < 0)
+        return;
+    m_display.show(pickResource(m_display.view(), list->resourceNumberAt(row)));
+}
+
+void NavigationCommands::apply(const ResourceCheck &check)
+{
+    if (check.addSystemResource) {
+        Messages::show(check.beforeAdding);
+        m_data.resources().insertSystemResource();
+        m_data.resourceList()->reopen();
+        Messages::show(check.afterAdding);
+    }
+    m_display.show(check.step);
+}
+
+void NavigationCommands::checkSystemResource()
+{
+    apply(::checkSystemResource(m_display.view(), m_data.listedResourceFacts()));
+}
+
+void NavigationCommands::resourceDeleted()
+{
+    m_data.resourceList()->reopen();
+    apply(afterResourceDeleted(m_display.view(), m_data.listedResourceFacts()));
+}
+
+void NavigationCommands::systemResourceRenamed()
+{
+    m_data.resourceList()->reopen();
+    m_display.refreshNames();
+    m_display.rereadGrid();
+}
+
+void NavigationCommands::openResourceRegister()
+{
+    // The register and the picker list the same resources; it opens on the one picked.
+    m_resourceRegister->selectResource(m_pickerResourceNumber);
+    m_resourceRegister->exec();
+    m_display.rereadGrid();
+    setPickerValue(0);
+    m_picker->update();
+}
