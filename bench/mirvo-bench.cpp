@@ -1,7 +1,7 @@
 // Benchmarks of the schedule grid: re-reading a week of five resources through the real feed
 // against growing databases (SQLite files, and a PostgreSQL server when MIRVO_BENCH_PG names
-// one), the whole-window read it replaces, painting a full view, and the look for other
-// workstations' changes when nothing changed.
+// one), the whole-window read it replaces, painting a full view, one frame of a block dragged
+// over that view, and the look for other workstations' changes when nothing changed.
 #include "benchdatabase.h"
 #include "benchserver.h"
 #include "data/appointmentlistmodel.h"
@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
@@ -186,11 +188,88 @@ void BM_PaintFullView(benchmark::State &state)
     state.counters["rows"] = double(grid.timeLayout().rowCount());
 }
 
+// Counts what the viewport paints: events and pixels.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    qint64 pixels = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
+                pixels += qint64(r.width()) * r.height();
+        }
+        return false;
+    }
+};
+
+void sendMouse(QWidget *to, QEvent::Type type, const QPointF &at, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, at, to->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(to, &event);
+}
+
+// One frame of a block dragged over the view of BM_PaintFullView on screen: the pointer moves
+// to the next row, the grid finds the landing and its ghost, and the window repaints what changed.
+void BM_DragFrame(benchmark::State &state)
+{
+    const BenchDatabase &bench = BenchDatabase::get(100000);
+    Connection connection;
+    connection.openSqliteFile(bench.path);
+    PlannerGrid grid;
+    grid.resize(1920, 1080);
+    showWeek(grid, bench.middleMonday());
+    DayScheduleFeed feed(&grid);
+    feed.setDatabase(connection.database());
+    feed.setResourceWindow(0, 4);
+    feed.setResourceMap(fiveResources());
+    feed.setActive(true);
+    grid.setBlocksEditable(true);
+    grid.show();
+    QApplication::processEvents();
+
+    // A block of the middle of the view, grabbed in its middle.
+    const GridGeometry g = grid.geometry();
+    QPointF grab;
+    int column = -1;
+    for (const PlacedBlock &b : grid.blocks()) {
+        const QRectF r = g.blockRect(b, grid.timeLayout());
+        if (!b.bar && b.column >= 15 && r.height() > 30 && g.bodyArea().contains(r)) {
+            grab = r.center();
+            column = b.column;
+            break;
+        }
+    }
+    if (column < 0) {
+        state.SkipWithError("no block to drag");
+        return;
+    }
+    QWidget *area = grid.viewport();
+    sendMouse(area, QEvent::MouseButtonPress, grab, Qt::LeftButton);
+    PaintCounter counter;
+    area->installEventFilter(&counter);
+    int frame = 0;
+    for (auto _ : state) {
+        const int row = 10 + (frame++ % 40);
+        sendMouse(area, QEvent::MouseMove, g.cellRect(column + 1, row).center(), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    area->removeEventFilter(&counter);
+    sendMouse(area, QEvent::MouseButtonRelease, grab, Qt::NoButton);
+    state.counters["paints"] = double(counter.paints) / double(std::max(1, frame));
+    state.counters["pixels"] = double(counter.pixels) / double(std::max(1, counter.paints));
+}
+
 } // namespace
 
 BENCHMARK(BM_Reread)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RereadFullWindow)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintFullView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RereadPostgres)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindSqlite)->DenseRange(0, findCaseCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindPostgres)->DenseRange(0, findCaseCount - 1)->Unit(benchmark::kMillisecond);

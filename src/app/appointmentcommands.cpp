@@ -73,14 +73,19 @@ void AppointmentCommands::createOrEditAppointment()
         values.subject = dialog->heading();
         values.color = dialog->color();
         values.mek = resourceNumber(dialog->resourceValue());
+        AppointmentChange change;
         if (!read) {
-            m_data.appointments().save(std::nullopt, values);
+            m_data.appointments().save(std::nullopt, values, &change);
+            m_record(change);
             return;
         }
         // Taking the other version closes the dialog too; the grid then shows what is stored.
         AppointmentConflicts(m_data.connection().database())
-            .save(*read, values,
-                [this, dialog](StoredRow found) { return askSaveConflict(found, m_lookupText, dialog); });
+            .save(
+                *read, values,
+                [this, dialog](StoredRow found) { return askSaveConflict(found, m_lookupText, dialog); },
+                &change);
+        m_record(change);
     });
     const int result = dialog->exec();
     dialog->setAcceptStep({});
@@ -96,9 +101,12 @@ void AppointmentCommands::deleteAppointment()
         return;
     // A row another workstation changed since it was shown is deleted only when the user says
     // so; one already deleted there is simply gone.
-    AppointmentConflicts(m_data.connection().database()).remove(readRow(*item), [this](StoredRow) {
-        return askDeleteChanged(m_lookupText, m_windows.parent);
-    });
+    AppointmentChange change;
+    AppointmentConflicts(m_data.connection().database())
+        .remove(
+            readRow(*item), [this](StoredRow) { return askDeleteChanged(m_lookupText, m_windows.parent); },
+            &change);
+    m_record(change);
     m_display.reread();
     m_grid->unselectAll();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/appointmentchange.h"
 #include "platform/regionalsettings.h"
 
 #include <QDate>
@@ -38,6 +39,12 @@ public:
         m_showInView = std::move(show);
     }
 
+    // Where the changes that saves and deletes write are handed on, to be undone later.
+    void setChangeRecorder(std::function<void(const AppointmentChange &)> record)
+    {
+        m_record = std::move(record);
+    }
+
 private:
     ViewDisplay &m_display;
     PlannerData &m_data;
@@ -46,4 +53,5 @@ private:
     RegionalSettings m_regional;
     std::function<QString(int)> m_lookupText;
     std::function<void(int, const QDate &)> m_showInView;
+    std::function<void(const AppointmentChange &)> m_record = [](const AppointmentChange &) {};
 };

@@ -10,16 +10,16 @@ class QMenuBar;
 // The main window's menu "MainMenu1": every item with its design caption, shortcut and group.
 struct MainMenu
 {
-    QAction *Udskriv1 = nullptr;
-    QAction *Exit1 = nullptr;
-    QList<QAction *> VisMode;   // VisMode1..VisMode3
-    QList<QAction *> Days;      // N1Dag1, N2Dage1 .. N7Dage1
-    QList<QAction *> Resources; // VisRes1..VisRes5
-    QAction *Kartotek1 = nullptr;
-    QAction *Aftaler1 = nullptr;
-    QAction *Arbejdstider1 = nullptr;
-    QAction *Indstillinger1 = nullptr;
-    QAction *About1 = nullptr;
+    QAction *print = nullptr; // Udskriv1
+    QAction *quit = nullptr; // Exit1
+    QList<QAction *> viewModes; // VisMode1..VisMode3
+    QList<QAction *> dayCounts; // N1Dag1, N2Dage1 .. N7Dage1
+    QList<QAction *> resourceCounts; // VisRes1..VisRes5
+    QAction *resourceRegister = nullptr; // Kartotek1
+    QAction *appointmentList = nullptr; // Aftaler1
+    QAction *openingHours = nullptr; // Arbejdstider1
+    QAction *settings = nullptr; // Indstillinger1
+    QAction *about = nullptr; // About1
 
     static MainMenu build(QMenuBar *bar);
 

@@ -15,6 +15,7 @@
 #include "data/openinghoursrow.h"
 #include "data/resourcelistmodel.h"
 #include "databaselocation.h"
+#include "gridediting.h"
 #include "livereread.h"
 #include "navigationcommands.h"
 #include "plannerdata.h"
@@ -85,7 +86,7 @@ MainWindow::MainWindow(const Environment &environment, QWidget *parent)
     body->addWidget(m_rightPanel);
     column->addLayout(body, 1);
 
-    connect(m_menu.Exit1, &QAction::triggered, qApp, &QApplication::quit);
+    connect(m_menu.quit, &QAction::triggered, qApp, &QApplication::quit);
     resize(1000, 760);
 
     m_data = std::make_unique<PlannerData>(m_grid);
@@ -220,15 +221,16 @@ void MainWindow::connectCommands()
         };
     };
     onSignal(
-        m_menu.VisMode[0], &QAction::triggered, viewCommand([view] { view->showDaysWithoutResources(); }));
-    onSignal(m_menu.VisMode[1], &QAction::triggered, viewCommand([view] { view->showDaysPerResource(); }));
-    onSignal(m_menu.VisMode[2], &QAction::triggered, viewCommand([view] { view->showResourcesPerDay(); }));
-    for (int i = 0; i < m_menu.Days.size(); ++i)
-        onSignal(m_menu.Days[i], &QAction::triggered, viewCommand([view, i] { view->setDayCount(i + 1); }));
-    for (int i = 0; i < m_menu.Resources.size(); ++i)
-        onSignal(m_menu.Resources[i], &QAction::triggered,
+        m_menu.viewModes[0], &QAction::triggered, viewCommand([view] { view->showDaysWithoutResources(); }));
+    onSignal(m_menu.viewModes[1], &QAction::triggered, viewCommand([view] { view->showDaysPerResource(); }));
+    onSignal(m_menu.viewModes[2], &QAction::triggered, viewCommand([view] { view->showResourcesPerDay(); }));
+    for (int i = 0; i < m_menu.dayCounts.size(); ++i)
+        onSignal(
+            m_menu.dayCounts[i], &QAction::triggered, viewCommand([view, i] { view->setDayCount(i + 1); }));
+    for (int i = 0; i < m_menu.resourceCounts.size(); ++i)
+        onSignal(m_menu.resourceCounts[i], &QAction::triggered,
             viewCommand([view, i] { view->setResourceCount(i + 1); }));
-    onSignal(m_menu.Udskriv1, &QAction::triggered, [this] { printSchedule(); });
+    onSignal(m_menu.print, &QAction::triggered, [this] { printSchedule(); });
 
     onSignal(m_rereadButton, &QPushButton::clicked, [view] { view->rereadAppointments(); });
     onSignal(m_zoomButton, &QToolButton::clicked, [view] { view->zoomSelectedColumn(); });
@@ -254,7 +256,8 @@ void MainWindow::connectCommands()
 void MainWindow::connectWindowCommands()
 {
     AppointmentCommands *appointments = m_appointmentCommands.get();
-    onSignal(m_menu.Aftaler1, &QAction::triggered, [appointments] { appointments->openAppointmentList(); });
+    onSignal(
+        m_menu.appointmentList, &QAction::triggered, [appointments] { appointments->openAppointmentList(); });
     onSignal(m_createEditButton, &QPushButton::clicked,
         [appointments] { appointments->createOrEditAppointment(); });
     onSignal(m_deleteButton, &QPushButton::clicked, [appointments] { appointments->deleteAppointment(); });
@@ -268,10 +271,10 @@ void MainWindow::connectWindowCommands()
         [appointments](const QString &key) { appointments->editAppointment(key); });
     onSignal(m_appointmentList, &AppointmentListWindow::closed, [this] { m_display->reread(); });
 
-    onSignal(m_menu.About1, &QAction::triggered, [this] { m_aboutWindow->exec(); });
-    onSignal(m_menu.Arbejdstider1, &QAction::triggered, [this] { openOpeningHours(); });
-    onSignal(m_menu.Kartotek1, &QAction::triggered, [this] { m_navigation->openResourceRegister(); });
-    onSignal(m_menu.Indstillinger1, &QAction::triggered, [this] { m_settingsWindow->exec(); });
+    onSignal(m_menu.about, &QAction::triggered, [this] { m_aboutWindow->exec(); });
+    onSignal(m_menu.openingHours, &QAction::triggered, [this] { openOpeningHours(); });
+    onSignal(m_menu.resourceRegister, &QAction::triggered, [this] { m_navigation->openResourceRegister(); });
+    onSignal(m_menu.settings, &QAction::triggered, [this] { m_settingsWindow->exec(); });
 }
 
 void MainWindow::selectLanguage()
@@ -317,6 +320,9 @@ bool MainWindow::openDatabase()
     WaitIndicator::install(this, [this](int number) { return lookupText(number); });
     return Messages::guarded([&] {
         m_data->open();
+        m_editing = std::make_unique<GridEditing>(
+            m_grid, connection().database(), [this](int number) { return lookupText(number); },
+            [this] { m_display->reread(); }, [this] { m_appointmentCommands->deleteAppointment(); }, this);
         m_resourcePicker->setModel(resourceList());
         m_resourcePicker->setModelColumn(ResourceListModel::NameColumn);
         resourceList()->reopen();
@@ -346,6 +352,9 @@ void MainWindow::createWindows()
         lookup);
     m_appointmentCommands->setShowInView(
         [this](int resource, const QDate &date) { m_navigation->showInView(resource, date); });
+    m_appointmentCommands->setChangeRecorder(
+        [this](const AppointmentChange &change) { m_editing->record(change); });
+    connect(m_appointmentList, &AppointmentListWindow::deleted, m_editing.get(), &GridEditing::record);
     connectWindowCommands();
 }
 
@@ -446,7 +455,10 @@ void MainWindow::setRefreshButtonVisible(bool visible)
 void MainWindow::setExtraFeatures(const ExtraFeatures &extras)
 {
     m_extras = extras;
-    m_appointmentList->setFindEnabled(extras.findList);
+    if (m_appointmentList)
+        m_appointmentList->setFindEnabled(extras.findList);
+    if (m_editing)
+        m_editing->setEnabled(extras.dragEdit);
 }
 
 void MainWindow::openOpeningHours()

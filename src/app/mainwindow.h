@@ -22,6 +22,7 @@ class AppointmentDialog;
 class AppointmentListWindow;
 class BannerPanel;
 class DayScheduleFeed;
+class GridEditing;
 class LiveRefresh;
 class LiveReread;
 class MonthCalendar;
@@ -94,6 +95,7 @@ public:
     NavigationCommands &navigation() const { return *m_navigation; }
     LiveRefresh *liveRefresh() const;
     PlannerGrid *grid() const { return m_grid; }
+    GridEditing *gridEditing() const { return m_editing.get(); }
     DayScheduleFeed *feed() const;
     ResourceListModel *resourceList() const;
     Connection &connection() const;
@@ -168,4 +170,5 @@ private:
     std::unique_ptr<NavigationCommands> m_navigation;
     std::unique_ptr<AppointmentCommands> m_appointmentCommands;
     std::unique_ptr<LiveReread> m_liveReread;
+    std::unique_ptr<GridEditing> m_editing;
 };

@@ -192,7 +192,10 @@ void AppointmentListWindow::deleteHighlighted()
     const int row = highlightedRow();
     if (row < 0 || row >= m_model->rowCount())
         return;
-    m_model->removeRowChecked(row, [this](StoredRow) { return askDeleteChanged(m_texts, this); });
+    const AppointmentChange change
+        = m_model->removeRowChecked(row, [this](StoredRow) { return askDeleteChanged(m_texts, this); });
+    if (!change.isEmpty())
+        emit deleted(change);
     // The highlight stays on the row that took the deleted one's place, else the one before.
     const int rows = m_model->rowCount();
     if (rows > 0)

@@ -53,6 +53,8 @@ public slots:
 signals:
     // The window closed, however it was closed: the grid re-reads.
     void closed();
+    // "&Slet" deleted a row (one kept or already gone elsewhere is no deletion).
+    void deleted(const AppointmentChange &change);
 
 private:
     int rowOfKey(const QString &key);

@@ -18,6 +18,11 @@ enum Text
     DeleteChangedText = 72,
     DeleteAnywayButton = 73,
     KeepButton = 74,
+    UndoChangedText = 95,
+    UndoDeletedText = 96,
+    UndoOverwriteButton = 97,
+    UndoRestoreButton = 98,
+    LeaveDeletedButton = 99,
 };
 
 ConflictChoice ask(const QString &text, const QString &mine, const QString &theirs,
@@ -51,6 +56,15 @@ ConflictChoice askSaveConflict(StoredRow found, const TextLookup &texts, QWidget
 ConflictChoice askDeleteChanged(const TextLookup &texts, QWidget *parent)
 {
     return ask(texts(DeleteChangedText), texts(DeleteAnywayButton), texts(KeepButton),
+        QMessageBox::RejectRole, parent);
+}
+
+ConflictChoice askUndoConflict(StoredRow found, const TextLookup &texts, QWidget *parent)
+{
+    if (found == StoredRow::Deleted)
+        return ask(texts(UndoDeletedText), texts(UndoRestoreButton), texts(LeaveDeletedButton),
+            QMessageBox::RejectRole, parent);
+    return ask(texts(UndoChangedText), texts(UndoOverwriteButton), texts(TakeTheirsButton),
         QMessageBox::RejectRole, parent);
 }
 

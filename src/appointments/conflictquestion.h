@@ -22,5 +22,10 @@ ConflictChoice askSaveConflict(StoredRow found, const TextLookup &texts, QWidget
 // Before deleting a row that changed since it was shown: delete anyway, or keep it. Escape keeps.
 ConflictChoice askDeleteChanged(const TextLookup &texts, QWidget *parent);
 
+// Before an undo or redo writes over a row that another workstation changed or deleted since
+// this copy's change: write it anyway (put the row back when deleted), or leave their version.
+// Escape leaves it.
+ConflictChoice askUndoConflict(StoredRow found, const TextLookup &texts, QWidget *parent);
+
 // The built-in Danish texts, for a window that was given no text table.
 QString builtInText(int number);

@@ -72,20 +72,28 @@ CheckedWrite AppointmentConflicts::tryRemove(const Appointment &read)
     return writeIfAsRead(read, [&] { AppointmentStore(m_db).remove(read.key); });
 }
 
-std::optional<QString> AppointmentConflicts::save(
-    const Appointment &read, const Appointment &values, const ConflictQuestion &ask)
+std::optional<QString> AppointmentConflicts::save(const Appointment &read, const Appointment &values,
+    const ConflictQuestion &ask, AppointmentChange *change)
 {
     Appointment expected = read;
     for (;;) {
         const CheckedWrite attempt = tryUpdate(expected, values);
-        if (attempt.found == StoredRow::AsRead)
+        if (attempt.found == StoredRow::AsRead) {
+            if (change) {
+                Appointment written = values;
+                written.key = expected.key;
+                *change = { expected, written };
+            }
             return expected.key;
+        }
         if (ask(attempt.found) == ConflictChoice::Theirs)
             return std::nullopt;
         if (attempt.found == StoredRow::Deleted) {
             Appointment row = values;
             row.key = newGuid();
             AppointmentStore(m_db).insert(row);
+            if (change)
+                *change = { std::nullopt, row };
             return row.key;
         }
         // Overwrite the version the user was just told about, and only that one.
@@ -93,15 +101,65 @@ std::optional<QString> AppointmentConflicts::save(
     }
 }
 
-std::optional<Appointment> AppointmentConflicts::remove(const Appointment &read, const ConflictQuestion &ask)
+std::optional<Appointment> AppointmentConflicts::remove(
+    const Appointment &read, const ConflictQuestion &ask, AppointmentChange *change)
 {
     Appointment expected = read;
     for (;;) {
         const CheckedWrite attempt = tryRemove(expected);
+        if (attempt.found == StoredRow::AsRead && change)
+            *change = { expected, std::nullopt };
         if (attempt.found != StoredRow::Changed)
             return std::nullopt;
         if (ask(attempt.found) == ConflictChoice::Theirs)
             return attempt.stored;
         expected = *attempt.stored;
+    }
+}
+
+void AppointmentConflicts::write(const QString &key, bool stored, const std::optional<Appointment> &values)
+{
+    AppointmentStore store(m_db);
+    if (!values)
+        store.remove(key);
+    else if (stored)
+        store.update(key, *values);
+    else
+        store.insert(*values);
+}
+
+CheckedWrite AppointmentConflicts::tryApply(const AppointmentChange &change)
+{
+    const QString key = change.key();
+    Transaction transaction(m_db);
+    CheckedWrite result;
+    std::optional<Appointment> stored = lockedRow(key);
+    const bool done = change.after ? compareStored(*change.after, stored) == StoredRow::AsRead : !stored;
+    if (done)
+        return result;
+    if (change.before)
+        result.found = compareStored(*change.before, stored);
+    else
+        result.found = stored ? StoredRow::Changed : StoredRow::AsRead;
+    if (result.found != StoredRow::AsRead) {
+        result.stored = std::move(stored);
+        return result;
+    }
+    write(key, stored.has_value(), change.after);
+    transaction.commit();
+    return result;
+}
+
+bool AppointmentConflicts::apply(const AppointmentChange &change, const ConflictQuestion &ask)
+{
+    AppointmentChange attempt = change;
+    for (;;) {
+        const CheckedWrite found = tryApply(attempt);
+        if (found.found == StoredRow::AsRead)
+            return true;
+        if (ask(found.found) == ConflictChoice::Theirs)
+            return false;
+        // Write over the version the user was just told about, and only that one.
+        attempt.before = found.stored;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appointment.h"
+#include "appointmentchange.h"
 
 #include <QSqlDatabase>
 #include <functional>
@@ -51,18 +52,31 @@ public:
     // Saves the user's edit of the row `read`. On a conflict it asks: Mine writes over the
     // other version (checked again against the version just found) or, when the row is gone,
     // inserts the values as a new row under a new key; Theirs writes nothing. Returns the key
-    // written, or nothing when the other workstation's version stays.
-    std::optional<QString> save(
-        const Appointment &read, const Appointment &values, const ConflictQuestion &ask);
+    // written, or nothing when the other workstation's version stays. `change`, when given,
+    // receives what was written: the version overwritten and the row as saved.
+    std::optional<QString> save(const Appointment &read, const Appointment &values,
+        const ConflictQuestion &ask, AppointmentChange *change = nullptr);
 
     // Deletes the row `read`. A row already gone is left so, without a question; a changed row is
     // deleted only when the user answers Mine. Returns the stored row that stays, if any.
-    std::optional<Appointment> remove(const Appointment &read, const ConflictQuestion &ask);
+    // `change`, when given, receives the row deleted; it stays empty when nothing was deleted.
+    std::optional<Appointment> remove(
+        const Appointment &read, const ConflictQuestion &ask, AppointmentChange *change = nullptr);
+
+    // Turns the row from change.before into change.after (inserting or deleting where one is
+    // absent), as far as the row still holds change.before; a row that already holds
+    // change.after needs no write. Otherwise writes nothing and says what it found.
+    CheckedWrite tryApply(const AppointmentChange &change);
+    // The same, and on a conflict asks: Mine writes change.after over whatever is stored now
+    // (checked again against that version), Theirs writes nothing. True when the row now holds
+    // change.after.
+    bool apply(const AppointmentChange &change, const ConflictQuestion &ask);
 
 private:
     std::optional<Appointment> lockedRow(const QString &key);
     // Runs `write` in one transaction with the check that the row still holds what `read` holds.
     CheckedWrite writeIfAsRead(const Appointment &read, const std::function<void()> &write);
+    void write(const QString &key, bool stored, const std::optional<Appointment> &values);
 
     QSqlDatabase m_db;
 };

@@ -144,19 +144,21 @@ bool AppointmentListModel::removeRows(int row, int count, const QModelIndex &par
     return true;
 }
 
-void AppointmentListModel::removeRowChecked(int row, const ConflictQuestion &ask)
+AppointmentChange AppointmentListModel::removeRowChecked(int row, const ConflictQuestion &ask)
 {
+    AppointmentChange change;
     if (row < 0 || row >= rowCount())
-        return;
-    const std::optional<Appointment> kept = AppointmentConflicts(m_db).remove(m_rows.at(row), ask);
+        return change;
+    const std::optional<Appointment> kept = AppointmentConflicts(m_db).remove(m_rows.at(row), ask, &change);
     if (kept) {
         m_rows[row] = *kept;
         emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
-        return;
+        return change;
     }
     beginRemoveRows(QModelIndex(), row, row);
     m_rows.remove(row);
     endRemoveRows();
+    return change;
 }
 
 int AppointmentListModel::rowCount(const QModelIndex &parent) const

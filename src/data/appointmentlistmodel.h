@@ -56,8 +56,9 @@ public:
 
     // Deletes the appointment of this row as it was read. When another workstation changed it
     // since, `ask` decides (Mine deletes it anyway); a kept row then shows the stored version. A
-    // row already deleted elsewhere just leaves the list. Throws MirvoError.
-    void removeRowChecked(int row, const ConflictQuestion &ask);
+    // row already deleted elsewhere just leaves the list. Returns the row deleted here, which
+    // is empty when nothing was deleted. Throws MirvoError.
+    AppointmentChange removeRowChecked(int row, const ConflictQuestion &ask);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -86,17 +86,21 @@ void AppointmentStore::remove(const QString &key)
     execOrThrow(q);
 }
 
-QString AppointmentStore::save(const std::optional<QString> &selectedKey, const Appointment &values)
+QString AppointmentStore::save(
+    const std::optional<QString> &selectedKey, const Appointment &values, AppointmentChange *change)
 {
     const std::optional<Appointment> found = selectedKey && !selectedKey->isEmpty()
         ? findByKey(*selectedKey)
         : findBySlot(values.start, values.end, values.mek);
-    if (found) {
-        update(found->key, values);
-        return found->key;
-    }
     Appointment row = values;
-    row.key = newGuid();
-    insert(row);
+    if (found) {
+        row.key = found->key;
+        update(found->key, values);
+    } else {
+        row.key = newGuid();
+        insert(row);
+    }
+    if (change)
+        *change = { found, row };
     return row.key;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appointment.h"
+#include "appointmentchange.h"
 
 #include <QSqlDatabase>
 #include <optional>
@@ -26,8 +27,10 @@ public:
 
     // The save decision: looks the appointment up by selectedKey when one is given and not
     // empty, otherwise by its slot; updates the row found, or inserts a new row under a new
-    // GUID. Returns the key of the row written.
-    QString save(const std::optional<QString> &selectedKey, const Appointment &values);
+    // GUID. Returns the key of the row written; `change`, when given, receives the row found
+    // (if any) and the row as written.
+    QString save(const std::optional<QString> &selectedKey, const Appointment &values,
+        AppointmentChange *change = nullptr);
 
 private:
     std::optional<Appointment> first(QSqlQuery &query) const;

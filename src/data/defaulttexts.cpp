@@ -104,6 +104,15 @@ const Row rows[] = {
     { 88, "%1 aftaler", "%1 bokningar", "%1 avtaler" },
     { 89, "De første %1 aftaler, flere når du ruller ned", "De första %1 bokningarna, fler när du rullar nedåt",
         "De første %1 avtalene, flere når du ruller ned" },
+    { 95, "Aftalen er ændret på en anden arbejdsstation, efter du ændrede den her. Skal den alligevel skrives over?",
+        "Bokningen har ändrats på en annan arbetsstation efter att du ändrade den här. Ska den ändå skrivas över?",
+        "Avtalen er endret på en annen arbeidsstasjon etter at du endret den her. Skal den likevel skrives over?" },
+    { 96, "Aftalen er slettet på en anden arbejdsstation, efter du ændrede den her. Skal den oprettes igen?",
+        "Bokningen har raderats på en annan arbetsstation efter att du ändrade den här. Ska den skapas igen?",
+        "Avtalen er slettet på en annen arbeidsstasjon etter at du endret den her. Skal den opprettes igjen?" },
+    { 97, "&Skriv over", "&Skriv över", "&Skriv over" },
+    { 98, "&Opret den igen", "&Skapa den igen", "&Opprett den igjen" },
+    { 99, "&Lad den være slettet", "&Låt den vara raderad", "&La den være slettet" },
 };
 // clang-format on
 

@@ -64,6 +64,11 @@ const QImage &bandImage(qint64 colour)
     return *cache.insert(colour, image);
 }
 
+bool exposes(const GridScene &scene, const QRectF &rect)
+{
+    return scene.exposed.isEmpty() || scene.exposed.intersects(rect);
+}
+
 void paintCells(QPainter &painter, const GridGeometry &g, const GridScene &scene)
 {
     const QRectF body = g.bodyArea();
@@ -194,7 +199,7 @@ void paintBlocks(QPainter &painter, const GridGeometry &g, const GridScene &scen
         if (block.bar)
             continue;
         const QRectF rect = g.blockRect(block, *scene.time);
-        if (!rect.intersects(body))
+        if (!rect.intersects(body) || !exposes(scene, rect))
             continue;
         const AppointmentItem &item = (*scene.items)[block.item];
         auto texts = cache.byItem.find(block.item);
@@ -329,6 +334,19 @@ void paintTimeColumn(QPainter &painter, const GridGeometry &g, const GridScene &
         GridGeometry::timeColumnWidth - 0.5, 0, GridGeometry::timeColumnWidth - 0.5, g.area().height()));
 }
 
+// The landing of a dragged block: a shadow over what lies there, with a dashed outline.
+void paintGhost(QPainter &painter, const GridGeometry &g, const QRectF &ghost)
+{
+    painter.save();
+    painter.setClipRect(g.bodyArea());
+    const QRectF r = ghost.adjusted(0, 0, -1, -1);
+    painter.fillRect(r, QColor(0, 0, 0x80, 0x40));
+    painter.setPen(QPen(Qt::black, 0, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(r);
+    painter.restore();
+}
+
 void paintNavigator(QPainter &painter, const GridGeometry &g)
 {
     painter.save();
@@ -357,8 +375,12 @@ void paintGrid(QPainter &painter, const GridGeometry &geometry, const GridScene 
     paintCells(painter, geometry, scene);
     painter.restore();
     paintBlocks(painter, geometry, scene);
-    paintTimeColumn(painter, geometry, scene);
-    paintHeadings(painter, geometry, scene);
+    if (!scene.ghost.isEmpty())
+        paintGhost(painter, geometry, scene.ghost);
+    if (exposes(scene, QRectF(0, 0, GridGeometry::timeColumnWidth, geometry.area().height())))
+        paintTimeColumn(painter, geometry, scene);
+    if (exposes(scene, QRectF(0, 0, geometry.area().width(), geometry.headingHeight())))
+        paintHeadings(painter, geometry, scene);
     if (scene.navigator)
         paintNavigator(painter, geometry);
     painter.restore();

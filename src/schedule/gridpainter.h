@@ -58,6 +58,8 @@ struct GridScene
     int selectionEnd = 0; // the row after the last selected
     int selectedItem = -1; // index into items
     bool navigator = true;
+    QRectF ghost; // where a block being dragged would land; empty without a drag
+    QRectF exposed; // the part to paint, when not all: what lies wholly outside is skipped
     BlockTextCache *texts = nullptr; // optional
 };
 

@@ -324,6 +324,8 @@ GridScene PlannerGrid::scene() const
     s.selectionEnd = m_selection.endRow();
     s.selectedItem = selectedIndex();
     s.texts = &m_texts;
+    if (m_blockDrag)
+        s.ghost = m_blockDrag->ghost;
     return s;
 }
 
@@ -333,16 +335,19 @@ void PlannerGrid::paintView(QPainter &painter, const QRectF &target) const
         columnLayout().hasGroups(), target.size(), barRowCount(m_blocks));
     GridScene s = scene();
     s.navigator = false;
+    s.ghost = QRectF();
     painter.save();
     painter.translate(target.topLeft());
     paintGrid(painter, page, s);
     painter.restore();
 }
 
-void PlannerGrid::paintEvent(QPaintEvent *)
+void PlannerGrid::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
-    paintGrid(painter, geometry(), scene());
+    GridScene s = scene();
+    s.exposed = event->rect();
+    paintGrid(painter, geometry(), s);
 }
 
 void PlannerGrid::resizeEvent(QResizeEvent *event)
@@ -367,6 +372,7 @@ void PlannerGrid::relayout()
 
 void PlannerGrid::replace()
 {
+    endBlockDrag();
     m_blocks = placeBlocks(m_items, m_view, m_map, m_time);
     if (selectedIndex() < 0)
         m_selectedKey.clear();
@@ -508,10 +514,14 @@ PlannerGrid::Input PlannerGrid::interpretMouse(QEvent *event) const
     case QEvent::MouseMove:
         if (m_dragging && (mouse->buttons() & Qt::LeftButton))
             input.action = Action::ExtendCell;
+        else if (m_blockDrag && (mouse->buttons() & Qt::LeftButton))
+            input.action = Action::DragBlock;
+        else if (m_blocksEditable && mouse->buttons() == Qt::NoButton)
+            input.action = Action::HoverBlock;
         break;
     case QEvent::MouseButtonRelease:
         if (mouse->button() == Qt::LeftButton)
-            input.action = Action::EndDrag;
+            input.action = m_blockDrag ? Action::DropBlock : Action::EndDrag;
         break;
     default:
         break;
@@ -536,8 +546,16 @@ PlannerGrid::Input PlannerGrid::interpretKey(const QKeyEvent *event) const
     case Qt::Key_Right:
         input.move = CellMove::Right;
         break;
+    case Qt::Key_Escape:
+        if (m_blockDrag)
+            input.action = Action::CancelBlockDrag;
+        return input;
+    case Qt::Key_Delete:
+        if (m_blocksEditable && !m_selectedKey.isEmpty() && !m_blockDrag)
+            input.action = Action::DeleteItem;
+        return input;
     default:
-        return input; // Insert, Delete and the rest do nothing in the grid
+        return input; // Insert and the rest do nothing in the grid
     }
     input.action = extend ? Action::ExtendSelection : Action::MoveSelection;
     return input;
@@ -563,6 +581,8 @@ void PlannerGrid::perform(const Input &input)
             selectItem(key);
         if (input.action == Action::ContextItem)
             emit itemRightClick(key);
+        else if (m_blocksEditable)
+            armBlockDrag(input.point);
         return;
     }
     case Action::SelectCell:
@@ -577,6 +597,7 @@ void PlannerGrid::perform(const Input &input)
     case Action::OpenItem: {
         const QString key = m_items[input.item].key;
         m_dragging = false;
+        endBlockDrag();
         if (key != m_selectedKey)
             selectItem(key);
         emit itemDoubleClicked(key);
@@ -621,6 +642,26 @@ void PlannerGrid::perform(const Input &input)
         m_dragging = false;
         m_autoScroll->stop();
         return;
+    case Action::HoverBlock: {
+        const int block = blockAt(input.point);
+        if (block >= 0 && onLowerEdge(block, input.point))
+            viewport()->setCursor(Qt::SizeVerCursor);
+        else
+            viewport()->unsetCursor();
+        return;
+    }
+    case Action::DragBlock:
+        dragBlockTo(input.point);
+        return;
+    case Action::DropBlock:
+        dropBlock();
+        return;
+    case Action::CancelBlockDrag:
+        endBlockDrag();
+        return;
+    case Action::DeleteItem:
+        emit deleteRequested();
+        return;
     case Action::MoveSelection:
     case Action::ExtendSelection:
         m_selection = moveSelection(m_selection, input.move, input.action == Action::ExtendSelection,
@@ -636,7 +677,7 @@ void PlannerGrid::perform(const Input &input)
 bool PlannerGrid::isDragging() const
 {
     // A release that went to another window never ended the drag here.
-    return m_dragging && (QGuiApplication::mouseButtons() & Qt::LeftButton);
+    return (m_dragging || m_blockDrag) && (QGuiApplication::mouseButtons() & Qt::LeftButton);
 }
 
 bool PlannerGrid::viewportEvent(QEvent *event)

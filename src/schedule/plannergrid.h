@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appointmentitem.h"
+#include "blockdrag.h"
 #include "blockplacement.h"
 #include "cellselection.h"
 #include "columnlayout.h"
@@ -23,7 +24,8 @@ class QTimer;
 // The schedule grid: columns of days (or days of several resources), rows of DisplayUnit
 // minutes, appointment blocks drawn over the opening-hours shading. It reads nothing itself;
 // DayScheduleFeed gives it its items. Blocks are read-only; a double click asks for them to be
-// opened, and the grid answers assistive technology through AccessibleGrid.
+// opened, and the grid answers assistive technology through AccessibleGrid. Made editable,
+// blocks can be moved and resized with the mouse (the grid only reports where they land).
 class PlannerGrid : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -102,8 +104,17 @@ public:
     bool selectItem(const QString &key);
     // Scrolls the selected cells into view.
     void revealSelection() { ensureSelectionVisible(); }
-    // A selection of cells is being dragged with the mouse (its button still held).
+    // A selection of cells or a block is being dragged with the mouse (its button still held).
     bool isDragging() const;
+
+    // Blocks of one day can be dragged to another row, day or resource column, and their lower
+    // edge to another end; Esc cancels a drag. Delete asks for the selected block to be deleted.
+    // Off (the default): blocks are read-only and Delete does nothing.
+    void setBlocksEditable(bool on);
+    bool blocksEditable() const { return m_blocksEditable; }
+    // Where the block being dragged would land, and its ghost; nothing and empty without a drag.
+    std::optional<BlockLanding> dragLanding() const;
+    QRect ghostRect() const;
 
     // Geometry as on screen (viewport coordinates), for callers and tests.
     GridGeometry geometry() const;
@@ -136,6 +147,10 @@ signals:
     // A double click on a free cell or on a block, after it has been selected.
     void cellDoubleClicked(int position, int row);
     void itemDoubleClicked(const QString &key);
+    // A dragged block was let go where it lands at other times or on another resource.
+    void blockDropped(const QString &key, const QDateTime &start, const QDateTime &end, int resource);
+    // Delete was pressed with a block selected (editable blocks only).
+    void deleteRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -161,7 +176,12 @@ private:
         PreviousDay,
         NextDay,
         MoveSelection,
-        ExtendSelection
+        ExtendSelection,
+        HoverBlock,
+        DragBlock,
+        DropBlock,
+        CancelBlockDrag,
+        DeleteItem
     };
     struct Input
     {
@@ -188,6 +208,25 @@ private:
     std::vector<qreal> columnWidths(int availableWidth) const;
     GridScene scene() const;
 
+    // A block pressed on with the mouse, dragged once the pointer moves beyond the start distance.
+    struct BlockDrag
+    {
+        int item = -1;
+        int column = 0;
+        bool resize = false;
+        int fromRow = 0;
+        QPointF pressed;
+        bool active = false;
+        std::optional<BlockLanding> landing;
+        QRect ghost;
+    };
+    bool onLowerEdge(int block, const QPointF &point) const;
+    void armBlockDrag(const QPointF &point);
+    void dragBlockTo(const QPointF &point);
+    void dropBlock();
+    void endBlockDrag();
+    void setGhost(const QRect &ghost);
+
     ViewState m_view;
     ResourceMap m_map;
     RegionalSettings m_regional = RegionalSettings::system();
@@ -203,5 +242,7 @@ private:
     bool m_dragging = false;
     QPointF m_dragPoint; // where the pointer of a drag was last
     QTimer *m_autoScroll;
+    bool m_blocksEditable = false;
+    std::optional<BlockDrag> m_blockDrag;
     mutable BlockTextCache m_texts;
 };

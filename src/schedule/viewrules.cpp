@@ -88,10 +88,11 @@ ViewStep setResourceCount(const PlannerView &view, int count, const ResourceFact
     return ViewStep { setResourceControls(next, true), false, true };
 }
 
-ViewStep previousResources(const PlannerView &view, const ResourceFacts &facts)
+namespace {
+
+// The resources of a page, or the view unchanged when there is no page that way.
+ViewStep showPage(const PlannerView &view, const std::optional<ResourcePage> &page)
 {
-    const std::optional<ResourcePage> page
-        = previousResourcePage(facts.lowestResource, view.firstResource, view.shownResourceCount());
     if (!page)
         return refused(view);
     PlannerView next = view;
@@ -100,16 +101,18 @@ ViewStep previousResources(const PlannerView &view, const ResourceFacts &facts)
     return ViewStep { next, false, true };
 }
 
+} // namespace
+
+ViewStep previousResources(const PlannerView &view, const ResourceFacts &facts)
+{
+    return showPage(
+        view, previousResourcePage(facts.lowestResource, view.firstResource, view.shownResourceCount()));
+}
+
 ViewStep nextResources(const PlannerView &view, const ResourceFacts &facts)
 {
-    const std::optional<ResourcePage> page
-        = nextResourcePage(facts.highestResource, view.lastResource, view.shownResourceCount());
-    if (!page)
-        return refused(view);
-    PlannerView next = view;
-    next.firstResource = page->firstResource;
-    next.lastResource = page->lastResource;
-    return ViewStep { next, false, true };
+    return showPage(
+        view, nextResourcePage(facts.highestResource, view.lastResource, view.shownResourceCount()));
 }
 
 ViewStep pickResource(const PlannerView &view, int resourceNumber)

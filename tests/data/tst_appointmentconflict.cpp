@@ -258,6 +258,132 @@ private slots:
         QCOMPARE(copies.stored()->subject, QStringLiteral("first"));
     }
 
+    // What a save or delete reports as written is what an undo puts back: the version that
+    // was stored before it, also when that was another workstation's.
+    void writesReportTheVersionTheyReplaced_data()
+    {
+        QTest::addColumn<bool>("remove");
+        QTest::addColumn<Other>("other");
+        QTest::addColumn<QString>("before"); // empty: none
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("newKey");
+        QTest::newRow("save over the row as read") << false << Other::Nothing << "as read"
+                                                   << "mine" << false;
+        QTest::newRow("save over their change") << false << Other::Changes << "theirs"
+                                                << "mine" << false;
+        QTest::newRow("save again after their delete") << false << Other::Deletes << ""
+                                                       << "mine" << true;
+        QTest::newRow("delete the row as read") << true << Other::Nothing << "as read"
+                                                << "" << false;
+        QTest::newRow("delete their change") << true << Other::Changes << "theirs"
+                                             << "" << false;
+        QTest::newRow("delete what they deleted: nothing") << true << Other::Deletes << ""
+                                                           << "" << false;
+    }
+    void writesReportTheVersionTheyReplaced()
+    {
+        QFETCH(bool, remove);
+        QFETCH(Other, other);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(bool, newKey);
+        TwoCopies copies;
+        copies.otherDoes(other);
+        AppointmentConflicts conflicts(copies.mine.database());
+        const auto mine = [](StoredRow) { return ConflictChoice::Mine; };
+        AppointmentChange change;
+        if (remove)
+            conflicts.remove(copies.read, mine, &change);
+        else
+            conflicts.save(copies.read, appointment(QStringLiteral("mine")), mine, &change);
+        QCOMPARE(change.before ? change.before->subject : QString(), before);
+        QCOMPARE(change.after ? change.after->subject : QString(), after);
+        if (change.after) {
+            QCOMPARE(change.after->key != key, newKey);
+            QCOMPARE(compareStored(*change.after, copies.stored(change.after->key)), StoredRow::AsRead);
+        }
+    }
+
+    // Undo and redo turn the row from the version this copy left into the one before; one that
+    // another workstation changed or deleted since is put to the user first.
+    void applyAfterAnotherWorkstation_data()
+    {
+        QTest::addColumn<QString>("from"); // the row as this copy left it; empty: none
+        QTest::addColumn<QString>("to"); // empty: none
+        QTest::addColumn<Other>("other");
+        QTest::addColumn<ConflictChoice>("answer");
+        QTest::addColumn<std::optional<StoredRow>>("asked");
+        QTest::addColumn<QString>("stored"); // empty: no row
+        const auto none = std::optional<StoredRow>();
+        const Other nothing = Other::Nothing;
+        const ConflictChoice mine = ConflictChoice::Mine;
+        const ConflictChoice theirs = ConflictChoice::Theirs;
+        QTest::newRow("undo an edit") << "edited"
+                                      << "as read" << nothing << theirs << none << "as read";
+        QTest::newRow("undo an edit they changed, overwrite")
+            << "edited"
+            << "as read" << Other::Changes << mine << std::optional(StoredRow::Changed) << "as read";
+        QTest::newRow("undo an edit they changed, leave theirs")
+            << "edited"
+            << "as read" << Other::Changes << theirs << std::optional(StoredRow::Changed) << "theirs";
+        QTest::newRow("undo an edit they deleted, create it again")
+            << "edited"
+            << "as read" << Other::Deletes << mine << std::optional(StoredRow::Deleted) << "as read";
+        QTest::newRow("undo an edit they deleted, leave it deleted")
+            << "edited"
+            << "as read" << Other::Deletes << theirs << std::optional(StoredRow::Deleted) << "";
+        QTest::newRow("undo a delete: the row comes back")
+            << ""
+            << "as read" << nothing << theirs << none << "as read";
+        QTest::newRow("undo a create: the row goes") << "as read"
+                                                     << "" << nothing << theirs << none << "";
+        QTest::newRow("undo a create they deleted: nothing to ask")
+            << "as read"
+            << "" << Other::Deletes << theirs << none << "";
+        QTest::newRow("undo a create they changed, delete anyway")
+            << "as read"
+            << "" << Other::Changes << mine << std::optional(StoredRow::Changed) << "";
+        QTest::newRow("they already wrote what the undo writes")
+            << "edited"
+            << "theirs" << Other::Changes << theirs << none << "theirs";
+    }
+    void applyAfterAnotherWorkstation()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(Other, other);
+        QFETCH(ConflictChoice, answer);
+        QFETCH(std::optional<StoredRow>, asked);
+        QFETCH(QString, stored);
+        TwoCopies copies;
+        AppointmentStore store(copies.mine.database());
+        store.remove(key);
+        if (!from.isEmpty())
+            store.insert(appointment(from));
+        copies.otherDoes(other);
+
+        AppointmentChange change;
+        if (!from.isEmpty())
+            change.before = appointment(from);
+        if (!to.isEmpty())
+            change.after = appointment(to);
+        QList<StoredRow> questions;
+        const bool applied = AppointmentConflicts(copies.mine.database()).apply(change, [&](StoredRow found) {
+            questions.append(found);
+            return answer;
+        });
+
+        QCOMPARE(questions.size(), asked ? 1 : 0);
+        if (asked)
+            QCOMPARE(questions.first(), *asked);
+        QCOMPARE(applied, stored == to);
+        const std::optional<Appointment> row = copies.stored();
+        QCOMPARE(row ? row->subject : QString(), stored);
+        QCOMPARE(rowCount(copies.mine.database()), stored.isEmpty() ? 0 : 1);
+        if (row)
+            QCOMPARE(compareStored(appointment(stored), row), StoredRow::AsRead);
+    }
+
     // The list deletes the row as it read it: a kept row shows the stored version.
     void listKeepsAChangedRowWithItsStoredValues()
     {
