@@ -4,6 +4,7 @@
 // over that view, and the look for other workstations' changes when nothing changed.
 #include "benchdatabase.h"
 #include "benchserver.h"
+#include "data/appointmentlistmodel.h"
 #include "data/changewatcher.h"
 #include "data/connection.h"
 #include "data/schedulerange.h"
@@ -74,6 +75,60 @@ void BM_RereadPostgres(benchmark::State &state)
     Connection connection;
     connection.openServer(BenchServer::database(appointments));
     measureReread(state, connection, BenchServer::middleMonday(appointments));
+}
+
+// The searches of the appointment list at 1,000,000 rows: what each keystroke costs, from the
+// statement to the first page of rows in the model.
+struct FindCase
+{
+    const char *label;
+    const char *text;
+    int fromYear; // 0: open
+    int toYear;
+};
+const FindCase findCases[] = {
+    { "one row, by heading", "opgave 987654", 0, 0 },
+    { "about 1,000 rows, by text", "kunde 517", 0, 0 },
+    { "about 1,000 rows, within a year", "kunde 517", 2020, 2020 },
+    { "every row", "kunde", 0, 0 },
+    { "a resource's name", "ressource 3", 0, 0 },
+    { "no row", "xyzzy", 0, 0 },
+    { "no row, two characters", "zq", 0, 0 },
+    { "no text, within a year", "", 2020, 2020 },
+};
+constexpr int findCaseCount = int(std::size(findCases));
+
+void runFind(benchmark::State &state, QSqlDatabase db)
+{
+    const FindCase &c = findCases[state.range(0)];
+    const AppointmentFilter filter { QString::fromUtf8(c.text), c.fromYear ? QDate(c.fromYear, 1, 1) : QDate(),
+        c.toYear ? QDate(c.toYear, 12, 31) : QDate() };
+    AppointmentListModel model(db, RegionalSettings::danish());
+    for (auto _ : state) {
+        model.search(filter);
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+    state.SetLabel(c.label);
+    state.counters["rows"] = double(model.rowCount());
+}
+
+void BM_FindSqlite(benchmark::State &state)
+{
+    Connection connection;
+    connection.openSqliteFile(BenchDatabase::get(1000000).path);
+    runFind(state, connection.database());
+}
+
+void BM_FindPostgres(benchmark::State &state)
+{
+    if (BenchServer::clusterConninfo().isEmpty()) {
+        state.SkipWithError(
+            "MIRVO_BENCH_PG is not set (bench.sh starts a cluster when PostgreSQL is installed)");
+        return;
+    }
+    Connection connection;
+    connection.openServer(BenchServer::database(1000000));
+    runFind(state, connection.database());
 }
 
 // One look for other workstations' changes on an SQLite file when nothing changed: what shared
@@ -219,6 +274,8 @@ BENCHMARK(BM_RereadFullWindow)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benc
 BENCHMARK(BM_PaintFullView)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RereadPostgres)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindSqlite)->DenseRange(0, findCaseCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindPostgres)->DenseRange(0, findCaseCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChangeCheckSqlite)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)

@@ -121,6 +121,14 @@ void AppointmentCommands::openAppointmentList()
 {
     const std::optional<AppointmentItem> item = m_grid->selectedItem();
     const PlannerView &view = m_display.view();
+    m_windows.list->suggestFindDate(view.day);
     m_windows.list->open(view.firstResource, view.lastResource, item ? item->key : QString());
     m_windows.list->exec();
+    const std::optional<Appointment> chosen = m_windows.list->takeChosen();
+    if (!chosen || !m_showInView)
+        return;
+    m_showInView(chosen->mek, chosen->start.date());
+    m_grid->unselectAll();
+    if (m_grid->selectItem(chosen->key))
+        m_grid->revealSelection();
 }

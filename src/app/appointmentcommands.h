@@ -3,6 +3,7 @@
 #include "data/appointmentchange.h"
 #include "platform/regionalsettings.h"
 
+#include <QDate>
 #include <QString>
 #include <functional>
 
@@ -32,6 +33,11 @@ public:
     void deleteAppointment();
     void editAppointment(const QString &key);
     void openAppointmentList();
+    // Where an appointment chosen in the list is brought into view: its date and resource.
+    void setShowInView(std::function<void(int resource, const QDate &date)> show)
+    {
+        m_showInView = std::move(show);
+    }
 
     // Where the changes that saves and deletes write are handed on, to be undone later.
     void setChangeRecorder(std::function<void(const AppointmentChange &)> record)
@@ -46,5 +52,6 @@ private:
     Windows m_windows;
     RegionalSettings m_regional;
     std::function<QString(int)> m_lookupText;
+    std::function<void(int, const QDate &)> m_showInView;
     std::function<void(const AppointmentChange &)> m_record = [](const AppointmentChange &) {};
 };

@@ -353,6 +353,8 @@ void MainWindow::createWindows()
     m_appointmentCommands = std::make_unique<AppointmentCommands>(*m_display, *m_data, m_grid,
         AppointmentCommands::Windows { m_appointmentDialog, m_appointmentList, this }, m_environment.regional,
         lookup);
+    m_appointmentCommands->setShowInView(
+        [this](int resource, const QDate &date) { m_navigation->showInView(resource, date); });
     m_appointmentCommands->setChangeRecorder(
         [this](const AppointmentChange &change) { m_editing->record(change); });
     connect(m_appointmentList, &AppointmentListWindow::deleted, m_editing.get(), &GridEditing::record);
@@ -457,6 +459,8 @@ void MainWindow::setExtraFeatures(const ExtraFeatures &extras)
 {
     m_extras = extras;
     m_grid->setNowLineShown(extras.nowLine);
+    if (m_appointmentList)
+        m_appointmentList->setFindEnabled(extras.findList);
     if (m_editing)
         m_editing->setEnabled(extras.dragEdit);
 }

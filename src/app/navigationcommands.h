@@ -40,6 +40,10 @@ public:
     void showToday(const QDate &today);
     void dayStepped(int days);
 
+    // Shows `date` and, where the resource is not in view, brings it in: the paging buttons'
+    // pages where the grid has resource columns, the picker where it has none.
+    void showInView(int resource, const QDate &date);
+
     void previousResources();
     void nextResources();
 

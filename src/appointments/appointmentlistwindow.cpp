@@ -1,12 +1,14 @@
 #include "appointmentlistwindow.h"
 
 #include "data/appointmentlistmodel.h"
+#include "findbar.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/windowplacement.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -22,6 +24,7 @@ AppointmentListWindow::AppointmentListWindow(
     QSqlDatabase db, const RegionalSettings &regional, QWidget *parent)
     : QDialog(parent)
     , m_model(new AppointmentListModel(db, regional, this))
+    , m_regional(regional)
 {
     setObjectName(QStringLiteral("frmAftaler"));
     setWindowTitle(QStringLiteral("Aftaler"));
@@ -75,10 +78,80 @@ AppointmentListWindow::AppointmentListWindow(
     connect(m_deleteButton, &QPushButton::clicked, this, Messages::guard([this] { deleteHighlighted(); }));
     connect(m_model, &AppointmentListModel::fetchFailed, this,
         [](const QString &text) { Messages::showError(text); });
+    connect(m_table, &QAbstractItemView::activated, this, [this](const QModelIndex &index) {
+        if (m_findEnabled)
+            choose(index.row());
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, &AppointmentListWindow::showCount);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &AppointmentListWindow::showCount);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &AppointmentListWindow::showCount);
+}
+
+void AppointmentListWindow::setFindEnabled(bool on)
+{
+    m_findEnabled = on;
+    // Made when first wanted: with finding off the window holds no trace of it.
+    if (on && !m_find) {
+        m_find = new FindBar(m_regional, m_texts, this);
+        static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_find);
+        connect(m_find, &FindBar::filterChanged, this, Messages::guard([this] { applyFilter(); }));
+        connect(m_find, &FindBar::returnPressed, this, [this] {
+            const int row = highlightedRow();
+            choose(row >= 0 ? row : 0);
+        });
+    }
+    if (m_find)
+        m_find->setVisible(on);
+}
+
+void AppointmentListWindow::suggestFindDate(const QDate &day)
+{
+    if (m_find)
+        m_find->suggestDate(day);
+}
+
+std::optional<Appointment> AppointmentListWindow::takeChosen()
+{
+    return std::exchange(m_chosen, std::nullopt);
+}
+
+void AppointmentListWindow::applyFilter()
+{
+    m_model->search(m_find->filter());
+    if (m_model->rowCount() > 0)
+        m_table->setCurrentIndex(m_model->index(0, 0));
+}
+
+void AppointmentListWindow::showCount()
+{
+    if (!m_findEnabled)
+        return;
+    // Rows come a page at a time: while more may follow, the count says so.
+    const int rows = m_model->rowCount();
+    m_find->showCount(m_texts(m_model->canFetchMore() ? 89 : 88).arg(rows));
+}
+
+void AppointmentListWindow::choose(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    m_chosen = m_model->appointmentAt(row);
+    accept();
 }
 
 void AppointmentListWindow::open(int firstResource, int lastResource, const QString &key)
 {
+    m_chosen.reset();
+    if (m_findEnabled) {
+        m_find->searchLine()->setFocus();
+        // The search keeps what was typed last time; the rows are read anew.
+        applyFilter();
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            if (m_model->keyAt(row) == key)
+                m_table->setCurrentIndex(m_model->index(row, 0));
+        }
+        return;
+    }
     m_model->reopen(firstResource, lastResource);
     const int row = rowOfKey(key);
     if (row < 0)

@@ -1,17 +1,24 @@
 #pragma once
 
 #include "conflictquestion.h"
+#include "data/appointment.h"
 #include "platform/regionalsettings.h"
 
 #include <QDialog>
 #include <QSqlDatabase>
+#include <optional>
 
 class AppointmentListModel;
+class FindBar;
 class QPushButton;
 class QTableView;
 
 // The appointment list: every appointment of the resources the grid has loaded, of every
 // date, ordered by resource. "&Slet" deletes the highlighted row at once.
+//
+// With finding on, a search line and a date range above the table narrow it to the matching
+// appointments of every resource, by date and time; Enter or a double click closes the list
+// with that appointment chosen, for the grid to show.
 class AppointmentListWindow : public QDialog
 {
     Q_OBJECT
@@ -23,6 +30,14 @@ public:
     // selected in the grid. Without it no row is highlighted, so "&Slet" deletes nothing until
     // the user picks a row. Throws MirvoError.
     void open(int firstResource, int lastResource, const QString &key = {});
+
+    // Shows or hides the search line and date range; the next open lists accordingly.
+    void setFindEnabled(bool on);
+    bool findEnabled() const { return m_findEnabled; }
+    // With finding on, the date the range's ends offer (the grid's first day) before open.
+    void suggestFindDate(const QDate &day);
+    // The appointment chosen with Enter or a double click as the list last closed, once.
+    std::optional<Appointment> takeChosen();
 
     AppointmentListModel *model() const { return m_model; }
     // Where the question before deleting a row changed elsewhere finds its texts.
@@ -44,10 +59,17 @@ signals:
 private:
     int rowOfKey(const QString &key);
     int highlightedRow() const;
+    void applyFilter();
+    void showCount();
+    void choose(int row);
 
     AppointmentListModel *m_model;
+    RegionalSettings m_regional;
     TextLookup m_texts = builtInText;
     QTableView *m_table;
     QPushButton *m_closeButton;
     QPushButton *m_deleteButton;
+    FindBar *m_find = nullptr;
+    bool m_findEnabled = false;
+    std::optional<Appointment> m_chosen;
 };

@@ -17,6 +17,7 @@ void AppointmentListModel::reopen(int firstResource, int lastResource)
 {
     beginResetModel();
     m_rows.clear();
+    m_search.reset();
     m_firstResource = firstResource;
     m_lastResource = lastResource;
     m_hasLast = false;
@@ -32,8 +33,27 @@ void AppointmentListModel::reopen(int firstResource, int lastResource)
     endResetModel();
 }
 
+void AppointmentListModel::search(const AppointmentFilter &filter)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_hasLast = false;
+    m_atEnd = false;
+    try {
+        m_search.emplace(m_db, filter);
+        appendPage(readPage());
+    } catch (...) {
+        m_atEnd = true;
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
 QList<Appointment> AppointmentListModel::readPage() const
 {
+    if (m_search)
+        return m_search->page(m_rows.isEmpty() ? nullptr : &m_rows.last(), pageSize);
     // Keyset paging on (MEK, KEYFIELD): each page starts in the index right after the last row
     // read, so a page costs the same wherever it lies. Both engines accept the row comparison.
     QSqlQuery q(m_db);

@@ -2,11 +2,13 @@
 
 #include "appointment.h"
 #include "appointmentconflict.h"
+#include "appointmentsearch.h"
 #include "platform/regionalsettings.h"
 
 #include <QAbstractTableModel>
 #include <QList>
 #include <QSqlDatabase>
+#include <optional>
 
 // The appointment list: every appointment of the resources firstResource..lastResource, of every date,
 // ordered by resource number and key, read-only. Rows are read a page at a time as a view
@@ -40,6 +42,10 @@ public:
     void reopen(int firstResource, int lastResource);
     int firstResource() const { return m_firstResource; }
     int lastResource() const { return m_lastResource; }
+    // Lists the appointments of every resource that pass `filter`, by date and time, a page at a
+    // time (AppointmentSearch) until reopen is called; throws MirvoError.
+    void search(const AppointmentFilter &filter);
+    bool isSearching() const { return m_search.has_value(); }
 
     QString keyAt(int row) const;
     const Appointment &appointmentAt(int row) const { return m_rows.at(row); }
@@ -81,4 +87,5 @@ private:
     bool m_hasLast = false;
     int m_lastReadResource = 0;
     QString m_lastKey;
+    std::optional<AppointmentSearch> m_search;
 };

@@ -8,6 +8,7 @@
 #include "platform/guid.h"
 #include "platform/wallclock.h"
 #include "resourcestore.h"
+#include "searchindex.h"
 #include "sqlerror.h"
 
 #include <QSqlDriver>
@@ -190,6 +191,7 @@ void upgradeDatabase(QSqlDatabase db)
 {
     if (!hasIndex(db, longRowsIndex))
         tryStatement(db, longRowsIndexStatement(db));
+    ensureSearchIndex(db);
     if (!isPostgres(db))
         return;
     ChangeNotices::ensure(db);
@@ -244,4 +246,5 @@ void createDatabase(QSqlDatabase db, bool demo, const QDate &today)
     }
     if (!db.commit())
         throw MirvoError(QStringLiteral("Cannot commit the new database"));
+    ensureSearchIndex(db);
 }

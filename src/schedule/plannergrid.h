@@ -106,6 +106,8 @@ public:
     int selectedItemCount() const { return m_selectedKey.isEmpty() ? 0 : 1; }
     void unselectAll();
     bool selectItem(const QString &key);
+    // Scrolls the selected cells into view.
+    void revealSelection() { ensureSelectionVisible(); }
     // A selection of cells or a block is being dragged with the mouse (its button still held).
     bool isDragging() const;
 

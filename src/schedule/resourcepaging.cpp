@@ -20,6 +20,29 @@ std::optional<ResourcePage> nextResourcePage(int highestResource, int lastResour
     return ResourcePage { firstResource, firstResource + count - 1 };
 }
 
+std::optional<ResourcePage> pageShowing(
+    int resource, ResourcePage window, int count, int lowestResource, int highestResource)
+{
+    const auto shows = [resource](const ResourcePage &page) {
+        return page.firstResource <= resource && resource <= page.lastResource;
+    };
+    if (shows(window))
+        return window;
+    if (resource < lowestResource || resource > highestResource)
+        return std::nullopt;
+    std::optional<ResourcePage> page = window;
+    // Each press moves at least one number, so the span of the resources bounds the presses.
+    for (int presses = 0; page && !shows(*page) && presses <= highestResource - lowestResource + 1;
+         ++presses) {
+        page = resource > page->lastResource
+            ? nextResourcePage(highestResource, page->lastResource, count)
+            : previousResourcePage(lowestResource, page->firstResource, count);
+    }
+    if (page && shows(*page))
+        return page;
+    return std::nullopt;
+}
+
 QDate sameDayInMonth(const QDate &date, int year, int month)
 {
     const QDate first(year, month, 1);

@@ -19,5 +19,12 @@ std::optional<ResourcePage> previousResourcePage(int lowestResource, int firstRe
 // last page is not shortened: its numbers past highestResource show as unknown resources.
 std::optional<ResourcePage> nextResourcePage(int highestResource, int lastResource, int count);
 
+// The page that shows `resource`, reached from `window` by pressing "Tilbage" or "Frem" as often
+// as needed, so it lies where the paging buttons would put it; the window itself when it shows
+// the resource already; none when no press reaches it (a number outside
+// lowestResource..highestResource).
+std::optional<ResourcePage> pageShowing(
+    int resource, ResourcePage window, int count, int lowestResource, int highestResource);
+
 // The date with `date`'s day in the given month, or that month's last day when it is shorter.
 QDate sameDayInMonth(const QDate &date, int year, int month);
