@@ -127,7 +127,7 @@ void AppointmentCommands::openAppointmentList()
     const std::optional<Appointment> chosen = m_windows.list->takeChosen();
     if (!chosen || !m_showInView)
         return;
-    m_showInView(chosen->mek, chosen->start.date());
+    m_showInView(chosen->resource, chosen->start.date());
     m_grid->unselectAll();
     if (m_grid->selectItem(chosen->key))
         m_grid->revealSelection();

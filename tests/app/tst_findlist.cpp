@@ -25,7 +25,7 @@ QStringList listedSubjects(AppointmentListWindow *list)
 {
     QStringList subjects;
     for (int row = 0; row < list->model()->rowCount(); ++row)
-        subjects << list->model()->appointmentAt(row).subject;
+        subjects << list->model()->appointmentAt(row).heading;
     return subjects;
 }
 

@@ -46,9 +46,9 @@ void fillRows(QSqlDatabase db)
         a.key = QString::fromLatin1(r.key);
         a.start = wallClock(QDate(2024, 3, r.day), QTime(r.hour, r.minute));
         a.end = a.start.addSecs(1800);
-        a.subject = QString::fromUtf8(r.subject);
+        a.heading = QString::fromUtf8(r.subject);
         a.notes = QString::fromUtf8(r.notes);
-        a.mek = r.mek;
+        a.resource = r.mek;
         store.insert(a);
     }
 }
@@ -150,7 +150,7 @@ private slots:
             a.end = a.start.addSecs(600);
             // Every tenth row after the filler is wanted, the rest fill the dates in between.
             const bool hit = i >= filler && (i - filler) % 10 == 0;
-            a.subject = hit ? QStringLiteral("Kunde Jørgensen") : QStringLiteral("Opgave %1").arg(i);
+            a.heading = hit ? QStringLiteral("Kunde Jørgensen") : QStringLiteral("Opgave %1").arg(i);
             store.insert(a);
         }
         QVERIFY(db.commit());
