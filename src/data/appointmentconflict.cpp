@@ -125,7 +125,7 @@ void AppointmentConflicts::write(const QString &key, bool stored, const std::opt
     else if (stored)
         store.update(key, *values);
     else
-        store.insert(*values);
+        store.restore(*values);
 }
 
 CheckedWrite AppointmentConflicts::tryApply(const AppointmentChange &change)

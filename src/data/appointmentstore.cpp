@@ -68,6 +68,20 @@ void AppointmentStore::insert(const Appointment &a)
     execOrThrow(q);
 }
 
+void AppointmentStore::restore(const Appointment &a)
+{
+    QSqlQuery q(m_db);
+    q.prepare(
+        QStringLiteral("INSERT INTO Schedules (KEYFIELD, STARTTIME, ENDTIME, NOTES, SUBJECT, COLOR, MEK, "
+                       "IMAGE, CAPTION) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.addBindValue(a.key);
+    bindWrittenFields(q, a);
+    // Empty reads back from NULL, which is what rows the program made hold.
+    q.addBindValue(a.image.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(a.image));
+    q.addBindValue(a.caption.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(a.caption));
+    execOrThrow(q);
+}
+
 void AppointmentStore::update(const QString &key, const Appointment &v)
 {
     QSqlQuery q(m_db);

@@ -21,6 +21,8 @@ public:
 
     // Writes key, start, end, notes, heading, colour and resource; image and caption stay empty.
     void insert(const Appointment &appointment);
+    // Puts a deleted row back as it was, with the columns the program shows but never writes.
+    void restore(const Appointment &appointment);
     // Writes start, end, notes, heading, colour and resource of the row with this key.
     void update(const QString &key, const Appointment &values);
     void remove(const QString &key);

@@ -386,6 +386,26 @@ private slots:
     }
 
     // The list deletes the row as it read it: a kept row shows the stored version.
+    // Undoing a delete brings back every column, also those only older tools write.
+    void undoOfADeleteKeepsEveryColumn()
+    {
+        TwoCopies copies;
+        QSqlQuery q(copies.mine.database());
+        QVERIFY(q.exec(QStringLiteral("UPDATE Schedules SET IMAGE = 'photo.bmp', CAPTION = 'room 2'")));
+        const Appointment shown = *copies.stored();
+        AppointmentConflicts conflicts(copies.mine.database());
+        AppointmentChange change;
+        conflicts.remove(
+            shown, [](StoredRow) { return ConflictChoice::Mine; }, &change);
+        QVERIFY(!copies.stored());
+        QVERIFY(conflicts.apply(change.reversed(), [](StoredRow) { return ConflictChoice::Mine; }));
+        const std::optional<Appointment> back = copies.stored();
+        QVERIFY(back);
+        QCOMPARE(back->image, QStringLiteral("photo.bmp"));
+        QCOMPARE(back->caption, QStringLiteral("room 2"));
+        QCOMPARE(compareStored(shown, back), StoredRow::AsRead);
+    }
+
     void listKeepsAChangedRowWithItsStoredValues()
     {
         TwoCopies copies;
