@@ -8,6 +8,7 @@
 #include "data/changewatcher.h"
 #include "data/connection.h"
 #include "data/schedulerange.h"
+#include "data/searchindex.h"
 #include "schedule/dayschedulefeed.h"
 #include "schedule/plannergrid.h"
 
@@ -100,9 +101,11 @@ constexpr int findCaseCount = int(std::size(findCases));
 
 void runFind(benchmark::State &state, QSqlDatabase db)
 {
+    // As a copy with the search turned on finds the database: the first time, this builds the index.
+    ensureSearchIndex(db);
     const FindCase &c = findCases[state.range(0)];
-    const AppointmentFilter filter { QString::fromUtf8(c.text), c.fromYear ? QDate(c.fromYear, 1, 1) : QDate(),
-        c.toYear ? QDate(c.toYear, 12, 31) : QDate() };
+    const AppointmentFilter filter { QString::fromUtf8(c.text),
+        c.fromYear ? QDate(c.fromYear, 1, 1) : QDate(), c.toYear ? QDate(c.toYear, 12, 31) : QDate() };
     AppointmentListModel model(db, RegionalSettings::danish());
     for (auto _ : state) {
         model.search(filter);

@@ -14,6 +14,7 @@
 #include "bannerpanel.h"
 #include "data/openinghoursrow.h"
 #include "data/resourcelistmodel.h"
+#include "data/searchindex.h"
 #include "databaselocation.h"
 #include "gridediting.h"
 #include "livereread.h"
@@ -458,6 +459,8 @@ void MainWindow::setRefreshButtonVisible(bool visible)
 void MainWindow::setExtraFeatures(const ExtraFeatures &extras)
 {
     m_extras = extras;
+    if (extras.findList)
+        ensureSearchIndex(connection().database());
     m_grid->setNowLineShown(extras.nowLine);
     if (m_appointmentList)
         m_appointmentList->setFindEnabled(extras.findList);

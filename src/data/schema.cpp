@@ -191,7 +191,6 @@ void upgradeDatabase(QSqlDatabase db)
 {
     if (!hasIndex(db, longRowsIndex))
         tryStatement(db, longRowsIndexStatement(db));
-    ensureSearchIndex(db);
     if (!isPostgres(db))
         return;
     ChangeNotices::ensure(db);
@@ -246,5 +245,4 @@ void createDatabase(QSqlDatabase db, bool demo, const QDate &today)
     }
     if (!db.commit())
         throw MirvoError(QStringLiteral("Cannot commit the new database"));
-    ensureSearchIndex(db);
 }

@@ -8,6 +8,8 @@
 // older copies of the program or by hand are indexed too; on PostgreSQL the trigram indexes of
 // pg_trgm on both columns, which the server keeps in step itself.
 //
+// Added when the search is turned on, not before: a database whose users never search keeps
+// its size and its plain table. Once there, it serves every copy that searches.
 // Adds whatever is missing; a step the database refuses (no FTS5 in this SQLite, pg_trgm not
 // installed or not allowed) is left out, and the search then reads the rows in order instead.
 // Throws MirvoError when the catalogue cannot be read.

@@ -1,5 +1,6 @@
 #include "appointments/appointmentlistwindow.h"
 #include "data/appointmentlistmodel.h"
+#include "data/searchindex.h"
 #include "runningprogram.h"
 #include "schedule/plannergrid.h"
 #include "schedule/plannerview.h"
@@ -56,6 +57,8 @@ private slots:
             },
             [&] { program.click(QStringLiteral("Aftaler1")); }));
         QVERIFY(!searchLineShown);
+        // A database whose users never search keeps its plain table.
+        QVERIFY(!hasSearchIndex(program.window().connection().database()));
     }
 
     void typingFilters()
@@ -64,6 +67,7 @@ private slots:
         MessageRecorder recorder;
         RunningProgram program(4, findListOn);
         QVERIFY(program.started());
+        QVERIFY(hasSearchIndex(program.window().connection().database()));
         const QDate monday = RunningProgram::today;
         program.addAppointment(at(monday.addDays(2), 9), at(monday.addDays(2), 10), 3, "Øl til Carl");
         program.addAppointment(at(monday, 14), at(monday, 15), 0, "Møde");

@@ -126,6 +126,8 @@ private slots:
         TestDatabase file;
         Connection c;
         file.open(c);
+        QVERIFY(!hasSearchIndex(c.database()));
+        ensureSearchIndex(c.database());
         fillRows(c.database());
         QVERIFY(hasSearchIndex(c.database()));
         QCOMPARE(found(c.database(), { text, from, to }), keys);
@@ -139,6 +141,7 @@ private slots:
         Connection c;
         file.open(c);
         QSqlDatabase db = c.database();
+        ensureSearchIndex(db);
         QVERIFY(db.transaction());
         AppointmentStore store(db);
         const int filler = AppointmentSearch::scanFirst + 100;
@@ -185,6 +188,7 @@ private slots:
         Connection c;
         file.open(c);
         QSqlDatabase db = c.database();
+        ensureSearchIndex(db);
         exec(db,
             QStringLiteral("INSERT INTO Schedules (KEYFIELD, STARTTIME, ENDTIME, SUBJECT, NOTES, COLOR, MEK) "
                            "VALUES ('{P1}', '2024-03-09 10:00:00', '2024-03-09 11:00:00', 'Plain Zylinder', "
@@ -200,25 +204,15 @@ private slots:
         QCOMPARE(found(db, { QStringLiteral("kardan"), {}, {} }), QStringList {});
     }
 
-    // A database made before the search had its indexes gets them when it is opened, holding the
-    // rows written before.
-    void olderDatabaseGetsTheIndex()
+    // A database used before the search was turned on gets its indexes then, holding the rows
+    // written before.
+    void aDatabaseGetsTheIndexWhenSearchIsTurnedOn()
     {
         TestDatabase file;
         {
             Connection c;
             file.open(c);
             QSqlDatabase db = c.database();
-            if (file.isPostgres()) {
-                exec(db, QStringLiteral("DROP INDEX SchedulesSubjectTrgm"));
-                exec(db, QStringLiteral("DROP INDEX SchedulesNotesTrgm"));
-            } else {
-                exec(db, QStringLiteral("DROP TRIGGER ScheduleSearchInsert"));
-                exec(db, QStringLiteral("DROP TRIGGER ScheduleSearchDelete"));
-                exec(db, QStringLiteral("DROP TRIGGER ScheduleSearchUpdate"));
-                exec(db, QStringLiteral("DROP TABLE ScheduleSearch"));
-            }
-            exec(db, QStringLiteral("DROP INDEX SchedulesStart"));
             QVERIFY(!hasSearchIndex(db));
             fillRows(db);
             // Without the index the search is slower, never wrong.
@@ -226,6 +220,8 @@ private slots:
         }
         Connection c;
         file.open(c);
+        QVERIFY(!hasSearchIndex(c.database()));
+        ensureSearchIndex(c.database());
         QVERIFY(hasSearchIndex(c.database()));
         QCOMPARE(found(c.database(), { QStringLiteral("hansen"), {}, {} }), QStringList { "{A1}" });
         QCOMPARE(found(c.database(), { QStringLiteral("vinterdæk"), {}, {} }), QStringList { "{A2}" });
