@@ -15,32 +15,28 @@ AppointmentListModel::AppointmentListModel(QSqlDatabase db, const RegionalSettin
 
 void AppointmentListModel::reopen(int firstResource, int lastResource)
 {
-    beginResetModel();
-    m_rows.clear();
-    m_search.reset();
-    m_firstResource = firstResource;
-    m_lastResource = lastResource;
-    m_hasLast = false;
-    m_lastKey.clear();
-    m_atEnd = false;
-    try {
-        appendPage(readPage());
-    } catch (...) {
-        m_atEnd = true;
-        endResetModel();
-        throw;
-    }
-    endResetModel();
+    resetWithFirstPage([&] {
+        m_search.reset();
+        m_firstResource = firstResource;
+        m_lastResource = lastResource;
+        m_lastKey.clear();
+    });
 }
 
 void AppointmentListModel::search(const AppointmentFilter &filter)
+{
+    resetWithFirstPage([&] { m_search.emplace(m_db, filter); });
+}
+
+void AppointmentListModel::resetWithFirstPage(const std::function<void()> &prepare)
 {
     beginResetModel();
     m_rows.clear();
     m_hasLast = false;
     m_atEnd = false;
+    // A failed read still ends the reset, with nothing more to fetch.
     try {
-        m_search.emplace(m_db, filter);
+        prepare();
         appendPage(readPage());
     } catch (...) {
         m_atEnd = true;

@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QSqlDatabase>
+#include <functional>
 #include <optional>
 
 // The appointment list: every appointment of the resources firstResource..lastResource, of every date,
@@ -73,6 +74,7 @@ signals:
     void fetchFailed(const QString &text);
 
 private:
+    void resetWithFirstPage(const std::function<void()> &prepare);
     QList<Appointment> readPage() const;
     void appendPage(const QList<Appointment> &page);
     QString dateTimeText(const QDateTime &value) const;
