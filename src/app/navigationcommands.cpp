@@ -38,9 +38,14 @@ void NavigationCommands::showToday(const QDate &today)
 {
     for (MonthCalendar *c : { m_calendars.first, m_calendars.second, m_calendars.third })
         c->setToday(today);
-    m_calendars.first->setDate(today);
-    followFirstCalendar(today.year(), today.month());
-    pickDay(m_calendars.first, today);
+    goToDate(today);
+}
+
+void NavigationCommands::goToDate(const QDate &date)
+{
+    m_calendars.first->setDate(date);
+    followFirstCalendar(date.year(), date.month());
+    pickDay(m_calendars.first, date);
 }
 
 void NavigationCommands::dayStepped(int days)

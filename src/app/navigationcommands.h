@@ -62,6 +62,8 @@ public:
     void openResourceRegister();
 
 private:
+    // The first calendar on the date (the other two follow), picked, and the grid on it.
+    void goToDate(const QDate &date);
     void showPickedResource();
     void apply(const ResourceCheck &check);
 

@@ -3,7 +3,7 @@
 #include "navigationcommands.h"
 #include "plannerdata.h"
 #include "schedule/monthcalendar.h"
-#include "schedule/resourcepaging.h"
+#include "schedule/viewrules.h"
 #include "viewdisplay.h"
 
 void NavigationCommands::showInView(int resource, const QDate &date)
@@ -17,18 +17,8 @@ void NavigationCommands::showInView(int resource, const QDate &date)
             if (m_display.view().firstResource != resource)
                 showPickedResource();
         } else {
-            const ResourceFacts facts = m_data.readResourceFacts();
-            if (const std::optional<ResourcePage> page
-                = pageShowing(resource, { view.firstResource, view.lastResource }, view.shownResourceCount(),
-                    facts.lowestResource, facts.highestResource)) {
-                ViewStep step { view };
-                step.view.firstResource = page->firstResource;
-                step.view.lastResource = page->lastResource;
-                m_display.show(step);
-            }
+            m_display.show(pageToResource(view, m_data.readResourceFacts(), resource));
         }
     }
-    m_calendars.first->setDate(date);
-    followFirstCalendar(date.year(), date.month());
-    pickDay(m_calendars.first, date);
+    goToDate(date);
 }

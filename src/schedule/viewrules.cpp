@@ -115,6 +115,13 @@ ViewStep nextResources(const PlannerView &view, const ResourceFacts &facts)
         view, nextResourcePage(facts.highestResource, view.lastResource, view.shownResourceCount()));
 }
 
+ViewStep pageToResource(const PlannerView &view, const ResourceFacts &facts, int resource)
+{
+    return showPage(view,
+        pageShowing(resource, { view.firstResource, view.lastResource }, view.shownResourceCount(),
+            facts.lowestResource, facts.highestResource));
+}
+
 ViewStep pickResource(const PlannerView &view, int resourceNumber)
 {
     PlannerView next = view;

@@ -25,6 +25,9 @@ ViewStep setResourceCount(const PlannerView &view, int count, const ResourceFact
 // resource count; refused at either end.
 ViewStep previousResources(const PlannerView &view, const ResourceFacts &facts);
 ViewStep nextResources(const PlannerView &view, const ResourceFacts &facts);
+// The page that brings `resource` into the resource columns, where the paging buttons would
+// put it; refused when no page holds it.
+ViewStep pageToResource(const PlannerView &view, const ResourceFacts &facts, int resource);
 
 // The picked resource alone, in the view mode as it is.
 ViewStep pickResource(const PlannerView &view, int resourceNumber);
