@@ -7,6 +7,7 @@
 #include "data/resourcestore.h"
 #include "runningprogram.h"
 #include "schedule/plannergrid.h"
+#include "testsupport/conflictanswer.h"
 #include "testsupport/messagerecorder.h"
 
 #include <QApplication>
@@ -32,30 +33,6 @@ enum class Other
     Changes,
     Deletes
 };
-
-// Runs `command`; when the conflict question shows, presses its button `answer` ("mine" or
-// "theirs"), after calling `whenAsked`. Returns the question's text, empty when none showed.
-QString answerQuestion(
-    const QString &answer, const std::function<void()> &command, const std::function<void()> &whenAsked = {})
-{
-    QString text;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || box->objectName() != QLatin1String("ConflictQuestion"))
-            return;
-        poll.stop();
-        text = box->text();
-        if (whenAsked)
-            whenAsked();
-        box->findChild<QPushButton *>(answer)->click();
-    });
-    poll.start();
-    command();
-    poll.stop();
-    return text;
-}
 
 QStringList subjects(const QList<Appointment> &rows)
 {

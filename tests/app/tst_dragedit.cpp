@@ -3,6 +3,7 @@
 #include "appointments/appointmenthistory.h"
 #include "runningprogram.h"
 #include "schedule/plannergrid.h"
+#include "testsupport/conflictanswer.h"
 #include "testsupport/messagerecorder.h"
 
 #include <QAction>
@@ -40,26 +41,6 @@ QStringList stored(const RunningProgram &program)
     for (const Appointment &a : program.rows())
         rows.append(described(a));
     return rows;
-}
-
-// Runs `command`; when the conflict question shows, takes its text and presses `answer`.
-QString answerQuestion(const QString &answer, const std::function<void()> &command)
-{
-    QString text;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || box->objectName() != QLatin1String("ConflictQuestion"))
-            return;
-        poll.stop();
-        text = box->text();
-        box->findChild<QPushButton *>(answer)->click();
-    });
-    poll.start();
-    command();
-    poll.stop();
-    return text;
 }
 
 // A program showing "Eftersyn" on Tuesday 10:00-11:00 of resource 0 (column 1, rows 4 and 5
