@@ -156,6 +156,20 @@ QStringList RunningProgram::groupHeadings() const
     return headings;
 }
 
+QList<int> RunningProgram::openRows() const
+{
+    const PlannerGrid &g = *m_window->grid();
+    const TimeLayout &time = g.timeLayout();
+    QList<int> open;
+    for (int p = 0; p < g.columnCount(); ++p) {
+        int n = 0;
+        for (int row = 0; row < time.rowCount(); ++row)
+            n += time.isOpen(p, row) ? 1 : 0;
+        open.append(n);
+    }
+    return open;
+}
+
 bool answerDialog(
     const QString &name, const std::function<void(QDialog *)> &answer, const std::function<void()> &command)
 {

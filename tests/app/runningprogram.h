@@ -56,6 +56,8 @@ public:
     QStringList shownBlocks() const;
     QStringList columnHeadings() const;
     QStringList groupHeadings() const;
+    // How many rows of each column the opening-hours shading leaves open.
+    QList<int> openRows() const;
 
 private:
     std::unique_ptr<TestDatabase> m_db;

@@ -90,6 +90,14 @@ Shown createOrEdit(RunningProgram &program, const Answer &answer, bool *opened =
     return runAppointmentDialog([&] { program.click(QStringLiteral("bOpretRet")); }, answer, opened);
 }
 
+QStringList offered(const QComboBox *combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts.append(combo->itemText(i));
+    return texts;
+}
+
 QStringList subjects(const QList<Appointment> &rows)
 {
     QStringList list;
@@ -211,6 +219,176 @@ private slots:
             program.shownBlocks(), QStringList { QStringLiteral("%1@%2").arg(heading).arg(blockColumn) });
         QCOMPARE(program.grid().selectedItemCount(), 0);
         QVERIFY2(recorder.shown.isEmpty(), qPrintable(recorder.texts().join(QLatin1Char('|'))));
+    }
+
+    void theTimeListsOfferEveryRowStartButTheLast_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("no file: 08:00 to 23:30 in half hours") << QByteArray() << 31 << "08:00:00"
+                                                               << "23:00:00";
+        QTest::newRow("quarter hours from 08:00 to 10:00")
+            << QByteArray("[Options]\nDisplayUnit=15\n[ActiveTime]\nStart=16\nStop=20\n") << 8 << "08:00:00"
+            << "09:45:00";
+        QTest::newRow("ten minutes from 08:00 to 10:00")
+            << QByteArray("[Options]\nDisplayUnit=10\n[ActiveTime]\nStart=16\nStop=20\n") << 12 << "08:00:00"
+            << "09:50:00";
+        QTest::newRow("five minutes all day")
+            << QByteArray("[Options]\nDisplayUnit=5\n[ActiveTime]\nStart=0\nStop=47\n") << 282 << "00:00:00"
+            << "23:25:00";
+        QTest::newRow("an unknown unit: the provisional rows 08:00 to 16:00")
+            << QByteArray("[Options]\nDisplayUnit=20\n") << 16 << "08:00:00"
+            << "15:30:00";
+        QTest::newRow("one row: nothing offered")
+            << QByteArray("[ActiveTime]\nStart=20\nStop=20\n") << 0 << ""
+            << "";
+    }
+    void theTimeListsOfferEveryRowStartButTheLast()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(int, count);
+        MessageRecorder recorder;
+        RunningProgram program(1, settings);
+        QVERIFY(program.started());
+
+        QStringList from;
+        QStringList to;
+        const bool opened = answerDialog(
+            QStringLiteral("frmAftaleTekst"),
+            [&](QDialog *dialog) {
+                from = offered(dialog->findChild<QComboBox *>(QStringLiteral("KLfra")));
+                to = offered(dialog->findChild<QComboBox *>(QStringLiteral("KLTil")));
+            },
+            [&] { program.click(QStringLiteral("bOpretRet")); });
+
+        QVERIFY(opened);
+        QCOMPARE(from.size(), count);
+        QCOMPARE(to, from);
+        QTEST(from.value(0), "first");
+        QTEST(from.value(count - 1), "last");
+        QVERIFY(recorder.shown.isEmpty());
+    }
+
+    void typedSecondsAreStoredAsTheShortTimeFormatShowsThem_data()
+    {
+        QTest::addColumn<QString>("timeFormat");
+        QTest::addColumn<QTime>("storedStart");
+        QTest::addColumn<QTime>("storedEnd");
+        // Typed: 9:15:30 to 10:45:59.
+        QTest::newRow("hours and minutes: seconds dropped") << "HH:mm" << QTime(9, 15) << QTime(10, 45);
+        QTest::newRow("with seconds: kept") << "HH:mm:ss" << QTime(9, 15, 30) << QTime(10, 45, 59);
+        QTest::newRow("hour without a leading zero") << "H:mm" << QTime(9, 15) << QTime(10, 45);
+        QTest::newRow("12-hour with a marker, no seconds") << "h:mm AP" << QTime(9, 15) << QTime(10, 45);
+        QTest::newRow("12-hour with a marker and seconds")
+            << "h:mm:ss AP" << QTime(9, 15, 30) << QTime(10, 45, 59);
+    }
+    void typedSecondsAreStoredAsTheShortTimeFormatShowsThem()
+    {
+        QFETCH(QString, timeFormat);
+        QFETCH(QTime, storedStart);
+        QFETCH(QTime, storedEnd);
+        RegionalSettings regional = RegionalSettings::danish();
+        regional.shortTimeFormat = timeFormat;
+        MessageRecorder recorder;
+        RunningProgram program(1, {}, regional);
+        QVERIFY(program.started());
+        program.grid().selectCells(0, 4, 6);
+
+        const bool opened = answerDialog(
+            QStringLiteral("frmAftaleTekst"),
+            [&](QDialog *dialog) {
+                replaceText(dialog->findChild<QComboBox *>(QStringLiteral("KLfra"))->lineEdit(), "9:15:30");
+                replaceText(dialog->findChild<QComboBox *>(QStringLiteral("KLTil"))->lineEdit(), "10:45:59");
+                dialog->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+            },
+            [&] { program.click(QStringLiteral("bOpretRet")); });
+
+        QVERIFY(opened);
+        const QList<Appointment> rows = program.rows();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].start, QDateTime(monday(), storedStart));
+        QCOMPARE(rows[0].end, QDateTime(monday(), storedEnd));
+        QVERIFY2(recorder.shown.isEmpty(), qPrintable(recorder.texts().join(QLatin1Char('|'))));
+    }
+
+    void aDialogWithNoResourceChosenStoresOnResource0()
+    {
+        // GIVEN three resources side by side and cells of resource 2's Monday selected
+        MessageRecorder recorder;
+        RunningProgram program(3);
+        QVERIFY(program.started());
+        program.click(QStringLiteral("VisRes3"));
+        program.grid().selectCells(10, 4, 6);
+
+        // WHEN the dialog's resource is left without a choice and OK is pressed
+        QString shownResource;
+        QString resourceValue = QStringLiteral("-");
+        const bool opened = answerDialog(
+            QStringLiteral("frmAftaleTekst"),
+            [&](QDialog *d) {
+                auto *dialog = qobject_cast<AppointmentDialog *>(d);
+                shownResource = dialog->resourceValue();
+                dialog->findChild<QComboBox *>(QStringLiteral("DbMekLookUp"))->setCurrentIndex(-1);
+                resourceValue = dialog->resourceValue();
+                replaceText(dialog->findChild<QLineEdit *>(QStringLiteral("AftaleOverskrift")), "Uden");
+                dialog->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+            },
+            [&] { program.click(QStringLiteral("bOpretRet")); });
+
+        // THEN the booking is stored on resource 0, in the System group
+        QVERIFY(opened);
+        QCOMPARE(shownResource, QStringLiteral("2"));
+        QCOMPARE(resourceValue, QString());
+        const QList<Appointment> rows = program.rows();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].resource, 0);
+        QCOMPARE(rows[0].start, at(0, 10));
+        QCOMPARE(program.shownBlocks(), QStringList { "Uden@0" });
+        QVERIFY(recorder.shown.isEmpty());
+    }
+
+    void aSelectionInTheTimeColumnOpensNoDialog_data()
+    {
+        QTest::addColumn<bool>("rightClick");
+        QTest::newRow("&Opret / ret aftale") << false;
+        QTest::newRow("a right click in the time column") << true;
+    }
+    void aSelectionInTheTimeColumnOpensNoDialog()
+    {
+        // GIVEN the time column clicked, so that no cell of a day is selected
+        QFETCH(bool, rightClick);
+        MessageRecorder recorder;
+        RunningProgram program(1);
+        QVERIFY(program.started());
+        PlannerGrid &grid = program.grid();
+        const QPoint timeColumn = grid.geometry().timeLabelRect(4).center().toPoint();
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, timeColumn);
+        QCOMPARE(grid.selectedPosition(), -1);
+
+        // WHEN the user asks for a new appointment
+        bool opened = true;
+        runAppointmentDialog(
+            [&] {
+                if (rightClick)
+                    QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, timeColumn);
+                else
+                    program.click(QStringLiteral("bOpretRet"));
+            },
+            { {}, QStringLiteral("Tid"), -1, true }, &opened);
+
+        // THEN the error says so, no dialog opens and nothing is stored
+        QVERIFY(!opened);
+        QCOMPARE(recorder.texts(), QStringList { "Invalid cell coordinates" });
+        QCOMPARE(recorder.shown.first().kind, Messages::Kind::Error);
+        QCOMPARE(program.rows().size(), 0);
+
+        // AND the program goes on: with a cell selected the dialog opens and stores
+        grid.selectCells(1, 4, 6);
+        createOrEdit(program, { {}, QStringLiteral("Efter") }, &opened);
+        QVERIFY(opened);
+        QCOMPARE(subjects(program.rows()), QStringList { "Efter" });
     }
 
     void cancelWritesNothingAndUnselects()
@@ -699,24 +877,32 @@ private slots:
     {
         QTest::addColumn<QString>("subject");
         QTest::addColumn<int>("color");
-        QTest::newRow("a colour none of the twenty has") << "A" << 1234567;
-        QTest::newRow("the value of no colour") << "A" << -16777216;
-        QTest::newRow("a listed colour") << "A" << 32768;
+        QTest::addColumn<QString>("notes");
+        QTest::newRow("a colour none of the twenty has") << "A" << 1234567 << "";
+        QTest::newRow("the value of no colour") << "A" << -16777216 << "";
+        QTest::newRow("a listed colour") << "A" << 32768 << "";
         QTest::newRow("a heading longer than a line edit's default")
-            << QString(40000, QLatin1Char('x')) << 255;
+            << QString(40000, QLatin1Char('x')) << 255 << "";
+        // Every stored line ends with CR LF, the last one too.
+        QTest::newRow("several lines and an empty last line")
+            << "A" << 255 << "Ring først\r\nKode 1234\r\n\r\n";
+        QTest::newRow("empty lines between and two at the end") << "A" << 255 << "a\r\n\r\nb\r\n\r\n\r\n";
+        QTest::newRow("only an empty line") << "A" << 255 << "\r\n";
     }
     void confirmingAnEditKeepsWhatIsStored()
     {
         // GIVEN an appointment written by another tool
         QFETCH(QString, subject);
         QFETCH(int, color);
+        QFETCH(QString, notes);
         MessageRecorder recorder;
         RunningProgram program(1);
         QVERIFY(program.started());
         const QString key = program.addAppointment(at(0, 10), at(0, 11), 0, subject);
         QSqlQuery q(program.otherCopy());
-        q.prepare(QStringLiteral("UPDATE Schedules SET COLOR = ? WHERE KEYFIELD = ?"));
+        q.prepare(QStringLiteral("UPDATE Schedules SET COLOR = ?, NOTES = ? WHERE KEYFIELD = ?"));
         q.addBindValue(color);
+        q.addBindValue(notes);
         q.addBindValue(key);
         QVERIFY(q.exec());
         program.window().rereadGrid();
@@ -733,6 +919,7 @@ private slots:
         QCOMPARE(rows[0].colour, color);
         QCOMPARE(rows[0].heading.size(), subject.size());
         QCOMPARE(rows[0].heading, subject);
+        QCOMPARE(rows[0].notes.toUtf8(), notes.toUtf8());
         QVERIFY(recorder.shown.isEmpty());
     }
 

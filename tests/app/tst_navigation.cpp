@@ -1,6 +1,6 @@
-#include "data/resourcelistmodel.h"
 #include "app/navigationcommands.h"
 #include "app/viewdisplay.h"
+#include "data/resourcelistmodel.h"
 #include "runningprogram.h"
 #include "schedule/monthcalendar.h"
 #include "schedule/plannergrid.h"
@@ -68,20 +68,6 @@ void clickDay(MonthCalendar *c, int day, bool shownMonth = true)
 QString page(MonthCalendar *c)
 {
     return QStringLiteral("%1-%2").arg(c->yearShown()).arg(c->monthShown(), 2, 10, QLatin1Char('0'));
-}
-
-// How many rows of each column the shading leaves open.
-QList<int> openRows(PlannerGrid &grid)
-{
-    QList<int> open;
-    const TimeLayout &time = grid.timeLayout();
-    for (int p = 0; p < grid.columnCount(); ++p) {
-        int n = 0;
-        for (int row = 0; row < time.rowCount(); ++row)
-            n += time.isOpen(p, row) ? 1 : 0;
-        open.append(n);
-    }
-    return open;
 }
 
 void clickHeadingButton(PlannerGrid &grid, bool next)
@@ -152,23 +138,71 @@ private slots:
         RunningProgram program(1);
         QVERIFY(program.started());
         PlannerGrid &grid = program.grid();
-        QCOMPARE(openRows(grid), (QList<int> { 16, 16, 16, 16, 16 }));
+        QCOMPARE(program.openRows(), (QList<int> { 16, 16, 16, 16, 16 }));
 
         // WHEN the heading row's "next" button is clicked
         clickHeadingButton(grid, true);
 
         // THEN Tuesday to Saturday show, the Saturday column closed throughout; the calendars stay
         QCOMPARE(grid.day(), QDate(2024, 1, 16));
-        QCOMPARE(openRows(grid), (QList<int> { 16, 16, 16, 16, 0 }));
+        QCOMPARE(program.openRows(), (QList<int> { 16, 16, 16, 16, 0 }));
         QCOMPARE(calendar(program, 1)->date(), RunningProgram::today);
 
         // WHEN "previous" is clicked twice, and then the calendar's selected day is picked again
         clickHeadingButton(grid, false);
         clickHeadingButton(grid, false);
         QCOMPARE(grid.day(), QDate(2024, 1, 14));
-        QCOMPARE(openRows(grid), (QList<int> { 0, 16, 16, 16, 16 }));
+        QCOMPARE(program.openRows(), (QList<int> { 0, 16, 16, 16, 16 }));
         clickDay(calendar(program, 1), 15);
         QCOMPARE(grid.day(), RunningProgram::today);
+    }
+
+    void theShadingFollowsTheDatesShown_data()
+    {
+        QTest::addColumn<int>("resources");
+        QTest::addColumn<QStringList>("steps"); // "Calender<n>:<day>" picks a day, else a click
+        QTest::addColumn<QList<int>>("openRows");
+        // Weekdays are open 08:00-16:00 (16 rows of 30 minutes from 08:00), weekends closed.
+        // 15 January 2024 is a Monday.
+        QTest::newRow("a pick in the first calendar: Saturday first")
+            << 1 << QStringList { "Calender1:20" } << QList<int> { 0, 0, 16, 16, 16 };
+        QTest::newRow("a pick in the second calendar: Friday 2 February first")
+            << 1 << QStringList { "Calender2:2" } << QList<int> { 16, 0, 0, 16, 16 };
+        QTest::newRow("7 Dage reaches the weekend")
+            << 1 << QStringList { "N7Dage1" } << QList<int> { 16, 16, 16, 16, 16, 0, 0 };
+        QTest::newRow("a pick after 1 Dag: Sunday alone")
+            << 1 << QStringList { "N1Dag1", "Calender1:21" } << QList<int> { 0 };
+        QTest::newRow("Flere Ressourcer pr dag. from Saturday: each day's columns alike")
+            << 3 << QStringList { "Calender1:20", "VisMode3", "VisRes2" }
+            << QList<int> { 0, 0, 0, 0, 16, 16, 16, 16, 16, 16 };
+        QTest::newRow("Flere dage pr. Ressource. from Friday: each group by its dates")
+            << 3 << QStringList { "Calender1:19", "VisRes2" }
+            << QList<int> { 16, 0, 0, 16, 16, 16, 0, 0, 16, 16 };
+        QTest::newRow("the next page keeps each group's dates")
+            << 5 << QStringList { "Calender1:19", "VisRes2", "bMekFrem" }
+            << QList<int> { 16, 0, 0, 16, 16, 16, 0, 0, 16, 16 };
+        QTest::newRow("from resource groups to days of two resources")
+            << 3 << QStringList { "Calender1:19", "VisRes2", "VisMode3" }
+            << QList<int> { 16, 16, 0, 0, 0, 0, 16, 16, 16, 16 };
+    }
+    void theShadingFollowsTheDatesShown()
+    {
+        QFETCH(int, resources);
+        QFETCH(QStringList, steps);
+        MessageRecorder recorder;
+        RunningProgram program(resources);
+        QVERIFY(program.started());
+
+        for (const QString &step : steps) {
+            const QStringList pick = step.split(QLatin1Char(':'));
+            if (pick.size() == 2)
+                clickDay(program.control<MonthCalendar>(pick[0]), pick[1].toInt());
+            else
+                program.click(step);
+        }
+
+        QTEST(program.openRows(), "openRows");
+        QVERIFY(recorder.shown.isEmpty());
     }
 
     void browsingTheFirstCalendarMovesTheOtherTwo_data()

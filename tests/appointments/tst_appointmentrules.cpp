@@ -1,3 +1,4 @@
+#include "appointments/appointmentform.h"
 #include "appointments/appointmentprint.h"
 #include "appointments/timelineedit.h"
 #include "appointments/validtime.h"
@@ -28,7 +29,8 @@ RegionalSettings settingsNamed(const QString &name)
 
 } // namespace
 
-// The appointment layer's rules without a window: reading and typing times, print pages and dates.
+// The appointment layer's rules without a window: reading and typing times, the resource value,
+// print pages and dates.
 class TestAppointmentRules : public QObject
 {
     Q_OBJECT
@@ -167,6 +169,24 @@ private slots:
         RegionalSettings regional = RegionalSettings::danish();
         regional.timeSeparator = separator;
         QCOMPARE(timeKeyAllowed(typed, regional), allowed);
+    }
+
+    void readsTheResourceValue_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("resource");
+        QTest::newRow("empty: resource 0") << "" << 0;
+        QTest::newRow("not a number: resource 0") << "Bo" << 0;
+        QTest::newRow("a fraction: resource 0") << "2.5" << 0;
+        QTest::newRow("-1: resource 0") << "-1" << 0;
+        QTest::newRow("0") << "0" << 0;
+        QTest::newRow("a resource number") << "3" << 3;
+        QTest::newRow("a high resource number") << "1234" << 1234;
+    }
+    void readsTheResourceValue()
+    {
+        QFETCH(QString, value);
+        QTEST(resourceNumber(value), "resource");
     }
 
     void splitsTextIntoPages_data()
