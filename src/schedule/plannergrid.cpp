@@ -341,7 +341,8 @@ GridScene PlannerGrid::scene() const
 
 void PlannerGrid::paintView(QPainter &painter, const QRectF &target, bool screenMarks) const
 {
-    const GridGeometry page = GridGeometry::forPage(columnWidths(int(target.width())), m_time.rowCount(),
+    // The columns as wide as on screen, whatever the size of the target.
+    const GridGeometry page = GridGeometry::forPage(columnWidths(viewport()->width()), m_time.rowCount(),
         columnLayout().hasGroups(), target.size(), barRowCount(m_blocks));
     GridScene s = scene();
     s.navigator = false;
