@@ -472,6 +472,17 @@ QString PlannerGrid::resourceName(int p) const
     return name.isEmpty() ? ResourceMap::unknownName() : name;
 }
 
+QString PlannerGrid::blockResourceName(int block) const
+{
+    if (block < 0 || block >= int(m_blocks.size()))
+        return {};
+    if (m_view.mode != ViewMode::days)
+        return resourceName(m_blocks[block].column);
+    // Without resource columns the blocks are those of the picked resource: named by the map.
+    const int slot = m_map.slotOfResource(m_items[m_blocks[block].item].resource);
+    return slot >= 0 ? m_map.nameOfSlot(slot) : QString();
+}
+
 QString PlannerGrid::cellName(int p, int row) const
 {
     if (p < 0 || row < 0 || p >= columnCount() || row >= m_time.rowCount())
@@ -485,7 +496,7 @@ QString PlannerGrid::toolTipAt(const QPoint &point) const
     const int block = blockAt(point);
     if (block < 0)
         return {};
-    return blockToolTipHtml(m_items[m_blocks[block].item], resourceName(m_blocks[block].column), m_regional);
+    return blockToolTipHtml(m_items[m_blocks[block].item], blockResourceName(block), m_regional);
 }
 
 PlannerGrid::Input PlannerGrid::interpretMouse(QEvent *event) const

@@ -134,6 +134,9 @@ public:
     // (empty where no block is).
     QString rowTimeText(int row) const;
     QString resourceName(int p) const;
+    // The resource a placed block belongs to: its column's, or in the mode without resource
+    // columns its own as the resource map names it; empty when not known.
+    QString blockResourceName(int block) const;
     QString cellName(int p, int row) const;
     QString toolTipAt(const QPoint &point) const;
 
