@@ -11,6 +11,7 @@
 #include "appointmentcommands.h"
 #include "appointments/appointmentdialog.h"
 #include "appointments/appointmentlistwindow.h"
+#include "appointments/resourcelookup.h"
 #include "bannerpanel.h"
 #include "data/openinghoursrow.h"
 #include "data/resourcelistmodel.h"
@@ -195,7 +196,7 @@ void MainWindow::buildBody()
     m_resourceGroup = new QGroupBox(m_rightPanel);
     m_resourceGroup->setObjectName(QStringLiteral("ResGroup"));
     m_resourceGroup->setFont(arial(8, true));
-    m_resourcePicker = new QComboBox(m_resourceGroup);
+    m_resourcePicker = new ResourceLookup(m_resourceGroup);
     m_resourcePicker->setObjectName(QStringLiteral("DbMekLookUp"));
     m_resourcePicker->setFont(arial(8));
     m_resourcePicker->setGeometry(5, 19, 158, 22);
@@ -327,8 +328,7 @@ bool MainWindow::openDatabase()
         m_editing = std::make_unique<GridEditing>(
             m_grid, connection().database(), [this](int number) { return lookupText(number); },
             [this] { m_display->reread(); }, [this] { m_appointmentCommands->deleteAppointment(); }, this);
-        m_resourcePicker->setModel(resourceList());
-        m_resourcePicker->setModelColumn(ResourceListModel::NameColumn);
+        m_resourcePicker->setResourceModel(resourceList());
         resourceList()->reopen();
         m_display->start(startView(today));
         m_navigation->setPickerValue(resourceList()->count() > 0 ? resourceList()->resourceNumberAt(0) : 0);

@@ -31,11 +31,11 @@ class OpeningHoursWindow;
 class PlannerData;
 class PlannerGrid;
 class PrintWindow;
-class QComboBox;
 class QGroupBox;
 class QPushButton;
 class QToolButton;
 class ResourceListModel;
+class ResourceLookup;
 class ResourceRegisterWindow;
 class RightPanel;
 class SettingsWindow;
@@ -151,7 +151,7 @@ private:
     MonthCalendar *m_calendar2 = nullptr;
     MonthCalendar *m_calendar3 = nullptr;
     QGroupBox *m_resourceGroup = nullptr;
-    QComboBox *m_resourcePicker = nullptr;
+    ResourceLookup *m_resourcePicker = nullptr;
     QPushButton *m_previousResourcesButton = nullptr;
     QPushButton *m_nextResourcesButton = nullptr;
 

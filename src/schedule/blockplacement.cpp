@@ -157,9 +157,7 @@ std::vector<PlacedBlock> placeBlocks(const std::vector<AppointmentItem> &items, 
         if (item.start.date() == item.end.date()) {
             const int startMinute = item.start.time().msecsSinceStartOfDay() / 60000;
             const int endMinute = item.end.time().msecsSinceStartOfDay() / 60000;
-            // A block ending where the grid starts would have no height at all.
-            if (endMinute < time.firstMinute() || (endMinute == time.firstMinute() && startMinute < endMinute)
-                || startMinute > time.lastRowStartMinute())
+            if (endMinute < time.firstMinute() || startMinute > time.lastRowStartMinute())
                 continue;
         }
         const int column = layout.column(firstOffset, slot);
@@ -171,8 +169,9 @@ std::vector<PlacedBlock> placeBlocks(const std::vector<AppointmentItem> &items, 
         block.column = column;
         block.startMinute = int(std::clamp<qint64>(start - midnight, visibleFrom, visibleTo));
         block.endMinute = int(std::clamp<qint64>(end - midnight, visibleFrom, visibleTo));
-        // Nothing of it within the visible rows of its column (a row running past midnight).
-        if (block.endMinute <= block.startMinute && start < end)
+        // Nothing of it within the visible rows of its column (a row running past midnight),
+        // unless it ends just where they start: that one stays, clipped to the top edge.
+        if (block.endMinute <= block.startMinute && start < end && end - midnight != visibleFrom)
             continue;
         blocks.push_back(block);
     }

@@ -168,7 +168,7 @@ QString AccessibleGridBlock::text(QAccessible::Text t) const
     const AppointmentItem &item = m_grid->items()[m_grid->blocks()[m_block].item];
     switch (t) {
     case QAccessible::Name:
-        return blockName(item, m_grid->regionalSettings());
+        return blockName(item, m_grid->blockResourceName(m_block), m_grid->regionalSettings());
     case QAccessible::Description:
         return item.noteLines.join(u'\n');
     default:

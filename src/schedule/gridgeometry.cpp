@@ -48,11 +48,8 @@ GridGeometry GridGeometry::forPage(
     for (const qreal w : widths)
         total += w;
     const qreal room = page.width() - timeColumnWidth - 1;
-    if (total > room && total > 0) {
-        const qreal factor = room / total;
-        for (qreal &w : widths)
-            w *= factor;
-    }
+    if (total > room && !widths.empty())
+        widths.assign(widths.size(), room / qreal(widths.size()));
     const qreal heading = headingRowHeight * (groupRow ? 2 : 1) + std::max(0, barRows) * (barHeight + 1);
     const qreal rowHeight = rowCount > 0 ? (page.height() - heading - 1) / rowCount : 0;
     return GridGeometry(widths, rowCount, rowHeight, groupRow, page, {}, barRows);

@@ -34,7 +34,7 @@ public:
         int columns, int positionWidth, const std::map<int, int> &zoomed, int availableWidth);
 
     // The same columns and rows fitted to one page: rows share the page height, columns keep
-    // their widths unless together wider than the page.
+    // their widths unless together wider than the page; then they share its width equally.
     static GridGeometry forPage(const std::vector<qreal> &columnWidths, int rowCount, bool groupRow,
         const QSizeF &page, int barRows = 0);
 

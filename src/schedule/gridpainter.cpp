@@ -139,11 +139,12 @@ void paintBlock(QPainter &painter, const QRectF &rect, const AppointmentItem &it
     const qreal barBottom = std::min(r.bottom(), r.top() + captionHeight);
     const QRectF caption(r.left(), r.top(), r.width(), barBottom - r.top());
     const QRectF body(r.left(), barBottom, r.width(), r.bottom() - barBottom);
-    painter.fillRect(caption, Qt::white);
-    if (body.height() > 0) {
-        if (selected)
-            painter.fillRect(body, GridLook::tooltipYellow);
-        else
+    // A selected block lies whole on the tooltip yellow, its caption bar included.
+    if (selected) {
+        painter.fillRect(r, GridLook::tooltipYellow);
+    } else {
+        painter.fillRect(caption, Qt::white);
+        if (body.height() > 0)
             painter.drawImage(body, bandImage(item.colour));
     }
     painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 0));

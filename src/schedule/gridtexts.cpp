@@ -63,11 +63,12 @@ QString cellName(const QDate &date, const QTime &start, const QTime &end, const 
     return name;
 }
 
-QString blockName(const AppointmentItem &item, const RegionalSettings &regional)
+QString blockName(const AppointmentItem &item, const QString &resource, const RegionalSettings &regional)
 {
-    if (!spansDays(item))
-        return item.heading + QStringLiteral(", ") + timeSpan(item.start.time(), item.end.time(), regional);
-    return item.heading + QStringLiteral(", ") + whenText(item, regional);
+    QString name = item.heading + QStringLiteral(", ") + whenText(item, regional);
+    if (!resource.isEmpty())
+        name += QStringLiteral(", ") + resource;
+    return name;
 }
 
 QString blockToolTipText(

@@ -19,8 +19,10 @@ QString timeSpan(const QTime &start, const QTime &end, const RegionalSettings &r
 // "Monday 14 December 2026, 10:00–10:30, Anne Holm"; no resource part when `resource` is empty.
 QString cellName(const QDate &date, const QTime &start, const QTime &end, const QString &resource,
     const RegionalSettings &regional);
-// "heading, 10:00–11:00"; a block over several days gives its first and last date as well.
-QString blockName(const AppointmentItem &item, const RegionalSettings &regional);
+// What the block's tooltip says without its text: "heading, Monday 14 December 2026, 10:00–11:00,
+// Anne Holm"; a block over several days gives its first and last date and time. No resource
+// part when `resource` is empty.
+QString blockName(const AppointmentItem &item, const QString &resource, const RegionalSettings &regional);
 
 // Heading, date, start-end, resource (when not empty) and the first `maxTextLines` lines of the
 // text, one a line; "…" stands for the lines left out. A block over several days has its first

@@ -1,5 +1,8 @@
 #include "monthcalendar.h"
 
+#include "calendaraccessible.h"
+
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -69,6 +72,11 @@ MonthCalendar::MonthCalendar(const QLocale &locale, bool browseButtons, QWidget 
     : QCalendarWidget(parent)
     , m_browsable(browseButtons)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(&AccessibleCalendar::factory);
+        return true;
+    }();
+    Q_UNUSED(accessible)
     setLocale(locale);
     setFirstDayOfWeek(Qt::Monday);
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);

@@ -341,7 +341,8 @@ GridScene PlannerGrid::scene() const
 
 void PlannerGrid::paintView(QPainter &painter, const QRectF &target, bool screenMarks) const
 {
-    const GridGeometry page = GridGeometry::forPage(columnWidths(int(target.width())), m_time.rowCount(),
+    // The columns as wide as on screen, whatever the size of the target.
+    const GridGeometry page = GridGeometry::forPage(columnWidths(viewport()->width()), m_time.rowCount(),
         columnLayout().hasGroups(), target.size(), barRowCount(m_blocks));
     GridScene s = scene();
     s.navigator = false;
@@ -471,6 +472,17 @@ QString PlannerGrid::resourceName(int p) const
     return name.isEmpty() ? ResourceMap::unknownName() : name;
 }
 
+QString PlannerGrid::blockResourceName(int block) const
+{
+    if (block < 0 || block >= int(m_blocks.size()))
+        return {};
+    if (m_view.mode != ViewMode::days)
+        return resourceName(m_blocks[block].column);
+    // Without resource columns the blocks are those of the picked resource: named by the map.
+    const int slot = m_map.slotOfResource(m_items[m_blocks[block].item].resource);
+    return slot >= 0 ? m_map.nameOfSlot(slot) : QString();
+}
+
 QString PlannerGrid::cellName(int p, int row) const
 {
     if (p < 0 || row < 0 || p >= columnCount() || row >= m_time.rowCount())
@@ -484,7 +496,7 @@ QString PlannerGrid::toolTipAt(const QPoint &point) const
     const int block = blockAt(point);
     if (block < 0)
         return {};
-    return blockToolTipHtml(m_items[m_blocks[block].item], resourceName(m_blocks[block].column), m_regional);
+    return blockToolTipHtml(m_items[m_blocks[block].item], blockResourceName(block), m_regional);
 }
 
 PlannerGrid::Input PlannerGrid::interpretMouse(QEvent *event) const

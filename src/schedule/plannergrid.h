@@ -134,11 +134,15 @@ public:
     // (empty where no block is).
     QString rowTimeText(int row) const;
     QString resourceName(int p) const;
+    // The resource a placed block belongs to: its column's, or in the mode without resource
+    // columns its own as the resource map names it; empty when not known.
+    QString blockResourceName(int block) const;
     QString cellName(int p, int row) const;
     QString toolTipAt(const QPoint &point) const;
 
-    // Paints the whole view into `target`: rows share its height, columns keep their width
-    // unless together wider. Used for printing; the screen goes through the same painter.
+    // Paints the whole view into `target`: rows share its height, columns keep their width on
+    // screen unless together wider; then they share its width equally. Used for printing; the
+    // screen goes through the same painter.
     // `screenMarks` adds what only the screen shows: the time line and today's heading.
     void paintView(QPainter &painter, const QRectF &target, bool screenMarks = false) const;
 

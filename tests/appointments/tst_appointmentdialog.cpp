@@ -4,11 +4,15 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCompleter>
+#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -335,7 +339,7 @@ private slots:
         QCOMPARE(edit->text(), expected);
     }
 
-    void keysWithoutCharactersAndPastedTextPass()
+    void keysWithoutCharactersPass()
     {
         AppointmentDialog dialog(RegionalSettings::danish());
         showAndActivate(dialog);
@@ -346,10 +350,84 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Left);
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClick(edit, Qt::Key_Backspace);
-        QCOMPARE(edit->text(), QStringLiteral("10"));
+        QCOMPARE(dialog.endText(), QStringLiteral("10"));
+    }
 
-        edit->insert(QStringLiteral(" kl. 9 "));
-        QCOMPARE(dialog.endText(), QStringLiteral("1 kl. 9 0"));
+    void pastedTextKeepsOnlyTimeCharacters_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Ctrl+V into Fra") << "Ctrl+V"
+                                         << "KLfra"
+                                         << " kl. 9:30 "
+                                         << "9:30";
+        QTest::newRow("Ctrl+V into Til") << "Ctrl+V"
+                                         << "KLTil"
+                                         << "10:00\t(ca.)"
+                                         << "10:00";
+        QTest::newRow("Ctrl+V of nothing allowed") << "Ctrl+V"
+                                                   << "KLfra"
+                                                   << "ni"
+                                                   << "7";
+        QTest::newRow("the context menu's paste") << "menu"
+                                                  << "KLfra"
+                                                  << "ca. 10:15"
+                                                  << "10:15";
+        QTest::newRow("text dropped at the field's end") << "drop"
+                                                         << "KLTil"
+                                                         << "10:45 (senest)"
+                                                         << "710:45";
+        QTest::newRow("a drop of nothing allowed") << "drop"
+                                                   << "KLTil"
+                                                   << "senest"
+                                                   << "7";
+    }
+    void pastedTextKeepsOnlyTimeCharacters()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, field);
+        QFETCH(QString, pasted);
+        QFETCH(QString, expected);
+        // GIVEN a time field holding "7", all of it selected (a drop goes where it is let go)
+        AppointmentDialog dialog(RegionalSettings::danish());
+        showAndActivate(dialog);
+        QLineEdit *edit = timeEdit(dialog, field.toLatin1().constData());
+        edit->setFocus();
+        edit->setText(QStringLiteral("7"));
+        edit->selectAll();
+        QApplication::clipboard()->setText(pasted);
+
+        // WHEN the text arrives the given way
+        if (way == "Ctrl+V") {
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        } else if (way == "menu") {
+            QContextMenuEvent request(
+                QContextMenuEvent::Keyboard, QPoint(4, 4), edit->mapToGlobal(QPoint(4, 4)));
+            QApplication::sendEvent(edit, &request);
+            QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QAction *paste = nullptr;
+            for (QAction *action : menu->actions()) {
+                if (action->text().startsWith(QLatin1String("&Paste")))
+                    paste = action;
+            }
+            QVERIFY(paste);
+            paste->trigger();
+            menu->close();
+        } else {
+            QMimeData data;
+            data.setText(pasted);
+            const QPoint end(edit->width() - 4, edit->height() / 2);
+            QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, {});
+            QApplication::sendEvent(edit, &enter);
+            QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, {});
+            QApplication::sendEvent(edit, &drop);
+        }
+
+        // THEN the field took only the digits and time separators, or nothing at all
+        QCOMPARE(edit->text(), expected);
     }
 
     void startListDropsDownWhileTypingAndClosesOnPick()

@@ -189,6 +189,34 @@ private slots:
         QTEST(resourceNumber(value), "resource");
     }
 
+    void keepsTheTimeCharactersOfPastedText_data()
+    {
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("a time as it stands") << QChar(u':') << "09:30"
+                                             << "09:30";
+        QTest::newRow("words and blanks around") << QChar(u':') << " kl. 9:30 og frem"
+                                                 << "9:30";
+        QTest::newRow("tab, line breaks and backspace") << QChar(u':') << "9\t:3\r\n0\b"
+                                                        << "9:30";
+        QTest::newRow("other settings' separator") << QChar(u'.') << "9:30"
+                                                   << "930";
+        QTest::newRow("dot as separator") << QChar(u'.') << "9.30-10.00"
+                                          << "9.3010.00";
+        QTest::newRow("arabic-indic digits") << QChar(u':') << QString::fromUtf8("٩:٣٠") << ":";
+        QTest::newRow("nothing to keep") << QChar(u':') << "senest"
+                                         << "";
+    }
+    void keepsTheTimeCharactersOfPastedText()
+    {
+        QFETCH(QChar, separator);
+        QFETCH(QString, pasted);
+        RegionalSettings regional = RegionalSettings::danish();
+        regional.timeSeparator = separator;
+        QTEST(timeCharacters(pasted, regional), "kept");
+    }
+
     void splitsTextIntoPages_data()
     {
         QTest::addColumn<int>("lines");

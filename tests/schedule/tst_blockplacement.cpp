@@ -57,7 +57,10 @@ private slots:
         QTest::addColumn<int>("startMinute");
         QTest::addColumn<int>("endMinute");
         QTest::newRow("before the first visible time") << at(0, 6) << at(0, 7) << false << 0 << 0;
-        QTest::newRow("ends where the grid starts") << at(0, 7) << at(0, 8) << false << 0 << 0;
+        QTest::newRow("ends where the grid starts, clipped to the top edge")
+            << at(0, 7) << at(0, 8) << true << 480 << 480;
+        QTest::newRow("from the night before to where the grid starts")
+            << at(-1, 22) << at(0, 8) << true << 480 << 480;
         QTest::newRow("reaches into the first row") << at(0, 7, 30) << at(0, 8, 30) << true << 480 << 510;
         QTest::newRow("starts in the last row") << at(0, 17, 30) << at(0, 18, 30) << true << 1050 << 1080;
         QTest::newRow("starts after the last row") << at(0, 17, 31) << at(0, 18, 30) << false << 0 << 0;

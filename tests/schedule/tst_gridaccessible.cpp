@@ -162,12 +162,14 @@ private slots:
         QVERIFY(table()->cellAt(0, 0)->state().offscreen);
     }
 
-    void blockIsAChildWithHeadingTimesAndText()
+    void blockIsAChildNamedLikeItsToolTip()
     {
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(grid.get());
         QAccessibleInterface *block = iface->child(iface->childCount() - 1);
         QVERIFY(block);
-        QCOMPARE(block->text(QAccessible::Name), QStringLiteral("Eftersyn, 10:00–11:00"));
+        // Named with what its tooltip says: heading, date, times and resource
+        QCOMPARE(block->text(QAccessible::Name),
+            QStringLiteral("Eftersyn, Monday, 14 December 2026, 10:00–11:00, Bo Berg"));
         QCOMPARE(block->text(QAccessible::Description), QStringLiteral("Ring først\nBremser"));
         QCOMPARE(block->rect(), onScreen(*grid, grid->itemRect(QStringLiteral("{A}"))));
         QCOMPARE(iface->indexOfChild(block), iface->childCount() - 1);

@@ -162,6 +162,33 @@ private slots:
         QCOMPARE(narrow.columnWidth(1), 100.0);
         QCOMPARE(narrow.rowY(20), 880.0);
     }
+
+    // A page 641 wide leaves 600 for the columns, right of the time column and the border.
+    void pageColumnWidths_data()
+    {
+        QTest::addColumn<std::vector<qreal>>("screen");
+        QTest::addColumn<QList<qreal>>("printed");
+        QTest::newRow("narrow columns keep their widths")
+            << std::vector<qreal> { 80, 80, 80 } << QList<qreal> { 80, 80, 80 };
+        QTest::newRow("a zoomed column keeps its width when all fit")
+            << std::vector<qreal> { 100, 300, 100 } << QList<qreal> { 100, 300, 100 };
+        QTest::newRow("exactly the page keeps the widths")
+            << std::vector<qreal> { 100, 400, 100 } << QList<qreal> { 100, 400, 100 };
+        QTest::newRow("too wide with a zoomed column: equal shares")
+            << std::vector<qreal> { 200, 500, 200 } << QList<qreal> { 200, 200, 200 };
+        QTest::newRow("too wide: equal shares")
+            << std::vector<qreal> { 250, 250, 250, 250 } << QList<qreal> { 150, 150, 150, 150 };
+    }
+    void pageColumnWidths()
+    {
+        QFETCH(std::vector<qreal>, screen);
+        QFETCH(QList<qreal>, printed);
+        const GridGeometry page = GridGeometry::forPage(screen, 20, false, QSizeF(641, 841));
+        QList<qreal> widths;
+        for (int p = 0; p < page.columnCount(); ++p)
+            widths.push_back(page.columnWidth(p));
+        QCOMPARE(widths, printed);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestGridGeometry)

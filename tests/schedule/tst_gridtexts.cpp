@@ -74,23 +74,29 @@ private slots:
         QCOMPARE(cellName(monday, start, end, resource, regional), name);
     }
 
-    void blockNameIsHeadingAndTimes_data()
+    void blockNameIsHeadingDateTimesAndResource_data()
     {
         QTest::addColumn<QDateTime>("start");
         QTest::addColumn<QDateTime>("end");
+        QTest::addColumn<QString>("resource");
         QTest::addColumn<QString>("name");
-        QTest::newRow("one day") << QDateTime(monday, QTime(10, 0)) << QDateTime(monday, QTime(11, 0))
-                                 << QStringLiteral("Eftersyn, 10:00–11:00");
+        QTest::newRow("one day, with its resource")
+            << QDateTime(monday, QTime(10, 0)) << QDateTime(monday, QTime(11, 0)) << "Anne Holm"
+            << QStringLiteral("Eftersyn, Monday, 14 December 2026, 10:00–11:00, Anne Holm");
+        QTest::newRow("one day, no resource shown")
+            << QDateTime(monday, QTime(10, 0)) << QDateTime(monday, QTime(11, 0)) << QString()
+            << QStringLiteral("Eftersyn, Monday, 14 December 2026, 10:00–11:00");
         QTest::newRow("several days give both dates")
-            << QDateTime(monday, QTime(10, 0)) << QDateTime(monday.addDays(2), QTime(11, 0))
-            << QStringLiteral("Eftersyn, 14/12/2026 10:00–16/12/2026 11:00");
+            << QDateTime(monday, QTime(10, 0)) << QDateTime(monday.addDays(2), QTime(11, 0)) << "Bo Berg"
+            << QStringLiteral("Eftersyn, 14/12/2026 10:00–16/12/2026 11:00, Bo Berg");
     }
-    void blockNameIsHeadingAndTimes()
+    void blockNameIsHeadingDateTimesAndResource()
     {
         QFETCH(QDateTime, start);
         QFETCH(QDateTime, end);
+        QFETCH(QString, resource);
         QFETCH(QString, name);
-        QCOMPARE(blockName(item(QStringLiteral("Eftersyn"), start, end, {}), british()), name);
+        QCOMPARE(blockName(item(QStringLiteral("Eftersyn"), start, end, {}), resource, british()), name);
     }
 
     void toolTipListsHeadingWhenResourceAndFirstLines()

@@ -85,10 +85,22 @@ private slots:
         const QPoint gap(grid->cellRect(3, 4).right() - 4, rect.center().y());
         QVERIFY(!near(image.pixel(gap), QColor(0, 0, 255), 60));
 
-        // AND selected, it lies on the tooltip yellow
+        // AND selected, the whole block lies on the tooltip yellow, the caption bar too, and
+        // its caption is red
         QVERIFY(grid->selectItem(QStringLiteral("{A}")));
         const QImage selected = grid->viewport()->grab().toImage();
         QVERIFY(near(selected.pixel(firstBand), GridLook::tooltipYellow));
+        const QPoint captionBar(rect.left() + 3, rect.top() + 3);
+        QVERIFY2(near(selected.pixel(captionBar), GridLook::tooltipYellow),
+            qPrintable(QColor(selected.pixel(captionBar)).name()));
+        int redCaptionPixels = 0;
+        for (int y = rect.top() + 1; y < rect.top() + 16; ++y) {
+            for (int x = rect.left() + 1; x < rect.right(); ++x) {
+                const QColor c(selected.pixel(x, y));
+                redCaptionPixels += c.red() > 200 && c.green() < 120 && c.blue() < 120 ? 1 : 0;
+            }
+        }
+        QVERIFY(redCaptionPixels > 10);
     }
 
     void barsShowTheirHeadingAndLeaveTheDatesReadable()
