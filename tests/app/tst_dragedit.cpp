@@ -340,7 +340,7 @@ private slots:
             answer == QLatin1String("theirs"));
     }
 
-    // Off, as by default: the block stays put, Delete and Ctrl+Z do nothing.
+    // Off, as by default: the block stays put and Delete does nothing.
     void offNothingOfItWorks()
     {
         Desk desk(false);
