@@ -323,7 +323,7 @@ bool MainWindow::openDatabase()
             connection().openSqliteFile(m_databasePath);
         else
             connection().openServer(server);
-        m_texts.open(connection().database(), m_languageNumber);
+        m_texts = m_data->readTexts(m_languageNumber);
     } catch (const MirvoError &e) {
         Messages::show(QStringLiteral("Conection to database failed !"), e.message());
         return false;

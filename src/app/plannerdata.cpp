@@ -38,6 +38,13 @@ OpeningHoursRow PlannerData::openingHours() const
     return OpeningHoursRow(m_connection.database());
 }
 
+TextTable PlannerData::readTexts(std::optional<int> language) const
+{
+    TextTable texts;
+    texts.open(m_connection.database(), language);
+    return texts;
+}
+
 std::unique_ptr<ChangeWatcher> PlannerData::watchChanges() const
 {
     return ChangeWatcher::forDatabase(m_connection.database());

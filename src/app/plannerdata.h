@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/connection.h"
+#include "data/texttable.h"
 #include "platform/regionalsettings.h"
 #include "schedule/plannerview.h"
 
@@ -44,6 +45,8 @@ public:
     // The appointment list's rows, for the window that shows them.
     std::unique_ptr<AppointmentListModel> makeAppointmentList(const RegionalSettings &regional) const;
     OpeningHoursRow openingHours() const;
+    // The interface texts of `language` (throws MirvoError).
+    TextTable readTexts(std::optional<int> language) const;
     // A watcher of other workstations' changes (throws MirvoError when the database refuses).
     std::unique_ptr<ChangeWatcher> watchChanges() const;
     // Adds the indexes the appointment search uses where they are missing (throws MirvoError).
