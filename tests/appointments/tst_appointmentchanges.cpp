@@ -6,7 +6,6 @@
 #include "platform/wallclock.h"
 #include "testsupport/testdatabase.h"
 
-#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -180,9 +179,9 @@ private slots:
             << Call::Remove << Other::Changes << keep << QStringList { "outdated key" }
             << QStringList { theirs } << 0;
         QTest::newRow("create refused")
-            << Call::Create << Other::TakesTheTable << mine << QStringList() << QStringList() << 0;
+            << Call::Create << Other::TakesTheTable << mine << QStringList() << QStringList { asRead } << 0;
         QTest::newRow("delete refused")
-            << Call::Remove << Other::TakesTheTable << mine << QStringList() << QStringList() << 0;
+            << Call::Remove << Other::TakesTheTable << mine << QStringList() << QStringList { asRead } << 0;
     }
     void everyChangeIsAnnouncedOnce()
     {
@@ -198,8 +197,8 @@ private slots:
 
         if (other == Other::TakesTheTable) {
             QVERIFY_THROWS_EXCEPTION(MirvoError, desk.call(call));
+            // The table back, to see that nothing was written.
             QSqlQuery(desk.other.database()).exec(QStringLiteral("ALTER TABLE Away RENAME TO Schedules"));
-            stored = QStringList { QStringLiteral("as read 08:00 1@key") };
         } else {
             desk.call(call);
         }
