@@ -63,9 +63,9 @@ constexpr DayLine dayLines[] = {
 } // namespace
 
 OpeningHoursWindow::OpeningHoursWindow(
-    QSqlDatabase db, const QString &programFolder, OpeningHoursTarget *target, QWidget *parent)
+    OpeningHoursRow row, const QString &programFolder, OpeningHoursTarget *target, QWidget *parent)
     : QDialog(parent)
-    , m_row(db)
+    , m_row(std::move(row))
     , m_programFolder(programFolder)
     , m_target(target)
 {

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <QList>
-#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -20,8 +19,8 @@ class OpeningHoursWindow : public QDialog
     Q_OBJECT
 
 public:
-    OpeningHoursWindow(
-        QSqlDatabase db, const QString &programFolder, OpeningHoursTarget *target, QWidget *parent = nullptr);
+    OpeningHoursWindow(OpeningHoursRow row, const QString &programFolder, OpeningHoursTarget *target,
+        QWidget *parent = nullptr);
 
     // The fourteen field texts as typed, Monday's opening time first.
     QStringList fieldTexts() const;

@@ -1,10 +1,10 @@
 #include "resourceregisterwindow.h"
 
 #include "admin/htmlbutton.h"
+#include "admin/resourcechanges.h"
 #include "admin/resourcename.h"
 #include "admin/resourceregistertarget.h"
 #include "data/resourcelistmodel.h"
-#include "data/resourcestore.h"
 #include "data/texttable.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
@@ -38,11 +38,11 @@ HtmlButton *commandButton(QWidget *parent, const QString &name, const QString &c
 
 } // namespace
 
-ResourceRegisterWindow::ResourceRegisterWindow(
-    ResourceListModel *resourceList, ResourceStore *store, ResourceRegisterTarget *target, QWidget *parent)
+ResourceRegisterWindow::ResourceRegisterWindow(ResourceListModel *resourceList, ResourceChanges *changes,
+    ResourceRegisterTarget *target, QWidget *parent)
     : QDialog(parent)
     , m_resourceList(resourceList)
-    , m_store(store)
+    , m_changes(changes)
     , m_target(target)
 {
     setObjectName(QStringLiteral("frmRessourcer"));
@@ -172,9 +172,9 @@ void ResourceRegisterWindow::selectRow(int row)
 void ResourceRegisterWindow::createResource()
 {
     const QString name = trimmedResourceName(m_nameField->text());
-    if (name.isEmpty() || !m_store)
+    if (name.isEmpty() || !m_changes)
         return;
-    const int number = m_store->insertResource(name);
+    const int number = m_changes->create(name);
     m_resourceList->reopen();
     selectRow(m_resourceList->rowOfResourceNumber(number));
 }
@@ -184,11 +184,11 @@ void ResourceRegisterWindow::deleteResource()
     const QModelIndexList rows
         = m_table->selectionModel() ? m_table->selectionModel()->selectedRows() : QModelIndexList();
     // Resource 0 is the System resource, which stays.
-    if (rows.isEmpty() || !m_store || m_resourceList->resourceNumberAt(rows.first().row()) == 0)
+    if (rows.isEmpty() || !m_changes || m_resourceList->resourceNumberAt(rows.first().row()) == 0)
         return;
     // By the row's identity: another copy may have renumbered the resources since the list was
     // read, and the number shown would then name another resource.
-    if (!m_store->deleteResourceRow(m_resourceList->idAt(rows.first().row())))
+    if (!m_changes->removeRow(m_resourceList->idAt(rows.first().row())))
         Messages::show(m_texts ? m_texts(ResourceGoneText) : TextTable().lookupText(ResourceGoneText));
     // Either way the register and the main window catch up with the resources as they are now.
     if (m_target)
@@ -198,9 +198,9 @@ void ResourceRegisterWindow::deleteResource()
 void ResourceRegisterWindow::renameSystemResource()
 {
     const QString name = trimmedResourceName(m_nameField->text());
-    if (name.isEmpty() || !m_store)
+    if (name.isEmpty() || !m_changes)
         return;
-    m_store->renameSystemResource(name);
+    m_changes->renameSystemResource(name);
     if (m_target)
         m_target->systemResourceRenamed();
 }

@@ -9,8 +9,8 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class ResourceListModel;
+class ResourceChanges;
 class ResourceRegisterTarget;
-class ResourceStore;
 
 // The resource register: the list of resources over the main window's resourceList, and the commands
 // that create a resource, delete the selected one with the renumbering, and rename the System
@@ -21,7 +21,7 @@ class ResourceRegisterWindow : public QDialog
     Q_OBJECT
 
 public:
-    ResourceRegisterWindow(ResourceListModel *resourceList, ResourceStore *store,
+    ResourceRegisterWindow(ResourceListModel *resourceList, ResourceChanges *changes,
         ResourceRegisterTarget *target, QWidget *parent = nullptr);
 
     // The resource number of the selected row; 0 when the list is empty or nothing is selected.
@@ -45,7 +45,7 @@ private:
     void selectRow(int row);
 
     ResourceListModel *m_resourceList = nullptr;
-    ResourceStore *m_store = nullptr;
+    ResourceChanges *m_changes = nullptr;
     ResourceRegisterTarget *m_target = nullptr;
     // The selection as it was before resourceList was last re-read.
     int m_selectedResource = -1;

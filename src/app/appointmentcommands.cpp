@@ -1,13 +1,12 @@
 #include "appointmentcommands.h"
 
+#include "appointments/appointmentchanges.h"
 #include "appointments/appointmentdialog.h"
 #include "appointments/appointmentform.h"
 #include "appointments/appointmentlistwindow.h"
 #include "appointments/colourpicker.h"
 #include "appointments/conflictquestion.h"
 #include "data/appointment.h"
-#include "data/appointmentconflict.h"
-#include "data/appointmentstore.h"
 #include "plannerdata.h"
 #include "platform/wallclock.h"
 #include "schedule/plannergrid.h"
@@ -73,24 +72,17 @@ void AppointmentCommands::createOrEditAppointment()
         values.heading = dialog->heading();
         values.colour = dialog->colour();
         values.resource = resourceNumber(dialog->resourceValue());
-        AppointmentChange change;
+        AppointmentChanges &changes = m_data.appointmentChanges();
         if (!read) {
-            m_data.appointments().save(std::nullopt, values, &change);
-            m_record(change);
+            changes.create(values);
             return;
         }
         // Taking the other version closes the dialog too; the grid then shows what is stored.
-        AppointmentConflicts(m_data.connection().database())
-            .save(
-                *read, values,
-                [this, dialog](StoredRow found) { return askSaveConflict(found, m_lookupText, dialog); },
-                &change);
-        m_record(change);
+        changes.edit(*read, values,
+            [this, dialog](StoredRow found) { return askSaveConflict(found, m_lookupText, dialog); });
     });
-    const int result = dialog->exec();
+    dialog->exec();
     dialog->setAcceptStep({});
-    if (result == QDialog::Accepted)
-        m_display.reread();
     m_grid->unselectAll();
 }
 
@@ -101,12 +93,8 @@ void AppointmentCommands::deleteAppointment()
         return;
     // A row another workstation changed since it was shown is deleted only when the user says
     // so; one already deleted there is simply gone.
-    AppointmentChange change;
-    AppointmentConflicts(m_data.connection().database())
-        .remove(
-            *item, [this](StoredRow) { return askDeleteChanged(m_lookupText, m_windows.parent); }, &change);
-    m_record(change);
-    m_display.reread();
+    m_data.appointmentChanges().remove(
+        *item, [this](StoredRow) { return askDeleteChanged(m_lookupText, m_windows.parent); });
     m_grid->unselectAll();
 }
 

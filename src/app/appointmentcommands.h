@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/appointmentchange.h"
 #include "platform/regionalsettings.h"
 
 #include <QDate>
@@ -15,7 +14,8 @@ class QWidget;
 class ViewDisplay;
 
 // The appointment commands: create or edit, delete, the grid's right-clicks and double-clicks,
-// and the appointment list. Each ends with the grid reading its appointments anew.
+// and the appointment list. Every change goes through AppointmentChanges, which the grid
+// follows.
 class AppointmentCommands
 {
 public:
@@ -39,12 +39,6 @@ public:
         m_showInView = std::move(show);
     }
 
-    // Where the changes that saves and deletes write are handed on, to be undone later.
-    void setChangeRecorder(std::function<void(const AppointmentChange &)> record)
-    {
-        m_record = std::move(record);
-    }
-
 private:
     ViewDisplay &m_display;
     PlannerData &m_data;
@@ -53,5 +47,4 @@ private:
     RegionalSettings m_regional;
     std::function<QString(int)> m_lookupText;
     std::function<void(int, const QDate &)> m_showInView;
-    std::function<void(const AppointmentChange &)> m_record = [](const AppointmentChange &) {};
 };

@@ -1,7 +1,7 @@
 #include "gridediting.h"
 
+#include "appointments/appointmentchanges.h"
 #include "appointments/appointmenthistory.h"
-#include "data/appointmentconflict.h"
 #include "platform/messages.h"
 #include "schedule/plannergrid.h"
 
@@ -9,16 +9,13 @@
 #include <QUndoStack>
 #include <QWidget>
 
-GridEditing::GridEditing(PlannerGrid *grid, QSqlDatabase db, TextLookup texts, std::function<void()> reread,
+GridEditing::GridEditing(PlannerGrid *grid, AppointmentChanges *changes, TextLookup texts,
     std::function<void()> deleteSelected, QWidget *window)
     : QObject()
     , m_grid(grid)
-    , m_db(db)
+    , m_changes(changes)
     , m_texts(std::move(texts))
-    , m_reread(std::move(reread))
     , m_window(window)
-    , m_history(new AppointmentHistory(
-          db, [this](StoredRow found) { return askUndoConflict(found, m_texts, m_window); }, this))
     , m_undo(new QAction(window))
     , m_redo(new QAction(window))
 {
@@ -34,7 +31,7 @@ GridEditing::GridEditing(PlannerGrid *grid, QSqlDatabase db, TextLookup texts, s
     }
     connect(m_undo, &QAction::triggered, this, guard([this] { undo(); }));
     connect(m_redo, &QAction::triggered, this, guard([this] { redo(); }));
-    connect(m_history->stack(), &QUndoStack::indexChanged, this, [this] { updateActions(); });
+    connect(changes->history().stack(), &QUndoStack::indexChanged, this, [this] { updateActions(); });
     connect(grid, &PlannerGrid::blockDropped, this,
         guard([this](const QString &key, const QDateTime &start, const QDateTime &end, int resource) {
             moveBlock(key, start, end, resource);
@@ -45,18 +42,8 @@ GridEditing::GridEditing(PlannerGrid *grid, QSqlDatabase db, TextLookup texts, s
 
 void GridEditing::setEnabled(bool on)
 {
-    if (on == m_enabled)
-        return;
     m_enabled = on;
     m_grid->setBlocksEditable(on);
-    m_history->clear();
-    updateActions();
-}
-
-void GridEditing::record(const AppointmentChange &change)
-{
-    if (m_enabled)
-        m_history->record(change);
 }
 
 void GridEditing::moveBlock(const QString &key, const QDateTime &start, const QDateTime &end, int resource)
@@ -66,15 +53,8 @@ void GridEditing::moveBlock(const QString &key, const QDateTime &start, const QD
     if (item == items.end())
         return;
     const Appointment read = *item;
-    Appointment values = read;
-    values.start = start;
-    values.end = end;
-    values.resource = resource;
-    AppointmentChange change;
-    const std::optional<QString> written = AppointmentConflicts(m_db).save(
-        read, values, [this](StoredRow found) { return askSaveConflict(found, m_texts, m_window); }, &change);
-    record(change);
-    m_reread();
+    const std::optional<QString> written = m_changes->move(read, start, end, resource,
+        [this](StoredRow found) { return askSaveConflict(found, m_texts, m_window); });
     // The block stays selected where it landed, ready for the next move or Delete.
     if (written)
         m_grid->selectItem(*written);
@@ -82,22 +62,16 @@ void GridEditing::moveBlock(const QString &key, const QDateTime &start, const QD
 
 void GridEditing::undo()
 {
-    if (!m_enabled)
-        return;
-    m_history->undo();
-    m_reread();
+    m_changes->undo([this](StoredRow found) { return askUndoConflict(found, m_texts, m_window); });
 }
 
 void GridEditing::redo()
 {
-    if (!m_enabled)
-        return;
-    m_history->redo();
-    m_reread();
+    m_changes->redo([this](StoredRow found) { return askUndoConflict(found, m_texts, m_window); });
 }
 
 void GridEditing::updateActions()
 {
-    m_undo->setEnabled(m_enabled && m_history->canUndo());
-    m_redo->setEnabled(m_enabled && m_history->canRedo());
+    m_undo->setEnabled(m_changes->history().canUndo());
+    m_redo->setEnabled(m_changes->history().canRedo());
 }

@@ -15,11 +15,11 @@ LiveRefresh::LiveRefresh(std::function<bool()> canRun, std::function<void()> rer
 
 LiveRefresh::~LiveRefresh() = default;
 
-void LiveRefresh::start(QSqlDatabase db)
+void LiveRefresh::start(std::unique_ptr<ChangeWatcher> watcher)
 {
     if (m_watcher)
         return;
-    m_watcher = ChangeWatcher::forDatabase(db);
+    m_watcher = std::move(watcher);
     connect(m_watcher.get(), &ChangeWatcher::changed, this, [this] { m_pending = true; });
     m_pending = false;
     m_lookFailing = false;

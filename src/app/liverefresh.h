@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QSqlDatabase>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -22,8 +21,8 @@ public:
     LiveRefresh(std::function<bool()> canRun, std::function<void()> reread, QObject *parent = nullptr);
     ~LiveRefresh() override;
 
-    // Starts watching `db` (throws MirvoError when the database refuses); stop() ends it.
-    void start(QSqlDatabase db);
+    // Starts watching with `watcher`; stop() ends it. Already running, it keeps its watcher.
+    void start(std::unique_ptr<ChangeWatcher> watcher);
     void stop();
     bool isRunning() const { return m_watcher != nullptr; }
 

@@ -1,5 +1,6 @@
 #include "livereread.h"
 
+#include "data/changewatcher.h"
 #include "data/databasewait.h"
 #include "data/resourcelistmodel.h"
 #include "liverefresh.h"
@@ -21,8 +22,8 @@ LiveReread::~LiveReread() = default;
 
 void LiveReread::setOn(bool on)
 {
-    if (on)
-        m_liveRefresh->start(m_data.connection().database());
+    if (on && !m_liveRefresh->isRunning())
+        m_liveRefresh->start(m_data.watchChanges());
     else
         m_liveRefresh->stop();
 }

@@ -9,13 +9,15 @@
 #include "app/texts/language.h"
 #include "app/texts/qttranslations.h"
 #include "appointmentcommands.h"
+#include "appointments/appointmentchanges.h"
 #include "appointments/appointmentdialog.h"
 #include "appointments/appointmentlistwindow.h"
 #include "appointments/resourcelookup.h"
 #include "bannerpanel.h"
+#include "changefollower.h"
+#include "data/appointmentlistmodel.h"
 #include "data/openinghoursrow.h"
 #include "data/resourcelistmodel.h"
-#include "data/searchindex.h"
 #include "databaselocation.h"
 #include "gridediting.h"
 #include "livereread.h"
@@ -132,6 +134,11 @@ ResourceListModel *MainWindow::resourceList() const
 Connection &MainWindow::connection() const
 {
     return m_data->connection();
+}
+
+AppointmentChanges &MainWindow::appointmentChanges() const
+{
+    return m_data->appointmentChanges();
 }
 
 void MainWindow::buildTopBar()
@@ -317,7 +324,7 @@ bool MainWindow::openDatabase()
             connection().openSqliteFile(m_databasePath);
         else
             connection().openServer(server);
-        m_texts.open(connection().database(), m_languageNumber);
+        m_texts = m_data->readTexts(m_languageNumber);
     } catch (const MirvoError &e) {
         Messages::show(QStringLiteral("Conection to database failed !"), e.message());
         return false;
@@ -325,9 +332,11 @@ bool MainWindow::openDatabase()
     WaitIndicator::install(this, [this](int number) { return lookupText(number); });
     return Messages::guarded([&] {
         m_data->open();
+        m_changeFollower
+            = std::make_unique<ChangeFollower>(&appointmentChanges(), [this] { m_display->reread(); });
         m_editing = std::make_unique<GridEditing>(
-            m_grid, connection().database(), [this](int number) { return lookupText(number); },
-            [this] { m_display->reread(); }, [this] { m_appointmentCommands->deleteAppointment(); }, this);
+            m_grid, &appointmentChanges(), [this](int number) { return lookupText(number); },
+            [this] { m_appointmentCommands->deleteAppointment(); }, this);
         m_resourcePicker->setResourceModel(resourceList());
         resourceList()->reopen();
         m_display->start(startView(today));
@@ -339,13 +348,14 @@ bool MainWindow::openDatabase()
 void MainWindow::createWindows()
 {
     const auto lookup = [this](int number) { return lookupText(number); };
-    const QSqlDatabase db = connection().database();
-    m_resourceRegister = new ResourceRegisterWindow(resourceList(), &m_data->resources(), this, this);
+    m_resourceRegister = new ResourceRegisterWindow(resourceList(), &m_data->resourceChanges(), this, this);
     m_resourceRegister->setTextLookup(lookup);
     m_navigation->setResourceRegister(m_resourceRegister);
-    m_appointmentList = new AppointmentListWindow(db, m_environment.regional, this);
+    m_appointmentList = new AppointmentListWindow(m_data->makeAppointmentList(m_environment.regional),
+        &appointmentChanges(), m_environment.regional, this);
     m_appointmentList->setTextLookup(lookup);
-    m_openingHoursWindow = new OpeningHoursWindow(db, m_environment.programFolder, this, this);
+    m_openingHoursWindow
+        = new OpeningHoursWindow(m_data->openingHours(), m_environment.programFolder, this, this);
     m_settingsWindow = new SettingsWindow(m_environment.programFolder, this, this);
     m_printWindow = new PrintWindow(this);
     m_appointmentDialog = new AppointmentDialog(m_environment.regional, this);
@@ -356,9 +366,6 @@ void MainWindow::createWindows()
         lookup);
     m_appointmentCommands->setShowInView(
         [this](int resource, const QDate &date) { m_navigation->showInView(resource, date); });
-    m_appointmentCommands->setChangeRecorder(
-        [this](const AppointmentChange &change) { m_editing->record(change); });
-    connect(m_appointmentList, &AppointmentListWindow::deleted, m_editing.get(), &GridEditing::record);
     connectWindowCommands();
 }
 
@@ -425,8 +432,7 @@ void MainWindow::setAutoRefresh(bool on)
 
 void MainWindow::loadOpeningHours()
 {
-    m_openingHours
-        = ::loadOpeningHours(OpeningHoursRow(connection().database()).readTimes(), m_useOpeningHours);
+    m_openingHours = ::loadOpeningHours(m_data->openingHours().readTimes(), m_useOpeningHours);
 }
 
 void MainWindow::applyTimeLayout()
@@ -460,7 +466,7 @@ void MainWindow::setExtraFeatures(const ExtraFeatures &extras)
 {
     m_extras = extras;
     if (extras.findList)
-        ensureSearchIndex(connection().database());
+        m_data->ensureSearchIndex();
     m_grid->setNowLineShown(extras.nowLine);
     if (m_appointmentList)
         m_appointmentList->setFindEnabled(extras.findList);

@@ -17,10 +17,12 @@
 #include <optional>
 
 class AboutWindow;
+class AppointmentChanges;
 class AppointmentCommands;
 class AppointmentDialog;
 class AppointmentListWindow;
 class BannerPanel;
+class ChangeFollower;
 class DayScheduleFeed;
 class GridEditing;
 class LiveRefresh;
@@ -99,6 +101,8 @@ public:
     DayScheduleFeed *feed() const;
     ResourceListModel *resourceList() const;
     Connection &connection() const;
+    // The one way appointments are changed; valid once the database is open.
+    AppointmentChanges &appointmentChanges() const;
     QString databasePath() const { return m_databasePath; }
 
 protected:
@@ -170,5 +174,6 @@ private:
     std::unique_ptr<NavigationCommands> m_navigation;
     std::unique_ptr<AppointmentCommands> m_appointmentCommands;
     std::unique_ptr<LiveReread> m_liveReread;
+    std::unique_ptr<ChangeFollower> m_changeFollower;
     std::unique_ptr<GridEditing> m_editing;
 };

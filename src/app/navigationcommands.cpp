@@ -1,8 +1,8 @@
 #include "navigationcommands.h"
 
+#include "admin/resourcechanges.h"
 #include "admin/resourceregisterwindow.h"
 #include "data/resourcelistmodel.h"
-#include "data/resourcestore.h"
 #include "plannerdata.h"
 #include "platform/messages.h"
 #include "schedule/monthcalendar.h"
@@ -95,7 +95,7 @@ void NavigationCommands::apply(const ResourceCheck &check)
 {
     if (check.addSystemResource) {
         Messages::show(check.beforeAdding);
-        m_data.resources().insertSystemResource();
+        m_data.resourceChanges().createSystemResource();
         m_data.resourceList()->reopen();
         Messages::show(check.afterAdding);
     }

@@ -1,8 +1,13 @@
 #include "plannerdata.h"
 
-#include "data/appointmentstore.h"
+#include "admin/resourcechanges.h"
+#include "appointments/appointmentchanges.h"
+#include "data/appointmentlistmodel.h"
+#include "data/changewatcher.h"
+#include "data/openinghoursrow.h"
 #include "data/resourcelistmodel.h"
 #include "data/resourcestore.h"
+#include "data/searchindex.h"
 #include "schedule/dayschedulefeed.h"
 
 PlannerData::PlannerData(PlannerGrid *grid)
@@ -16,10 +21,38 @@ PlannerData::~PlannerData() = default;
 void PlannerData::open()
 {
     const QSqlDatabase db = m_connection.database();
-    m_appointments = std::make_unique<AppointmentStore>(db);
+    m_appointmentChanges = std::make_unique<AppointmentChanges>(db);
+    m_resourceChanges = std::make_unique<ResourceChanges>(db);
     m_resources = std::make_unique<ResourceStore>(db);
     m_resourceList = std::make_unique<ResourceListModel>(db);
     m_feed->setDatabase(db);
+}
+
+std::unique_ptr<AppointmentListModel> PlannerData::makeAppointmentList(const RegionalSettings &regional) const
+{
+    return std::make_unique<AppointmentListModel>(m_connection.database(), regional);
+}
+
+OpeningHoursRow PlannerData::openingHours() const
+{
+    return OpeningHoursRow(m_connection.database());
+}
+
+TextTable PlannerData::readTexts(std::optional<int> language) const
+{
+    TextTable texts;
+    texts.open(m_connection.database(), language);
+    return texts;
+}
+
+std::unique_ptr<ChangeWatcher> PlannerData::watchChanges() const
+{
+    return ChangeWatcher::forDatabase(m_connection.database());
+}
+
+void PlannerData::ensureSearchIndex() const
+{
+    ::ensureSearchIndex(m_connection.database());
 }
 
 ResourceFacts PlannerData::readResourceFacts() const

@@ -1,19 +1,26 @@
 #pragma once
 
 #include "data/connection.h"
+#include "data/texttable.h"
+#include "platform/regionalsettings.h"
 #include "schedule/plannerview.h"
 
 #include <memory>
 
-class AppointmentStore;
+class AppointmentChanges;
+class AppointmentListModel;
+class ChangeWatcher;
 class DayScheduleFeed;
+class OpeningHoursRow;
 class PlannerGrid;
+class ResourceChanges;
 class ResourceListModel;
 class ResourceStore;
 
-// The connection and every object of the main window that works on it: the stores, the
-// resource list behind the picker, and the grid's item feed. The connection goes last, after
-// everything that holds it.
+// The connection and every object of the main window that works on it: the two change
+// services, the resource list behind the picker, and the grid's item feed. Windows and
+// commands get these, never the connection's database itself. The connection goes last,
+// after everything that holds it.
 class PlannerData
 {
 public:
@@ -26,13 +33,24 @@ public:
     Connection &connection() { return m_connection; }
     const Connection &connection() const { return m_connection; }
 
-    // Makes the stores and the resource list on the open connection and gives it to the feed.
+    // Makes the services and the resource list on the open connection and gives it to the feed.
     void open();
 
-    AppointmentStore &appointments() const { return *m_appointments; }
-    ResourceStore &resources() const { return *m_resources; }
+    // The one way appointments and resources are changed.
+    AppointmentChanges &appointmentChanges() const { return *m_appointmentChanges; }
+    ResourceChanges &resourceChanges() const { return *m_resourceChanges; }
     ResourceListModel *resourceList() const { return m_resourceList.get(); }
     DayScheduleFeed *feed() const { return m_feed.get(); }
+
+    // The appointment list's rows, for the window that shows them.
+    std::unique_ptr<AppointmentListModel> makeAppointmentList(const RegionalSettings &regional) const;
+    OpeningHoursRow openingHours() const;
+    // The interface texts of `language` (throws MirvoError).
+    TextTable readTexts(std::optional<int> language) const;
+    // A watcher of other workstations' changes (throws MirvoError when the database refuses).
+    std::unique_ptr<ChangeWatcher> watchChanges() const;
+    // Adds the indexes the appointment search uses where they are missing (throws MirvoError).
+    void ensureSearchIndex() const;
 
     // What the view commands need of the resources: the bounds are read from the database
     // (throws MirvoError), the count from the resource list as last read.
@@ -42,8 +60,9 @@ public:
 
 private:
     Connection m_connection;
-    std::unique_ptr<AppointmentStore> m_appointments;
-    std::unique_ptr<ResourceStore> m_resources;
+    std::unique_ptr<AppointmentChanges> m_appointmentChanges;
+    std::unique_ptr<ResourceChanges> m_resourceChanges;
+    std::unique_ptr<ResourceStore> m_resources; // read only: the bounds
     std::unique_ptr<ResourceListModel> m_resourceList;
     std::unique_ptr<DayScheduleFeed> m_feed;
 };

@@ -1,13 +1,11 @@
 #include "appointmenthistory.h"
 
-#include "appointmentstep.h"
+#include "data/appointmentconflict.h"
 
 #include <QUndoStack>
 
-AppointmentHistory::AppointmentHistory(QSqlDatabase db, ConflictQuestion ask, QObject *parent)
+AppointmentHistory::AppointmentHistory(QObject *parent)
     : QObject(parent)
-    , m_db(db)
-    , m_ask(std::move(ask))
     , m_stack(new QUndoStack(this))
 { }
 
@@ -18,32 +16,35 @@ void AppointmentHistory::record(const AppointmentChange &change)
         = change.before && change.after && compareStored(*change.before, change.after) == StoredRow::AsRead;
     if (change.isEmpty() || unchanged)
         return;
-    m_stack->push(new AppointmentStep(
-        change, [this](const AppointmentChange &c) { return AppointmentConflicts(m_db).apply(c, m_ask); }));
+    m_stack->push(new AppointmentStep(change, [this](const AppointmentChange &c) { return (*m_write)(c); }));
 }
 
-bool AppointmentHistory::undo()
+bool AppointmentHistory::undo(const ChangeWriter &write)
 {
-    return move(true);
+    return move(true, write);
 }
 
-bool AppointmentHistory::redo()
+bool AppointmentHistory::redo(const ChangeWriter &write)
 {
-    return move(false);
+    return move(false, write);
 }
 
-bool AppointmentHistory::move(bool back)
+bool AppointmentHistory::move(bool back, const ChangeWriter &write)
 {
     if (back ? !m_stack->canUndo() : !m_stack->canRedo())
         return false;
     const int index = back ? m_stack->index() - 1 : m_stack->index();
     auto *step = static_cast<AppointmentStep *>(const_cast<QUndoCommand *>(m_stack->command(index)));
+    m_write = &write;
     back ? m_stack->undo() : m_stack->redo();
     const std::optional<AppointmentStep::Failure> failure = step->takeFailure();
+    if (failure) {
+        // The step skips this call: the stack goes back to where it was, nothing written.
+        back ? m_stack->redo() : m_stack->undo();
+    }
+    m_write = nullptr;
     if (!failure)
         return true;
-    // The step skips this call: the stack goes back to where it was, nothing written.
-    back ? m_stack->redo() : m_stack->undo();
     if (failure->error)
         std::rethrow_exception(failure->error);
     return false;
@@ -62,9 +63,4 @@ bool AppointmentHistory::canRedo() const
 int AppointmentHistory::count() const
 {
     return m_stack->count();
-}
-
-void AppointmentHistory::clear()
-{
-    m_stack->clear();
 }

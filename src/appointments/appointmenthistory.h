@@ -1,42 +1,41 @@
 #pragma once
 
+#include "appointmentstep.h"
 #include "data/appointmentchange.h"
-#include "data/appointmentconflict.h"
 
 #include <QObject>
-#include <QSqlDatabase>
 
 class QUndoStack;
 
-// The changes this copy made to appointments (moves, resizes, saves, deletes), to be undone
-// and redone in order. An undo or redo writes only over the row as this copy left it; when
-// another workstation changed it since, `ask` decides. One that fails or is declined changes
-// nothing, and the step stays where it was.
+// The changes this copy made to appointments (creates, saves, moves, resizes, deletes), to be
+// undone and redone in order. The history writes nothing itself: each undo and redo is handed
+// the writer that puts a step's change into the database. One that fails or is declined
+// changes nothing, and the step stays where it was.
 class AppointmentHistory : public QObject
 {
     Q_OBJECT
 
 public:
-    AppointmentHistory(QSqlDatabase db, ConflictQuestion ask, QObject *parent = nullptr);
+    explicit AppointmentHistory(QObject *parent = nullptr);
 
     // Adds a change that has been written; an empty one, or one that left the row as it was, is
     // no step.
     void record(const AppointmentChange &change);
-    // True when the step was undone (redone); false when there was none or the user left the
-    // other workstation's version. Rethrows the database's error, with the step kept.
-    bool undo();
-    bool redo();
+    // True when the step was undone (redone) by `write`; false when there was none or the
+    // writer left the other workstation's version. Rethrows the writer's error, with the step
+    // kept.
+    bool undo(const ChangeWriter &write);
+    bool redo(const ChangeWriter &write);
     bool canUndo() const;
     bool canRedo() const;
     int count() const;
-    void clear();
 
     QUndoStack *stack() const { return m_stack; }
 
 private:
-    bool move(bool back);
+    bool move(bool back, const ChangeWriter &write);
 
-    QSqlDatabase m_db;
-    ConflictQuestion m_ask;
     QUndoStack *m_stack;
+    // The writer of the undo or redo under way; none between them.
+    const ChangeWriter *m_write = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "appointmentlistwindow.h"
 
+#include "appointmentchanges.h"
 #include "data/appointmentlistmodel.h"
 #include "findbar.h"
 #include "platform/fonts.h"
@@ -20,12 +21,14 @@ constexpr int columnCharacters[AppointmentListModel::ColumnCount] = { 50, 18, 18
 
 } // namespace
 
-AppointmentListWindow::AppointmentListWindow(
-    QSqlDatabase db, const RegionalSettings &regional, QWidget *parent)
+AppointmentListWindow::AppointmentListWindow(std::unique_ptr<AppointmentListModel> model,
+    AppointmentChanges *changes, const RegionalSettings &regional, QWidget *parent)
     : QDialog(parent)
-    , m_model(new AppointmentListModel(db, regional, this))
+    , m_model(model.release())
+    , m_changes(changes)
     , m_regional(regional)
 {
+    m_model->setParent(this);
     setObjectName(QStringLiteral("frmAftaler"));
     setWindowTitle(QStringLiteral("Aftaler"));
     setFont(dialogFont());
@@ -192,10 +195,9 @@ void AppointmentListWindow::deleteHighlighted()
     const int row = highlightedRow();
     if (row < 0 || row >= m_model->rowCount())
         return;
-    const AppointmentChange change
-        = m_model->removeRowChecked(row, [this](StoredRow) { return askDeleteChanged(m_texts, this); });
-    if (!change.isEmpty())
-        emit deleted(change);
+    m_model->showRemoval(row, m_changes->remove(m_model->appointmentAt(row), [this](StoredRow) {
+        return askDeleteChanged(m_texts, this);
+    }));
     // The highlight stays on the row that took the deleted one's place, else the one before.
     const int rows = m_model->rowCount();
     if (rows > 0)

@@ -5,9 +5,10 @@
 #include "platform/regionalsettings.h"
 
 #include <QDialog>
-#include <QSqlDatabase>
+#include <memory>
 #include <optional>
 
+class AppointmentChanges;
 class AppointmentListModel;
 class FindBar;
 class QPushButton;
@@ -24,7 +25,9 @@ class AppointmentListWindow : public QDialog
     Q_OBJECT
 
 public:
-    AppointmentListWindow(QSqlDatabase db, const RegionalSettings &regional, QWidget *parent = nullptr);
+    // Lists the rows of `model`, which it keeps; "&Slet" deletes through `changes`.
+    AppointmentListWindow(std::unique_ptr<AppointmentListModel> model, AppointmentChanges *changes,
+        const RegionalSettings &regional, QWidget *parent = nullptr);
 
     // Reads the rows of resources firstResource..lastResource and highlights the appointment `key`, the one
     // selected in the grid. Without it no row is highlighted, so "&Slet" deletes nothing until
@@ -53,8 +56,6 @@ public slots:
 signals:
     // The window closed, however it was closed: the grid re-reads.
     void closed();
-    // "&Slet" deleted a row (one kept or already gone elsewhere is no deletion).
-    void deleted(const AppointmentChange &change);
 
 private:
     int rowOfKey(const QString &key);
@@ -64,6 +65,7 @@ private:
     void choose(int row);
 
     AppointmentListModel *m_model;
+    AppointmentChanges *m_changes;
     RegionalSettings m_regional;
     TextLookup m_texts = builtInText;
     QTableView *m_table;

@@ -59,6 +59,7 @@ CheckedWrite AppointmentConflicts::writeIfAsRead(const Appointment &read, const 
     }
     write();
     transaction.commit();
+    result.written = true;
     return result;
 }
 
@@ -147,16 +148,21 @@ CheckedWrite AppointmentConflicts::tryApply(const AppointmentChange &change)
     }
     write(key, stored.has_value(), change.after);
     transaction.commit();
+    result.written = true;
     return result;
 }
 
-bool AppointmentConflicts::apply(const AppointmentChange &change, const ConflictQuestion &ask)
+bool AppointmentConflicts::apply(
+    const AppointmentChange &change, const ConflictQuestion &ask, AppointmentChange *written)
 {
     AppointmentChange attempt = change;
     for (;;) {
         const CheckedWrite found = tryApply(attempt);
-        if (found.found == StoredRow::AsRead)
+        if (found.found == StoredRow::AsRead) {
+            if (written && found.written)
+                *written = attempt;
             return true;
+        }
         if (ask(found.found) == ConflictChoice::Theirs)
             return false;
         // Write over the version the user was just told about, and only that one.

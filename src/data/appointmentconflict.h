@@ -33,6 +33,8 @@ struct CheckedWrite
 {
     StoredRow found = StoredRow::AsRead;
     std::optional<Appointment> stored;
+    // Whether this call wrote: a row that already holds what is to be written needs no write.
+    bool written = false;
 };
 
 // Writes to appointment rows only as far as they still hold what this copy read. The check and
@@ -69,8 +71,10 @@ public:
     CheckedWrite tryApply(const AppointmentChange &change);
     // The same, and on a conflict asks: Mine writes change.after over whatever is stored now
     // (checked again against that version), Theirs writes nothing. True when the row now holds
-    // change.after.
-    bool apply(const AppointmentChange &change, const ConflictQuestion &ask);
+    // change.after. `written`, when given, receives what was written: the version overwritten
+    // and change.after; it stays empty when nothing was written.
+    bool apply(
+        const AppointmentChange &change, const ConflictQuestion &ask, AppointmentChange *written = nullptr);
 
 private:
     std::optional<Appointment> lockedRow(const QString &key);

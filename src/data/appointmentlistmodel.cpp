@@ -124,37 +124,18 @@ QString AppointmentListModel::keyAt(int row) const
     return row >= 0 && row < rowCount() ? m_rows.at(row).key : QString();
 }
 
-bool AppointmentListModel::removeRows(int row, int count, const QModelIndex &parent)
+void AppointmentListModel::showRemoval(int row, const std::optional<Appointment> &kept)
 {
-    if (parent.isValid() || row < 0 || count < 1 || row + count > rowCount())
-        return false;
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("DELETE FROM Schedules WHERE KEYFIELD = ?"));
-    for (int i = row; i < row + count; ++i) {
-        q.bindValue(0, m_rows.at(i).key);
-        execOrThrow(q);
-    }
-    beginRemoveRows(QModelIndex(), row, row + count - 1);
-    m_rows.remove(row, count);
-    endRemoveRows();
-    return true;
-}
-
-AppointmentChange AppointmentListModel::removeRowChecked(int row, const ConflictQuestion &ask)
-{
-    AppointmentChange change;
     if (row < 0 || row >= rowCount())
-        return change;
-    const std::optional<Appointment> kept = AppointmentConflicts(m_db).remove(m_rows.at(row), ask, &change);
+        return;
     if (kept) {
         m_rows[row] = *kept;
         emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
-        return change;
+        return;
     }
     beginRemoveRows(QModelIndex(), row, row);
     m_rows.remove(row);
     endRemoveRows();
-    return change;
 }
 
 int AppointmentListModel::rowCount(const QModelIndex &parent) const

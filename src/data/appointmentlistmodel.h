@@ -1,7 +1,6 @@
 #pragma once
 
 #include "appointment.h"
-#include "appointmentconflict.h"
 #include "appointmentsearch.h"
 #include "platform/regionalsettings.h"
 
@@ -51,15 +50,9 @@ public:
     QString keyAt(int row) const;
     const Appointment &appointmentAt(int row) const { return m_rows.at(row); }
 
-    // Deletes the appointments of these rows from the database by key and drops the rows.
-    // Throws MirvoError when the database rejects a deletion; false for rows out of range.
-    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
-
-    // Deletes the appointment of this row as it was read. When another workstation changed it
-    // since, `ask` decides (Mine deletes it anyway); a kept row then shows the stored version. A
-    // row already deleted elsewhere just leaves the list. Returns the row deleted here, which
-    // is empty when nothing was deleted. Throws MirvoError.
-    AppointmentChange removeRowChecked(int row, const ConflictQuestion &ask);
+    // After the appointment of this row was deleted: the row leaves the list. When the deletion
+    // kept another workstation's version of it (`kept`), the row shows that version instead.
+    void showRemoval(int row, const std::optional<Appointment> &kept);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -31,7 +31,7 @@ inline constexpr QLatin1StringView multiUser { "MultiUser" }; // Diverse: shared
 // Diverse: in shared use, show other workstations' changes by themselves; 0 turns it off
 inline constexpr QLatin1StringView autoRefresh { "AutoRefresh" };
 // Extra: features beyond the planner's plain behaviour, each off unless set to a number but 0
-inline constexpr QLatin1StringView dragEdit { "DragEdit" }; // move and resize blocks, undo
+inline constexpr QLatin1StringView dragEdit { "DragEdit" }; // move and resize blocks, Delete
 inline constexpr QLatin1StringView nowLine { "NowLine" }; // the current time and a way back to today
 inline constexpr QLatin1StringView findList { "FindList" }; // search in the appointment list
 } // namespace SettingsKeys

@@ -46,7 +46,8 @@ int settingsRows(QSqlDatabase db)
 struct Fixture
 {
     explicit Fixture(const QString &programFolder = {})
-        : window(openDatabase(), programFolder.isEmpty() ? dir.path() : programFolder, &target)
+        : window(
+            OpeningHoursRow(openDatabase()), programFolder.isEmpty() ? dir.path() : programFolder, &target)
     { }
 
     QSqlDatabase openDatabase()

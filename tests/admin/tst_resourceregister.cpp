@@ -1,10 +1,10 @@
 #include "admin/htmlbutton.h"
+#include "admin/resourcechanges.h"
 #include "admin/resourcename.h"
 #include "admin/resourceregistertarget.h"
 #include "admin/resourceregisterwindow.h"
 #include "data/connection.h"
 #include "data/resourcelistmodel.h"
-#include "data/resourcestore.h"
 #include "testsupport/messagerecorder.h"
 #include "testsupport/renumbering.h"
 #include "testsupport/testdatabase.h"
@@ -66,9 +66,9 @@ struct Fixture
 {
     Fixture()
         : resourceList(openDatabase())
-        , store(connection.database())
+        , changes(connection.database())
         , target(&resourceList)
-        , window(&resourceList, &store, &target)
+        , window(&resourceList, &changes, &target)
     { }
 
     QSqlDatabase openDatabase()
@@ -106,7 +106,7 @@ struct Fixture
     TestDatabase database;
     Connection connection;
     ResourceListModel resourceList;
-    ResourceStore store;
+    ResourceChanges changes;
     RecordingRegisterTarget target;
     MessageRecorder messages;
     ResourceRegisterWindow window;
@@ -448,6 +448,52 @@ private slots:
         QCOMPARE(appointments(f.db()), appointmentsBefore);
         QCOMPARE(f.target.calls, QStringList());
         QCOMPARE(f.window.selectedResource(), 2);
+    }
+
+    // Each command that changes the register is announced once, with what it changed; one that
+    // changed nothing is not announced.
+    void everyChangeIsAnnouncedOnce_data()
+    {
+        QTest::addColumn<QByteArray>("button");
+        QTest::addColumn<QString>("before"); // run on the database before the click
+        QTest::addColumn<QString>("announced");
+        QTest::newRow("create") << QByteArray("bOpretMek") << QString() << "created 5 Ny";
+        QTest::newRow("delete") << QByteArray("HTMLButton1") << QString() << "deleted 2";
+        QTest::newRow("rename") << QByteArray("HTMLButton2") << QString() << "renamed 0 Ny";
+        QTest::newRow("delete, gone elsewhere")
+            << QByteArray("HTMLButton1") << "DELETE FROM Res WHERE MekKey = 2" << QString();
+        QTest::newRow("create, refused")
+            << QByteArray("bOpretMek")
+            << "CREATE TEMP TRIGGER refuse BEFORE INSERT ON Res BEGIN SELECT RAISE(ABORT, 'boom'); END"
+            << QString();
+    }
+    void everyChangeIsAnnouncedOnce()
+    {
+        QFETCH(QByteArray, button);
+        QFETCH(QString, before);
+        QFETCH(QString, announced);
+        Fixture f;
+        f.fiveResources();
+        f.window.show();
+        f.select(2);
+        f.type(QStringLiteral("Ny"));
+        if (!before.isEmpty())
+            exec(f.db(), before);
+        QSignalSpy spy(&f.changes, &ResourceChanges::changed);
+
+        f.click(button.constData());
+
+        QStringList seen;
+        for (const QList<QVariant> &signal : spy) {
+            const auto change = signal.at(0).value<ResourceChange>();
+            static const char *const kinds[] = { "created", "deleted", "renamed" };
+            seen.append(QStringLiteral("%1 %2 %3")
+                            .arg(QLatin1String(kinds[int(change.kind)]))
+                            .arg(change.resource)
+                            .arg(change.name)
+                            .trimmed());
+        }
+        QCOMPARE(seen, announced.isEmpty() ? QStringList() : QStringList { announced });
     }
 
     void htmlCaptionsAreDrawn_data()

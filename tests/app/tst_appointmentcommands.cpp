@@ -489,7 +489,8 @@ private slots:
         QCOMPARE(program.shownBlocks(), QStringList { "Senere@0" });
     }
 
-    void newAppointmentOnAnExistingSlotUpdatesThatRow()
+    // A new booking on cells already booked at the same times is a new row; the other stays.
+    void newAppointmentOnAnExistingSlotIsANewRow()
     {
         MessageRecorder recorder;
         RunningProgram program(1);
@@ -500,9 +501,11 @@ private slots:
         createOrEdit(program, { {}, QStringLiteral("Ny") });
 
         const QList<Appointment> rows = program.rows();
-        QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows[0].key, key);
-        QCOMPARE(rows[0].heading, QStringLiteral("Ny"));
+        QStringList stored = subjects(rows);
+        stored.sort();
+        QCOMPARE(stored, (QStringList { "Gammel", "Ny" }));
+        for (const Appointment &a : rows)
+            QCOMPARE(a.key == key, a.heading == QLatin1String("Gammel"));
     }
 
     void sletDeletesExactlyTheSelectedBlock()

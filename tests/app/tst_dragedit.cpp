@@ -1,4 +1,4 @@
-#include "app/gridediting.h"
+#include "appointments/appointmentchanges.h"
 #include "appointments/appointmentdialog.h"
 #include "appointments/appointmenthistory.h"
 #include "runningprogram.h"
@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
@@ -98,6 +99,26 @@ struct Desk
                 dialog->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
             },
             [&] { QTest::mouseDClick(area(), Qt::LeftButton, {}, block()); }));
+    }
+
+    // Books a new appointment on Monday 08:00-09:00 through "&Opret / ret aftale".
+    void book(const QString &heading)
+    {
+        grid().selectCells(0, 0, 2);
+        QVERIFY(answerDialog(
+            QStringLiteral("frmAftaleTekst"),
+            [&](QDialog *dialog) {
+                dialog->findChild<QLineEdit *>(QStringLiteral("AftaleOverskrift"))->setText(heading);
+                dialog->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+            },
+            [&] { program.click(QStringLiteral("bOpretRet")); }));
+    }
+
+    // Selects the block `blockKey` and deletes it with "Slet".
+    void deleteWithButton(const QString &blockKey)
+    {
+        QTest::mouseClick(area(), Qt::LeftButton, {}, grid().itemRect(blockKey).center());
+        program.click(QStringLiteral("Button1"));
     }
 
     // Deletes the highlighted row of the appointment list with its "&Slet".
@@ -228,7 +249,7 @@ private slots:
         QCOMPARE(stored(desk.program), QStringList { "Eftersyn 1 10:00-11:00 0" });
         QCOMPARE(desk.program.shownBlocks(), QStringList { "Eftersyn@1" });
         QCOMPARE(desk.grid().itemRect(desk.key).top(), desk.grid().cellRect(1, 4).top());
-        QCOMPARE(desk.program.window().gridEditing()->history()->count(), 0);
+        QCOMPARE(desk.program.window().appointmentChanges().history().count(), 0);
     }
 
     // A move onto an appointment another workstation changed meanwhile asks as the dialog does.
@@ -266,15 +287,7 @@ private slots:
         step();
         desk.rename(QStringLiteral("Olie"));
         step();
-        desk.grid().selectCells(0, 0, 2);
-        QVERIFY(answerDialog(
-            QStringLiteral("frmAftaleTekst"),
-            [](QDialog *dialog) {
-                dialog->findChild<QLineEdit *>(QStringLiteral("AftaleOverskrift"))
-                    ->setText(QStringLiteral("Ny"));
-                dialog->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
-            },
-            [&] { desk.program.click(QStringLiteral("bOpretRet")); }));
+        desk.book(QStringLiteral("Ny"));
         step();
         desk.deleteFromList(); // the first row by resource and key: one of the two
         step();
@@ -323,11 +336,11 @@ private slots:
             QStringLiteral("Aftalen er ændret på en anden arbejdsstation, efter du ændrede den her. Skal den "
                            "alligevel skrives over?"));
         QCOMPARE(stored(desk.program), QStringList { after });
-        QCOMPARE(
-            desk.program.window().gridEditing()->history()->canUndo(), answer == QLatin1String("theirs"));
+        QCOMPARE(desk.program.window().appointmentChanges().history().canUndo(),
+            answer == QLatin1String("theirs"));
     }
 
-    // Off, as by default: the block stays put, Delete and Ctrl+Z do nothing.
+    // Off, as by default: the block stays put and Delete does nothing.
     void offNothingOfItWorks()
     {
         Desk desk(false);
@@ -337,13 +350,93 @@ private slots:
         QTest::mouseClick(desk.area(), Qt::LeftButton, {}, desk.block());
         QTest::keyClick(&desk.grid(), Qt::Key_Delete);
         QCOMPARE(stored(desk.program), QStringList { "Eftersyn 1 10:00-11:00 0" });
-
-        desk.rename(QStringLiteral("Olie"));
-        desk.undo();
-        QCOMPARE(stored(desk.program), QStringList { "Olie 1 10:00-11:00 0" });
-        QCOMPARE(desk.program.window().gridEditing()->history()->count(), 0);
         QTest::mouseMove(desk.area(), desk.lowerEdge());
         QCOMPARE(desk.area()->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    // Off too, Ctrl+Z undoes the last change made in this copy, and Ctrl+Y makes it again.
+    void undoWorksWithEditingOff_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("changed");
+        QTest::newRow("a booking saved")
+            << "book" << QStringList { "Ny 0 08:00-09:00 0", "Eftersyn 1 10:00-11:00 0" };
+        QTest::newRow("a booking edited") << "edit" << QStringList { "Olie 1 10:00-11:00 0" };
+        QTest::newRow("a booking deleted with Slet") << "delete" << QStringList();
+        QTest::newRow("a booking deleted in the list") << "list" << QStringList();
+    }
+    void undoWorksWithEditingOff()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, changed);
+        MessageRecorder messages;
+        Desk desk(false);
+        QVERIFY(desk.program.started());
+        const QStringList before = stored(desk.program);
+        if (change == QLatin1String("book"))
+            desk.book(QStringLiteral("Ny"));
+        else if (change == QLatin1String("edit"))
+            desk.rename(QStringLiteral("Olie"));
+        else if (change == QLatin1String("delete"))
+            desk.deleteWithButton(desk.key);
+        else
+            desk.deleteFromList();
+        QCOMPARE(stored(desk.program), changed);
+
+        desk.undo();
+        QCOMPARE(stored(desk.program), before);
+        QCOMPARE(desk.program.rows().first().key, desk.key);
+        QCOMPARE(desk.program.shownBlocks(), QStringList { "Eftersyn@1" });
+        desk.redo();
+        QCOMPARE(stored(desk.program), changed);
+        QCOMPARE(desk.program.shownBlocks().size(), changed.size());
+        QCOMPARE(messages.texts(), QStringList());
+    }
+
+    // Every change, whichever command makes it, passes the one service and is announced there
+    // once, with the row before and after under their keys.
+    void everyChangePassesTheOneService()
+    {
+        Desk desk(true);
+        QVERIFY(desk.program.started());
+        QSignalSpy spy(&desk.program.window().appointmentChanges(), &AppointmentChanges::changed);
+        QStringList announced;
+        const auto take = [&] {
+            QStringList seen;
+            for (const QList<QVariant> &signal : std::as_const(spy)) {
+                const auto c = signal.at(0).value<AppointmentChange>();
+                const auto side = [&](const std::optional<Appointment> &a) {
+                    if (!a)
+                        return QStringLiteral("-");
+                    return described(*a) + (a->key == desk.key ? QStringLiteral(" (key)") : QString());
+                };
+                seen.append(side(c.before) + QStringLiteral(" > ") + side(c.after));
+            }
+            spy.clear();
+            announced.append(
+                seen.size() == 1 ? seen.first() : QStringLiteral("%1 announced").arg(seen.size()));
+        };
+
+        desk.drag(desk.block(), desk.cell(2, 6));
+        take();
+        desk.rename(QStringLiteral("Olie"));
+        take();
+        desk.book(QStringLiteral("Ny"));
+        take();
+        desk.deleteWithButton(desk.program.rows().first().key);
+        take();
+        desk.deleteFromList();
+        take();
+        desk.undo();
+        take();
+        desk.redo();
+        take();
+
+        QCOMPARE(announced,
+            (QStringList { "Eftersyn 1 10:00-11:00 0 (key) > Eftersyn 2 11:00-12:00 0 (key)",
+                "Eftersyn 2 11:00-12:00 0 (key) > Olie 2 11:00-12:00 0 (key)", "- > Ny 0 08:00-09:00 0",
+                "Ny 0 08:00-09:00 0 > -", "Olie 2 11:00-12:00 0 (key) > -", "- > Olie 2 11:00-12:00 0 (key)",
+                "Olie 2 11:00-12:00 0 (key) > -" }));
     }
 };
 

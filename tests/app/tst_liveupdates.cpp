@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "app/viewcommands.h"
 #include "data/appointmentstore.h"
+#include "data/changewatcher.h"
 #include "data/connection.h"
 #include "data/resourcelistmodel.h"
 #include "data/resourcestore.h"
@@ -271,7 +272,7 @@ private slots:
         MessageRecorder messages;
         int rereads = 0;
         LiveRefresh live([] { return true; }, [&rereads] { ++rereads; });
-        live.start(connection.database());
+        live.start(ChangeWatcher::forDatabase(connection.database()));
         connection.database().close();
         QTRY_COMPARE_WITH_TIMEOUT(messages.shown.size(), 1, 1000);
         QTest::qWait(5 * LiveRefresh::intervalMs);

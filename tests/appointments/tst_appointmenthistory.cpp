@@ -1,4 +1,5 @@
 #include "appointments/appointmenthistory.h"
+#include "data/appointmentconflict.h"
 #include "data/appointmentstore.h"
 #include "data/connection.h"
 #include "platform/errors.h"
@@ -35,21 +36,22 @@ struct Copies
     QList<StoredRow> questions;
     ConflictChoice answer = ConflictChoice::Theirs;
     AppointmentHistory history;
-
-    Copies()
-        : history(database(db, mine), [this](StoredRow found) {
+    // Writes a step as the program does: over the row as this copy left it, or asks.
+    const ChangeWriter writeStep = [this](const AppointmentChange &change) {
+        return AppointmentConflicts(mine.database()).apply(change, [this](StoredRow found) {
             questions.append(found);
             return answer;
-        })
+        });
+    };
+
+    Copies()
     {
+        db.open(mine);
         db.open(other);
     }
 
-    static QSqlDatabase database(const TestDatabase &db, Connection &connection)
-    {
-        db.open(connection);
-        return connection.database();
-    }
+    bool undo() { return history.undo(writeStep); }
+    bool redo() { return history.redo(writeStep); }
 
     // Written as the commands write, then recorded.
     void write(const AppointmentChange &change)
@@ -102,20 +104,20 @@ private slots:
         QCOMPARE(copies.history.count(), 4);
 
         for (int step = 4; step > 0; --step) {
-            QVERIFY(copies.history.undo());
+            QVERIFY(copies.undo());
             QCOMPARE(copies.stored(), states[step - 1]);
         }
         QVERIFY(!copies.history.canUndo());
-        QVERIFY(!copies.history.undo());
+        QVERIFY(!copies.undo());
         for (int step = 1; step <= 4; ++step) {
-            QVERIFY(copies.history.redo());
+            QVERIFY(copies.redo());
             QCOMPARE(copies.stored(), states[step]);
         }
-        QVERIFY(!copies.history.redo());
+        QVERIFY(!copies.redo());
         QVERIFY(copies.questions.isEmpty());
 
         // A save that changed nothing is no step to undo, and the step undone stays to redo.
-        copies.history.undo();
+        copies.undo();
         copies.write({ edited, edited });
         QCOMPARE(copies.history.count(), 4);
         QVERIFY(copies.history.canRedo());
@@ -141,7 +143,7 @@ private slots:
         copies.otherRuns(QStringLiteral("UPDATE Schedules SET SUBJECT = 'theirs'"));
         copies.answer = answer;
 
-        QCOMPARE(copies.history.undo(), !stepStays);
+        QCOMPARE(copies.undo(), !stepStays);
         QCOMPARE(copies.questions, QList<StoredRow> { StoredRow::Changed });
         QCOMPARE(copies.stored(), stored);
         QCOMPARE(copies.history.canUndo(), stepStays);
@@ -156,15 +158,15 @@ private slots:
         copies.write({ appointment(QStringLiteral("new")), std::nullopt });
         copies.otherRuns(QStringLiteral("ALTER TABLE Schedules RENAME TO Away"));
 
-        QVERIFY_THROWS_EXCEPTION(MirvoError, copies.history.undo());
+        QVERIFY_THROWS_EXCEPTION(MirvoError, copies.undo());
         QCOMPARE(copies.history.stack()->index(), 2);
         QVERIFY(copies.history.canUndo());
         QVERIFY(!copies.history.canRedo());
 
         copies.otherRuns(QStringLiteral("ALTER TABLE Away RENAME TO Schedules"));
-        QVERIFY(copies.history.undo());
+        QVERIFY(copies.undo());
         QCOMPARE(copies.stored(), QStringLiteral("new 8"));
-        QVERIFY(copies.history.redo());
+        QVERIFY(copies.redo());
         QCOMPARE(copies.stored(), QString());
     }
 };

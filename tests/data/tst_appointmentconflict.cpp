@@ -413,16 +413,18 @@ private slots:
         model.reopen(0, 5);
         QCOMPARE(model.rowCount(), 1);
         copies.otherDoes(Other::Changes);
-        model.removeRowChecked(0, [](StoredRow) { return ConflictChoice::Theirs; });
+        AppointmentConflicts conflicts(copies.mine.database());
+        model.showRemoval(
+            0, conflicts.remove(model.appointmentAt(0), [](StoredRow) { return ConflictChoice::Theirs; }));
         QCOMPARE(model.rowCount(), 1);
         QCOMPARE(model.appointmentAt(0).heading, QStringLiteral("theirs"));
         QVERIFY(copies.stored());
 
         copies.otherDoes(Other::Deletes);
-        model.removeRowChecked(0, [](StoredRow) -> ConflictChoice {
+        model.showRemoval(0, conflicts.remove(model.appointmentAt(0), [](StoredRow) -> ConflictChoice {
             [] { QFAIL("asked"); }();
             return ConflictChoice::Mine;
-        });
+        }));
         QCOMPARE(model.rowCount(), 0);
     }
 };

@@ -1,3 +1,4 @@
+#include "data/appointmentconflict.h"
 #include "data/appointmentlistmodel.h"
 #include "data/appointmentstore.h"
 #include "data/connection.h"
@@ -151,6 +152,7 @@ private slots:
                 "-16777216", "", "", "2" }));
     }
 
+    // A row deleted as the list deletes it (by its key, as read) leaves the list, and only it.
     void removeRowDeletesThatAppointmentOnly()
     {
         TestDatabase file;
@@ -161,13 +163,18 @@ private slots:
         model.reopen(0, 1);
         const QString removed = model.keyAt(4);
         const QString next = model.keyAt(5);
-        QVERIFY(model.removeRow(4));
+        const auto neverAsked = [](StoredRow) -> ConflictChoice {
+            [] { QFAIL("asked"); }();
+            return ConflictChoice::Theirs;
+        };
+        model.showRemoval(4, AppointmentConflicts(c.database()).remove(model.appointmentAt(4), neverAsked));
         QCOMPARE(model.rowCount(), 5);
         QCOMPARE(model.keyAt(4), next);
         AppointmentStore store(c.database());
         QVERIFY(!store.findByKey(removed));
         QVERIFY(store.findByKey(next));
-        QVERIFY(!model.removeRow(5)); // past the end: nothing happens
+        model.showRemoval(5, std::nullopt); // past the end: nothing happens
+        QCOMPARE(model.rowCount(), 5);
 
         model.reopen(0, 1);
         QCOMPARE(model.rowCount(), 5);

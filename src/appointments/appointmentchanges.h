@@ -1,0 +1,69 @@
+#pragma once
+
+#include "data/appointmentchange.h"
+#include "data/appointmentconflict.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QSqlDatabase>
+#include <optional>
+
+class AppointmentHistory;
+
+// The one way this copy changes appointments: create, edit, move or resize, delete, and undo
+// and redo of those. Each is one transaction; an edit, move or delete writes only over the row
+// as it was read, and where another workstation changed or deleted it since, `ask` decides (as
+// ConflictQuestion says). Each change becomes a step of the one history kept here, and is
+// announced once, so that whatever shows appointments follows without being told by hand.
+// Every method throws MirvoError with the database's text, having written and announced
+// nothing.
+class AppointmentChanges : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit AppointmentChanges(QSqlDatabase db, QObject *parent = nullptr);
+    ~AppointmentChanges() override;
+
+    // A new appointment: always a new row under a new key, whatever else is booked at the same
+    // time. Returns the key.
+    QString create(const Appointment &values);
+    // The user's edit of the row `read`. Returns the key written (a new one when the row was
+    // deleted elsewhere and the user saves it again), nothing when the other version stays.
+    std::optional<QString> edit(
+        const Appointment &read, const Appointment &values, const ConflictQuestion &ask);
+    // The row `read` at another start, end and resource: a block dragged, or its end pulled.
+    // Returns as edit does.
+    std::optional<QString> move(const Appointment &read, const QDateTime &start, const QDateTime &end,
+        int resource, const ConflictQuestion &ask);
+    // Deletes the row `read`. A row already gone stays so without a question; a changed one is
+    // deleted only when `ask` answers Mine. Returns the stored row that stays, if any.
+    std::optional<Appointment> remove(const Appointment &read, const ConflictQuestion &ask);
+
+    // Undoes (redoes) the last change of this copy, asking `ask` when another workstation
+    // changed the row since. True when it was undone; false when there was nothing to undo or
+    // the other version stays, and the step then stays too.
+    bool undo(const ConflictQuestion &ask);
+    bool redo(const ConflictQuestion &ask);
+
+    const AppointmentHistory &history() const { return *m_history; }
+
+signals:
+    // This copy wrote `change`: the row before (none for a new one) and after (none when
+    // deleted), each with its key.
+    void changed(const AppointmentChange &change);
+    // What this copy shows of the row `key` is out of date and nothing was written: another
+    // workstation changed or deleted it, and that version stays.
+    void outdated(const QString &key);
+
+private:
+    std::optional<QString> save(
+        const Appointment &read, const Appointment &values, const ConflictQuestion &ask);
+    bool step(bool back, const ConflictQuestion &ask);
+    // Records and announces what a call wrote, or, when it wrote nothing, that the row `key`
+    // is shown out of date.
+    void announce(const AppointmentChange &change, const QString &key);
+
+    QSqlDatabase m_db;
+    AppointmentHistory *m_history;
+};
