@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(messages.texts(), QStringList());
     }
 
-    void closingWithTheDefaultsWritesTheDesignedKeysOnly()
+    void closingWithTheDefaultsWritesTheWindowsOwnKeysOnly()
     {
         QTemporaryDir dir;
         IniFile file(settingsFilePath(dir.path()));
