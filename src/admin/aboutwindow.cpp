@@ -1,5 +1,6 @@
 #include "aboutwindow.h"
 
+#include "platform/untitledwindow.h"
 #include "platform/windowplacement.h"
 
 #include <QLabel>
@@ -21,6 +22,7 @@ AboutWindow::AboutWindow(QWidget *parent, const std::optional<QString> &fileVers
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QString());
+    keepEmptyTitleEmpty(this);
     setFixedSize(303, 88);
 
     auto *heading = new QLabel(QStringLiteral("Planner"), this);

@@ -1,5 +1,6 @@
 #include "openinghourswindow.h"
 
+#include "admin/closingstore.h"
 #include "admin/openinghourstarget.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
@@ -165,7 +166,12 @@ void OpeningHoursWindow::storeHours()
 void OpeningHoursWindow::done(int result)
 {
     // Both "&Luk" and the close box end here; a failed closing keeps the window open.
-    if (!Messages::guarded([this] { storeHours(); }))
+    const ClosingStore outcome = storeBeforeClosing([this] { storeHours(); }, m_texts, this);
+    if (outcome == ClosingStore::Failed)
         return;
+    // The times are stored even when the switch could not be: the grid shades by them with the
+    // switch it runs with.
+    if (outcome == ClosingStore::LeftUnsaved && m_target)
+        Messages::guarded([this] { m_target->loadOpeningHours(); });
     QDialog::done(result);
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class OpeningHoursTarget;
 class QCheckBox;
@@ -13,7 +14,8 @@ class QComboBox;
 
 // The opening-hours window: the fourteen opening and closing times of the first Settings row
 // and the switch that makes the grid use them. Every closing, by "&Luk" or the close box,
-// stores; a closing that fails keeps the window open.
+// stores; a closing that fails keeps the window open, unless it is Mirvo.ini that cannot be
+// written and the user closes without saving the switch.
 class OpeningHoursWindow : public QDialog
 {
     Q_OBJECT
@@ -24,6 +26,8 @@ public:
 
     // The fourteen field texts as typed, Monday's opening time first.
     QStringList fieldTexts() const;
+    // Where the window's questions find their texts by number.
+    void setTextLookup(std::function<QString(int)> texts) { m_texts = std::move(texts); }
 
     void done(int result) override;
 
@@ -40,6 +44,7 @@ private:
     OpeningHoursTarget *m_target = nullptr;
     // The texts as last read or stored; closing writes the row only when the fields differ.
     QStringList m_storedTexts;
+    std::function<QString(int)> m_texts;
 
     QList<QComboBox *> m_fields; // CbManFra, CbManTil, ... CbSonTil
     QCheckBox *m_useOpeningHours = nullptr;

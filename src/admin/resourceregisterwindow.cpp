@@ -193,6 +193,7 @@ void ResourceRegisterWindow::deleteResource()
     // Either way the register and the main window catch up with the resources as they are now.
     if (m_target)
         m_target->resourceDeleted();
+    backToFirstRow();
 }
 
 void ResourceRegisterWindow::renameSystemResource()
@@ -203,4 +204,12 @@ void ResourceRegisterWindow::renameSystemResource()
     m_changes->renameSystemResource(name);
     if (m_target)
         m_target->systemResourceRenamed();
+    backToFirstRow();
+}
+
+void ResourceRegisterWindow::backToFirstRow()
+{
+    // The list was read anew: it starts over on its first row, the System resource, which
+    // "&Slet" leaves alone, so a second press cannot delete the next resource.
+    selectRow(0);
 }

@@ -42,6 +42,7 @@ private:
     void buildControls();
     void rememberSelection();
     void restoreSelection();
+    void backToFirstRow();
     void selectRow(int row);
 
     ResourceListModel *m_resourceList = nullptr;

@@ -1,5 +1,6 @@
 #include "settingswindow.h"
 
+#include "admin/closingstore.h"
 #include "admin/displaysettingstarget.h"
 #include "admin/storesettingsform.h"
 #include "admin/updownfield.h"
@@ -229,7 +230,7 @@ void SettingsWindow::storeSettings()
 void SettingsWindow::done(int result)
 {
     // Both "&Luk" and the close box end here; a failed closing keeps the window open.
-    if (!Messages::guarded([this] { storeSettings(); }))
+    if (storeBeforeClosing([this] { storeSettings(); }, m_texts, this) == ClosingStore::Failed)
         return;
     QDialog::done(result);
 }

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 class DisplaySettingsTarget;
 class QButtonGroup;
@@ -14,7 +15,8 @@ class UpDownField;
 
 // The settings window: the display preferences of Mirvo.ini. Each showing reads the file into
 // the controls; each closing, by "&Luk" or the close box, writes the file and applies the
-// values to the running program. A closing that fails keeps the window open.
+// values to the running program. A closing that fails keeps the window open, unless it is the
+// file that cannot be written and the user closes without saving.
 class SettingsWindow : public QDialog
 {
     Q_OBJECT
@@ -24,6 +26,8 @@ public:
 
     // What the controls hold now.
     SettingsFormState formState() const;
+    // Where the window's questions find their texts by number.
+    void setTextLookup(std::function<QString(int)> texts) { m_texts = std::move(texts); }
 
     void done(int result) override;
 
@@ -44,6 +48,7 @@ private:
     QString m_programFolder;
     DisplaySettingsTarget *m_target = nullptr;
     QString m_folderAtShowing;
+    std::function<QString(int)> m_texts;
 
     QButtonGroup *m_timeUnits = nullptr;
     QComboBox *m_startList = nullptr;

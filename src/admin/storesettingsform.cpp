@@ -48,7 +48,7 @@ void storeSettingsForm(const SettingsFormState &state, const QString &folderAtSh
 
     file.writeBool(sectionDiverse, multiUser, state.multiUser);
     target.setRefreshButtonVisible(state.multiUser);
-    file.writeInteger(sectionDiverse, autoRefresh, state.autoRefresh ? 1 : 0);
+    writeAutoRefresh(file, state.autoRefresh);
     target.setAutoRefresh(liveUpdatesOn(state.multiUser, state.autoRefresh));
 
     writeExtraFeatures(file, state.extras);

@@ -21,11 +21,13 @@
 #include "databaselocation.h"
 #include "gridediting.h"
 #include "livereread.h"
+#include "localdatabasequestion.h"
 #include "navigationcommands.h"
 #include "plannerdata.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
+#include "platform/untitledwindow.h"
 #include "platform/windowplacement.h"
 #include "rightpanel.h"
 #include "schedule/dayschedulefeed.h"
@@ -54,6 +56,12 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// "There is no default printer. ..." in the interface language.
+constexpr int NoDefaultPrinterText = 120;
+
+// The main window's outer size when it opens.
+constexpr QSize openingFrameSize(1000, 760);
 
 QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption, const QRect &geometry)
 {
@@ -91,7 +99,9 @@ MainWindow::MainWindow(const Environment &environment, QWidget *parent)
     column->addLayout(body, 1);
 
     connect(m_menu.quit, &QAction::triggered, qApp, &QApplication::quit);
-    resize(1000, 760);
+    // The frame's size; the window manager's frame is taken off once it is there.
+    resize(openingFrameSize);
+    keepEmptyTitleEmpty(this);
 
     m_data = std::make_unique<PlannerData>(m_grid);
     m_display = std::make_unique<ViewDisplay>(m_grid, *m_data, m_menu,
@@ -312,9 +322,15 @@ bool MainWindow::openDatabase()
     const IniFile settings(settingsFilePath(m_environment.programFolder));
     // A configured server takes the place of the database file.
     const QString server = readServerConnection(settings);
-    if (server.isEmpty())
-        m_databasePath = locateDatabase(readDatabaseFolder(settings), m_environment.programFolder,
+    if (server.isEmpty()) {
+        const QString folder = readDatabaseFolder(settings);
+        m_databasePath = locateDatabase(folder, m_environment.programFolder,
             [](const QString &path) { return QFileInfo(path).isFile(); });
+        // Without shared use the program folder's file stands in silently.
+        if (readMultiUser(settings) && passedOverConfiguredFolder(folder, m_databasePath)
+            && !confirmLocalDatabase(folder, QFileInfo(folder).isDir(), m_databasePath, m_languageNumber))
+            return false;
+    }
     if (server.isEmpty() && m_databasePath.isEmpty()) {
         Messages::show(QStringLiteral("No Database found "));
         return false;
@@ -356,7 +372,9 @@ void MainWindow::createWindows()
     m_appointmentList->setTextLookup(lookup);
     m_openingHoursWindow
         = new OpeningHoursWindow(m_data->openingHours(), m_environment.programFolder, this, this);
+    m_openingHoursWindow->setTextLookup(lookup);
     m_settingsWindow = new SettingsWindow(m_environment.programFolder, this, this);
+    m_settingsWindow->setTextLookup(lookup);
     m_printWindow = new PrintWindow(this);
     m_appointmentDialog = new AppointmentDialog(m_environment.regional, this);
     m_appointmentDialog->setResourceModel(resourceList());
@@ -367,6 +385,9 @@ void MainWindow::createWindows()
     m_appointmentCommands->setShowInView(
         [this](int resource, const QDate &date) { m_navigation->showInView(resource, date); });
     connectWindowCommands();
+    // An interface text that is empty leaves a window untitled.
+    for (QDialog *window : findChildren<QDialog *>(Qt::FindDirectChildrenOnly))
+        keepEmptyTitleEmpty(window);
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -376,6 +397,7 @@ void MainWindow::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     centreOnScreen(this);
+    fitFrameWhenFramed(this, openingFrameSize);
     Messages::guarded([this] { applyPreferences(); });
 }
 
@@ -483,6 +505,10 @@ void MainWindow::openOpeningHours()
 void MainWindow::printSchedule()
 {
     QPrinter printer(QPrinter::ScreenResolution);
-    m_defaultPrinter(printer);
+    try {
+        m_defaultPrinter(printer);
+    } catch (const NoDefaultPrinter &) {
+        throw MirvoError(lookupText(NoDefaultPrinterText));
+    }
     printGrid(*m_grid, printer);
 }

@@ -60,7 +60,8 @@ public:
     ~MainWindow() override;
 
     // Finds and opens the database and reads what the window starts with. On a failure it
-    // shows the start-up message and returns false; the program then ends.
+    // shows the start-up message and returns false; the program then ends. So it does when the
+    // user, told that the shared folder's database is missing, chooses to quit.
     bool openDatabase();
 
     // Creates the other windows, in the program's order. They live as long as this one.

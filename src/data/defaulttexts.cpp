@@ -114,10 +114,32 @@ const Row rows[] = {
     { 97, "&Skriv over", "&Skriv över", "&Skriv over" },
     { 98, "&Opret den igen", "&Skapa den igen", "&Opprett den igjen" },
     { 99, "&Lad den være slettet", "&Låt den vara raderad", "&La den være slettet" },
+    { 120, "Der er ingen standardprinter. Vælg en i computerens printerindstillinger.",
+        "Det finns ingen standardskrivare. Välj en i datorns skrivarinställningar.",
+        "Det finnes ingen standardskriver. Velg en i datamaskinens skriverinnstillinger." },
+    { 121, "Prøv &igen", "Försök &igen", "Prøv &igjen" },
+    { 122, "&Luk uden at gemme", "S&täng utan att spara", "&Lukk uten å lagre" },
+    { 123, "Databasemappen %1 findes ikke.", "Databasmappen %1 finns inte.", "Databasemappen %1 finnes ikke." },
+    { 124, "Databasemappen %1 indeholder ingen DbPlanner.Mdb.", "Databasmappen %1 innehåller ingen DbPlanner.Mdb.",
+        "Databasemappen %1 inneholder ingen DbPlanner.Mdb." },
+    { 125, "Den delte mappe er måske ikke tilsluttet endnu. Mirvo kan fortsætte med databasen i programmets mappe, %1, som de andre arbejdsstationer ikke ser.",
+        "Den delade mappen är kanske inte ansluten än. Mirvo kan fortsätta med databasen i programmets mapp, %1, som de andra arbetsstationerna inte ser.",
+        "Den delte mappen er kanskje ikke koblet til ennå. Mirvo kan fortsette med databasen i programmets mappe, %1, som de andre arbeidsstasjonene ikke ser." },
+    { 126, "&Fortsæt med den lokale database", "&Fortsätt med den lokala databasen", "&Fortsett med den lokale databasen" },
 };
 // clang-format on
 
 } // namespace
+
+QString builtInLanguageText(std::optional<int> language, int number)
+{
+    const int wanted = language == 3 || language == 4 ? *language : 1;
+    for (const DefaultText &text : defaultTexts()) {
+        if (text.language == wanted && text.number == number)
+            return text.text;
+    }
+    return QString();
+}
 
 const std::vector<DefaultText> &defaultTexts()
 {

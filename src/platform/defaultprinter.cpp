@@ -1,7 +1,5 @@
 #include "defaultprinter.h"
 
-#include "errors.h"
-
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -9,7 +7,7 @@ void useSystemDefaultPrinter(QPrinter &printer)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
-        throw MirvoError(
+        throw NoDefaultPrinter(
             QStringLiteral("There is no default printer: set one up in the system's printer settings"));
     printer.setPrinterName(info.printerName());
 }

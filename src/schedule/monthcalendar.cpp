@@ -145,9 +145,9 @@ MonthCalendar::MonthCalendar(const QLocale &locale, bool browseButtons, QWidget 
     connect(this, &QCalendarWidget::clicked, this, &MonthCalendar::dayPicked);
     // Enter on a day picked with the arrow keys picks it, as a click does.
     connect(this, &QCalendarWidget::activated, this, &MonthCalendar::dayPicked);
-    // Any month change the user makes, by the browse buttons or the keyboard, is reported;
-    // setDate changes the month silently.
-    connect(this, &QCalendarWidget::currentPageChanged, this, &MonthCalendar::monthBrowsed);
+    // Any month change the user makes, by the browse buttons, the keyboard or the wheel, takes
+    // the selected date along and is reported; setDate changes the month silently.
+    connect(this, &QCalendarWidget::currentPageChanged, this, &MonthCalendar::followPage);
     // The days of the months before and after are left blank, so clicking there picks nothing.
     // The day table's keys and wheel are watched too: they would browse the months.
     if (auto *days = findChild<QTableView *>()) {
@@ -210,6 +210,16 @@ void MonthCalendar::setToday(const QDate &today)
 {
     m_today = today;
     updateCells();
+}
+
+void MonthCalendar::followPage(int year, int month)
+{
+    // The same day in the month now shown, or its last day, as PageUp and PageDown give.
+    const QDate selected = selectedDate();
+    const int months = (year - selected.year()) * 12 + month - selected.month();
+    if (months != 0)
+        setSelectedDate(selected.addMonths(months));
+    emit monthBrowsed(year, month);
 }
 
 void MonthCalendar::browse(int months)

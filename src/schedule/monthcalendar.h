@@ -34,7 +34,7 @@ public:
 signals:
     // The user picked a day.
     void dayPicked(const QDate &date);
-    // The user browsed to another month or year.
+    // The user browsed to another month or year; the selected date has moved into it.
     void monthBrowsed(int year, int month);
 
 protected:
@@ -44,6 +44,7 @@ protected:
 
 private:
     void browse(int months);
+    void followPage(int year, int month);
 
     bool leavesShownMonth(const QKeyEvent *event) const;
 

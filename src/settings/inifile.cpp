@@ -2,7 +2,6 @@
 
 #include "inidocument.h"
 #include "iniinteger.h"
-#include "platform/errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +20,7 @@ std::optional<QString> readValue(const QString &path, const QString &section, co
 
 [[noreturn]] void cannotWrite(const QString &path)
 {
-    throw MirvoError(
+    throw SettingsWriteError(
         QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
 }
 

@@ -1,6 +1,15 @@
 #pragma once
 
+#include "platform/errors.h"
+
 #include <QString>
+
+// The settings file could not be written: "Unable to write to <full path>".
+class SettingsWriteError : public MirvoError
+{
+public:
+    using MirvoError::MirvoError;
+};
 
 // One initialisation file on disk. Nothing is kept in memory: every read opens and parses the
 // file anew, every write re-reads it, changes one key and replaces the file. A missing or
@@ -17,7 +26,7 @@ public:
     // Read as an integer with the default 1 or 0; any number but 0 is true.
     bool readBool(const QString &section, const QString &key, bool defaultValue) const;
 
-    // Throw MirvoError("Unable to write to <full path>") when the file cannot be written; the file
+    // Throw SettingsWriteError when the file cannot be written; the file
     // then keeps its old content.
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, int value);

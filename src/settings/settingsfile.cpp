@@ -19,9 +19,20 @@ QString readServerConnection(const IniFile &file)
     return file.readString(sectionDb, server, QString());
 }
 
+bool readMultiUser(const IniFile &file)
+{
+    return file.readBool(sectionDiverse, multiUser, false);
+}
+
 bool readAutoRefresh(const IniFile &file)
 {
     return file.readInteger(sectionDiverse, autoRefresh, 1) != 0;
+}
+
+void writeAutoRefresh(IniFile &file, bool on)
+{
+    if (readAutoRefresh(file) != on)
+        file.writeInteger(sectionDiverse, autoRefresh, on ? 1 : 0);
 }
 
 ExtraFeatures readExtraFeatures(const IniFile &file)
@@ -70,7 +81,7 @@ DisplayPreferences readDisplayPreferences(const IniFile &file)
         p.cellWidth = file.readInteger(sectionDiverse, cellWidth, 0);
         p.zoomWidth = file.readInteger(sectionDiverse, zoom, 0);
     }
-    p.multiUser = file.readBool(sectionDiverse, multiUser, false);
+    p.multiUser = readMultiUser(file);
     p.autoRefresh = readAutoRefresh(file);
     p.extras = readExtraFeatures(file);
     return p;

@@ -47,8 +47,14 @@ QString readDatabaseFolder(const IniFile &file);
 // or PGPASSWORD, not here, although libpq accepts one in the string.
 QString readServerConnection(const IniFile &file);
 
+// Diverse/MultiUser: shared use, off unless set.
+bool readMultiUser(const IniFile &file);
+
 // Diverse/AutoRefresh as stored: any number but 0 (and a missing key) is on.
 bool readAutoRefresh(const IniFile &file);
+// Writes the key only when the value differs from the file's, so a file that never had it stays
+// as it was while it is on.
+void writeAutoRefresh(IniFile &file, bool on);
 
 // Other workstations' changes show by themselves only in shared use, unless turned off.
 inline bool liveUpdatesOn(bool multiUser, bool autoRefresh)

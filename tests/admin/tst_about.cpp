@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
@@ -40,6 +41,32 @@ private slots:
         about.show();
         about.findChild<QPushButton *>("Button1")->click();
         QVERIFY(!about.isVisible());
+    }
+
+    void closesByOkOrItsCloseBox_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("result");
+        QTest::newRow("&Ok") << "&Ok" << int(QDialog::Accepted);
+        QTest::newRow("close box") << "close box" << int(QDialog::Rejected);
+    }
+    void closesByOkOrItsCloseBox()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, result);
+        AboutWindow about;
+        // Kept between showings: the second closes as the first.
+        for (int showing = 0; showing < 2; ++showing) {
+            QTimer::singleShot(0, &about, [&] {
+                auto *ok = about.findChild<QPushButton *>("Button1");
+                if (way == QLatin1String("&Ok"))
+                    QTest::mouseClick(ok, Qt::LeftButton);
+                else
+                    about.close();
+            });
+            QCOMPARE(about.exec(), result);
+            QVERIFY(about.isHidden());
+        }
     }
 };
 

@@ -6,6 +6,7 @@
 #include "settings/inifile.h"
 #include "settings/settingsfile.h"
 #include "testsupport/messagerecorder.h"
+#include "testsupport/questionanswers.h"
 #include "testsupport/testdatabase.h"
 #include "testsupport/testfiles.h"
 
@@ -219,9 +220,19 @@ private slots:
         QCOMPARE(f.stored(), expected);
     }
 
-    void anUnwritableFileKeepsTheWindowOpen()
+    void anUnwritableFileLetsTheUserOut_data()
     {
-        // A folder inside a regular file cannot hold a file, whoever runs the test.
+        QTest::addColumn<bool>("closeBox");
+        QTest::addColumn<QStringList>("answers");
+        QTest::newRow("&Luk, try again, then close without saving")
+            << false << QStringList { "tryAgain", "closeWithoutSaving" };
+        QTest::newRow("close box, then Escape on the question") << true << QStringList { "Escape" };
+    }
+    void anUnwritableFileLetsTheUserOut()
+    {
+        QFETCH(bool, closeBox);
+        QFETCH(QStringList, answers);
+        // GIVEN a program folder inside a regular file, where no file can be written by anyone
         QTemporaryDir dir;
         writeFile(dir.filePath("plain"), "not a folder");
         const QString programFolder = dir.filePath("plain/program");
@@ -231,18 +242,18 @@ private slots:
         const QString unable = QStringLiteral("Unable to write to ")
             + QDir::toNativeSeparators(settingsFilePath(programFolder));
 
-        f.close(true);
-        QVERIFY(f.window.isVisible());
-        QCOMPARE(f.messages.texts(), QStringList { unable });
-        QCOMPARE(f.messages.shown.last().kind, Messages::Kind::Error);
-        QCOMPARE(f.target.calls, QStringList());
-        QCOMPARE(f.stored().at(12), QStringLiteral("10:00")); // the row was stored before the file failed
+        // WHEN the window is closed and the question answered
+        const QStringList asked
+            = answerQuestions(QStringLiteral("SettingsWriteQuestion"), answers, [&] { f.close(closeBox); });
 
-        f.close(false);
-        QVERIFY(f.window.isVisible());
-        QCOMPARE(f.messages.texts(), (QStringList { unable, unable }));
-        QCOMPARE(f.target.calls, QStringList());
+        // THEN the message is asked once per try and the window is closed
+        QCOMPARE(asked, QStringList(answers.size(), unable));
+        QVERIFY(f.window.isHidden());
+        QVERIFY(f.messages.shown.isEmpty());
         QVERIFY(!QFile::exists(settingsFilePath(programFolder)));
+        // AND the times, stored before the file failed, shade the grid with the switch unchanged
+        QCOMPARE(f.stored().at(12), QStringLiteral("10:00"));
+        QCOMPARE(f.target.calls, QStringList { "LoadOpeningHours" });
     }
 
     void aFailedLoadKeepsTheWindowOpen()

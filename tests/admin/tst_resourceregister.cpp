@@ -341,8 +341,50 @@ private slots:
         QCOMPARE(f.target.calls, QStringList { QStringLiteral("resourceDeleted") });
         QVERIFY(f.messages.shown.isEmpty());
         QVERIFY(f.window.isVisible());
-        // The selection stays on the same number, or on the last row after the highest went.
-        QCOMPARE(f.window.selectedResource(), std::min(n, 3));
+        // The list starts over on its first row.
+        QCOMPARE(f.window.selectedResource(), 0);
+    }
+
+    void afterACommandASecondDeleteDeletesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("button");
+        QTest::addColumn<QString>("secondPress");
+        QTest::newRow("delete, then a double click") << QByteArray("HTMLButton1") << "double click";
+        QTest::newRow("delete, then Space on the focused button") << QByteArray("HTMLButton1") << "Space";
+        QTest::newRow("rename, then a click on delete") << QByteArray("HTMLButton2") << "click";
+    }
+    void afterACommandASecondDeleteDeletesNothing()
+    {
+        QFETCH(QByteArray, button);
+        QFETCH(QString, secondPress);
+        // GIVEN five resources with appointments, resource 2 selected and a name typed
+        Fixture f;
+        f.fiveResources();
+        f.showAndActivate();
+        f.select(2);
+        f.type(QStringLiteral("Værksted"));
+        // WHEN the command runs
+        auto *commandButton = control<QPushButton>(f.window, button.constData());
+        commandButton->setFocus();
+        QTest::mouseClick(commandButton, Qt::LeftButton);
+        // THEN the register is back on its first row, the System resource
+        QCOMPARE(f.window.selectedResource(), 0);
+        QCOMPARE(f.grid()->currentIndex().row(), 0);
+        const QStringList resourcesBefore = resources(f.db());
+        const QStringList appointmentsBefore = appointments(f.db());
+        const QStringList callsBefore = f.target.calls;
+        // AND "&Slet" pressed once more deletes nothing
+        auto *deleteButton = control<QPushButton>(f.window, "HTMLButton1");
+        if (secondPress == QLatin1String("double click"))
+            QTest::mouseDClick(deleteButton, Qt::LeftButton);
+        else if (secondPress == QLatin1String("Space"))
+            QTest::keyClick(deleteButton, Qt::Key_Space);
+        else
+            QTest::mouseClick(deleteButton, Qt::LeftButton);
+        QCOMPARE(resources(f.db()), resourcesBefore);
+        QCOMPARE(appointments(f.db()), appointmentsBefore);
+        QCOMPARE(f.target.calls, callsBefore);
+        QCOMPARE(f.window.selectedResource(), 0);
     }
 
     void deleteWithoutAResourceToDeleteDoesNothing_data()
@@ -393,7 +435,8 @@ private slots:
         QCOMPARE(resources(f.db()),
             (QStringList { "0:R4", "1:R1", "2:R2", "3:R3", QStringLiteral("9:Bo's \"værksted\"") }));
         QCOMPARE(f.target.calls, QStringList { QStringLiteral("systemResourceRenamed") });
-        QCOMPARE(f.window.selectedResource(), 3);
+        // The list starts over on its first row.
+        QCOMPARE(f.window.selectedResource(), 0);
         QVERIFY(f.messages.shown.isEmpty());
     }
 

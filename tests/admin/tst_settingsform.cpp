@@ -130,7 +130,8 @@ private slots:
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<QStringList>("written");
         QTest::addColumn<QStringList>("calls");
-        const QStringList defaults { "30", "16", "47", "24", "1", "50", "60", "0", "1", Folder };
+        // AutoRefresh is written only when it differs from the file, where a missing key is on.
+        const QStringList defaults { "30", "16", "47", "24", "1", "50", "60", "0", "-", Folder };
 
         QTest::newRow("no file: the defaults") << QByteArray() << defaults << defaultCalls;
         QTest::newRow("DisplayUnit 20 writes 30")
@@ -180,15 +181,15 @@ private slots:
             << replaced(replaced(defaults, 7, "1"), 8, "0") << shared;
         QTest::newRow("shared use, AutoRefresh 0x0 is off")
             << QByteArray("[Diverse]\nMultiUser=1\nautorefresh=0x0\n")
-            << replaced(replaced(defaults, 7, "1"), 8, "0") << shared;
-        QTest::newRow("shared use, AutoRefresh 7 is on and writes 1")
-            << QByteArray("[Diverse]\nMultiUser=1\nAutoRefresh=7\n") << replaced(defaults, 7, "1")
-            << replaced(shared, 7, "setAutoRefresh(true)");
+            << replaced(replaced(defaults, 7, "1"), 8, "0x0") << shared;
+        QTest::newRow("shared use, AutoRefresh 7 is on and stays as written")
+            << QByteArray("[Diverse]\nMultiUser=1\nAutoRefresh=7\n")
+            << replaced(replaced(defaults, 7, "1"), 8, "7") << replaced(shared, 7, "setAutoRefresh(true)");
         QTest::newRow("shared use, AutoRefresh not a number is on")
-            << QByteArray("[Diverse]\nMultiUser=1\nAutoRefresh=yes\n") << replaced(defaults, 7, "1")
-            << replaced(shared, 7, "setAutoRefresh(true)");
+            << QByteArray("[Diverse]\nMultiUser=1\nAutoRefresh=yes\n")
+            << replaced(replaced(defaults, 7, "1"), 8, "yes") << replaced(shared, 7, "setAutoRefresh(true)");
         QTest::newRow("AutoRefresh 1 without shared use stays off")
-            << QByteArray("[Diverse]\nAutoRefresh=1\n") << defaults << defaultCalls;
+            << QByteArray("[Diverse]\nAutoRefresh=1\n") << replaced(defaults, 8, "1") << defaultCalls;
         QTest::newRow("database folder") << QByteArray("[db]\npath=/srv/planner/\n")
                                          << replaced(defaults, 9, "/srv/planner/") << defaultCalls;
     }
@@ -212,6 +213,24 @@ private slots:
         QCOMPARE(writtenValues(file), written);
         QCOMPARE(target.calls, calls);
         QCOMPARE(messages.texts(), QStringList());
+    }
+
+    void closingWithTheDefaultsWritesTheWindowsOwnKeysOnly()
+    {
+        QTemporaryDir dir;
+        IniFile file(settingsFilePath(dir.path()));
+        RecordingTarget target;
+        const SettingsFormState state = shownSettings(readSettingsFormValues(file, dir.path()));
+        storeSettingsForm(state, state.databaseFolder.trimmed(), file, target);
+        // Sections and keys in the order of their first writing.
+        QStringList keys;
+        for (const QString &line : QString::fromUtf8(fileContent(file.path())).split(QLatin1Char('\n'))) {
+            if (!line.trimmed().isEmpty())
+                keys.append(line.section(QLatin1Char('='), 0, 0).trimmed());
+        }
+        QCOMPARE(keys,
+            (QStringList { "[Options]", "DisplayUnit", "[ActiveTime]", "Start", "Stop", "[Diverse]",
+                "CellHight", "AutoBrede", "CellBrede", "Zoom", "MultiUser", "[DB]", "Path" }));
     }
 
     void noTimeUnitChosenWritesNone()

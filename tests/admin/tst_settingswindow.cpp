@@ -3,6 +3,7 @@
 #include "settings/inifile.h"
 #include "settings/settingsfile.h"
 #include "testsupport/messagerecorder.h"
+#include "testsupport/questionanswers.h"
 #include "testsupport/testfiles.h"
 
 #include <QCheckBox>
@@ -370,9 +371,28 @@ private slots:
         QCOMPARE(f.value(SettingsKeys::sectionDb, SettingsKeys::path), QStringLiteral("/srv/other/"));
     }
 
-    void anUnwritableFileKeepsTheWindowOpen()
+    void anUnwritableFileLetsTheUserOut_data()
     {
-        // A folder inside a regular file cannot hold a file, whoever runs the test.
+        QTest::addColumn<QString>("closing");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<bool>("writableOnTheSecondTry");
+        QTest::addColumn<int>("tries");
+        QTest::newRow("&Luk, try again, then close without saving")
+            << "&Luk" << QStringList { "tryAgain", "closeWithoutSaving" } << false << 2;
+        QTest::newRow("Escape, then Escape on the question")
+            << "Escape" << QStringList { "Escape" } << false << 1;
+        QTest::newRow("close box, then the question's close box")
+            << "close box" << QStringList { "close box" } << false << 1;
+        QTest::newRow("a try once the file can be written stores")
+            << "&Luk" << QStringList { "tryAgain" } << true << 2;
+    }
+    void anUnwritableFileLetsTheUserOut()
+    {
+        QFETCH(QString, closing);
+        QFETCH(QStringList, answers);
+        QFETCH(bool, writableOnTheSecondTry);
+        QFETCH(int, tries);
+        // GIVEN a program folder inside a regular file, where no file can be written by anyone
         QTemporaryDir dir;
         writeFile(dir.filePath("plain"), "not a folder");
         const QString programFolder = dir.filePath("plain/program");
@@ -384,18 +404,60 @@ private slots:
         const QString unable = QStringLiteral("Unable to write to ")
             + QDir::toNativeSeparators(settingsFilePath(programFolder));
 
-        window.close();
-        QVERIFY(window.isVisible());
-        QCOMPARE(messages.texts(), (QStringList { "Genstart program !", unable }));
-        QCOMPARE(messages.shown.last().kind, Messages::Kind::Error);
-        QCOMPARE(target.calls, QStringList());
+        // WHEN the window is closed and the question answered
+        const QStringList asked = answerQuestions(
+            QStringLiteral("SettingsWriteQuestion"), answers,
+            [&] {
+                if (closing == QLatin1String("&Luk"))
+                    QTest::mouseClick(control<QPushButton>(window, "BitBtn1"), Qt::LeftButton);
+                else if (closing == QLatin1String("Escape"))
+                    QTest::keyClick(&window, Qt::Key_Escape);
+                else
+                    window.close();
+            },
+            [&](int question) {
+                if (question == 0 && writableOnTheSecondTry) {
+                    QVERIFY(QFile::remove(dir.filePath("plain")));
+                    QVERIFY(QDir().mkpath(programFolder));
+                }
+            });
 
-        // Closing again starts over, message and all.
-        QTest::mouseClick(control<QPushButton>(window, "BitBtn1"), Qt::LeftButton);
-        QVERIFY(window.isVisible());
-        QCOMPARE(
-            messages.texts(), (QStringList { "Genstart program !", unable, "Genstart program !", unable }));
-        QVERIFY(!QFile::exists(settingsFilePath(programFolder)));
+        // THEN the message is asked once per try, each try starting the closing over, and the
+        // window is closed
+        QCOMPARE(asked, QStringList(writableOnTheSecondTry ? 1 : tries, unable));
+        QCOMPARE(messages.texts(), QStringList(tries, QStringLiteral("Genstart program !")));
+        QVERIFY(window.isHidden());
+        if (writableOnTheSecondTry) {
+            QCOMPARE(IniFile(settingsFilePath(programFolder))
+                         .readString(SettingsKeys::sectionDb, SettingsKeys::path, QString()),
+                QStringLiteral("/srv/other/"));
+            QCOMPARE(target.calls.last(), QStringLiteral("rereadGrid"));
+        } else {
+            QCOMPARE(target.calls, QStringList());
+            QVERIFY(!QFile::exists(settingsFilePath(programFolder)));
+        }
+    }
+
+    void theWriteQuestionSpeaksTheInterfaceLanguage()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("plain"), "not a folder");
+        RecordingTarget target;
+        MessageRecorder messages;
+        SettingsWindow window(dir.filePath("plain/program"), &target);
+        const QHash<int, QString> swedish { { 121, "Försök &igen" }, { 122, "S&täng utan att spara" } };
+        window.setTextLookup([&](int number) { return swedish.value(number); });
+        window.show();
+        QStringList captions;
+        answerQuestions(
+            QStringLiteral("SettingsWriteQuestion"), { "closeWithoutSaving" }, [&] { window.close(); },
+            [&](int) {
+                for (const char *name : { "tryAgain", "closeWithoutSaving" })
+                    captions.append(
+                        QApplication::activeModalWidget()->findChild<QPushButton *>(name)->text());
+            });
+        QCOMPARE(captions, (QStringList { "Försök &igen", "S&täng utan att spara" }));
+        QVERIFY(window.isHidden());
     }
 
     void aRefusingGridKeepsTheWindowOpen()

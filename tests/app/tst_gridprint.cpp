@@ -164,7 +164,8 @@ private slots:
         m_window->findChild<QAction *>("Udskriv1")->trigger();
         QCOMPARE(recorder.shown.size(), 1);
         QCOMPARE(recorder.shown.first().kind, Messages::Kind::Error);
-        QVERIFY(recorder.shown.first().text.contains("default printer"));
+        QCOMPARE(recorder.shown.first().text,
+            QStringLiteral("Der er ingen standardprinter. Vælg en i computerens printerindstillinger."));
     }
 };
 

@@ -363,6 +363,36 @@ private slots:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 
+    void noPrinterIsSaidInTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("DK") << "DK"
+                            << "Der er ingen standardprinter. Vælg en i computerens printerindstillinger.";
+        QTest::newRow("S") << "S"
+                           << "Det finns ingen standardskrivare. Välj en i datorns skrivarinställningar.";
+        QTest::newRow("N")
+            << "N"
+            << "Det finnes ingen standardskriver. Velg en i datamaskinens skriverinnstillinger.";
+    }
+    void noPrinterIsSaidInTheInterfaceLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, message);
+        // GIVEN a machine without a default printer
+        TestDatabase db;
+        auto main = windowIn(db, language);
+        main->setDefaultPrinter(
+            [](QPrinter &) { throw NoDefaultPrinter(QStringLiteral("There is no default printer")); });
+        MessageRecorder recorder;
+        // WHEN the grid is printed
+        main->findChild<QAction *>("Udskriv1")->trigger();
+        // THEN the error box says so in the interface language
+        QCOMPARE(recorder.shown.size(), 1);
+        QCOMPARE(recorder.shown.first().kind, Messages::Kind::Error);
+        QCOMPARE(recorder.shown.first().text, message);
+    }
+
     void windowCaptions()
     {
         TestDatabase db;

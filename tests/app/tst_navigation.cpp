@@ -210,32 +210,39 @@ private slots:
         QTest::addColumn<int>("pickedDay");
         QTest::addColumn<QStringList>("buttons");
         QTest::addColumn<QStringList>("pages");
+        QTest::addColumn<QDate>("calendar1");
         QTest::addColumn<QDate>("calendar2");
         QTest::addColumn<QDate>("calendar3");
         QTest::newRow("month forward")
             << 15 << QStringList { "monthForward" } << QStringList { "2024-02", "2024-03", "2024-04" }
-            << QDate(2024, 3, 15) << QDate(2024, 4, 15);
+            << QDate(2024, 2, 15) << QDate(2024, 3, 15) << QDate(2024, 4, 15);
         QTest::newRow("year back") << 15 << QStringList { "yearBack" }
-                                   << QStringList { "2023-01", "2023-02", "2023-03" } << QDate(2023, 2, 15)
-                                   << QDate(2023, 3, 15);
+                                   << QStringList { "2023-01", "2023-02", "2023-03" } << QDate(2023, 1, 15)
+                                   << QDate(2023, 2, 15) << QDate(2023, 3, 15);
         QTest::newRow("month back over the year end")
             << 15 << QStringList { "monthBack" } << QStringList { "2023-12", "2024-01", "2024-02" }
-            << QDate(2024, 1, 15) << QDate(2024, 2, 15);
+            << QDate(2023, 12, 15) << QDate(2024, 1, 15) << QDate(2024, 2, 15);
         QTest::newRow("year forward then month forward")
             << 15 << QStringList { "yearForward", "monthForward" }
-            << QStringList { "2025-02", "2025-03", "2025-04" } << QDate(2025, 3, 15) << QDate(2025, 4, 15);
+            << QStringList { "2025-02", "2025-03", "2025-04" } << QDate(2025, 2, 15) << QDate(2025, 3, 15)
+            << QDate(2025, 4, 15);
         QTest::newRow("31st into a leap February takes its last day")
             << 31 << QStringList { "monthForward" } << QStringList { "2024-02", "2024-03", "2024-04" }
-            << QDate(2024, 3, 29) << QDate(2024, 4, 29);
-        QTest::newRow("31st into April takes the 30th")
+            << QDate(2024, 2, 29) << QDate(2024, 3, 29) << QDate(2024, 4, 29);
+        QTest::newRow("31st two months on keeps February's 29th")
             << 31 << QStringList { "monthForward", "monthForward" }
-            << QStringList { "2024-03", "2024-04", "2024-05" } << QDate(2024, 4, 30) << QDate(2024, 5, 31);
+            << QStringList { "2024-03", "2024-04", "2024-05" } << QDate(2024, 3, 29) << QDate(2024, 4, 29)
+            << QDate(2024, 5, 29);
+        QTest::newRow("31st a year on keeps the 31st")
+            << 31 << QStringList { "yearForward" } << QStringList { "2025-01", "2025-02", "2025-03" }
+            << QDate(2025, 1, 31) << QDate(2025, 2, 28) << QDate(2025, 3, 31);
     }
     void browsingTheFirstCalendarMovesTheOtherTwo()
     {
         QFETCH(int, pickedDay);
         QFETCH(QStringList, buttons);
         QFETCH(QStringList, pages);
+        QFETCH(QDate, calendar1);
         QFETCH(QDate, calendar2);
         QFETCH(QDate, calendar3);
         RunningProgram program(1);
@@ -248,6 +255,8 @@ private slots:
             QTest::mouseClick(c1->findChild<QToolButton *>(name), Qt::LeftButton);
 
         QCOMPARE((QStringList { page(c1), page(calendar(program, 2)), page(calendar(program, 3)) }), pages);
+        // The first calendar's date went along into the month it shows; the other two follow it.
+        QCOMPARE(c1->date(), calendar1);
         QCOMPARE(calendar(program, 2)->date(), calendar2);
         QCOMPARE(calendar(program, 3)->date(), calendar3);
         QCOMPARE(program.grid().day(), gridDay);
@@ -298,9 +307,11 @@ private slots:
         QTEST((QStringList {
                   page(calendar(program, 1)), page(calendar(program, 2)), page(calendar(program, 3)) }),
             "pages");
-        // Nothing was picked; in the two without browsing the keys kept to the month shown.
-        if (number > 1)
-            QCOMPARE(c->date().month(), c->monthShown());
+        // Nothing was picked; the selected date is in the month shown: in the two without browsing
+        // the keys kept to it, and browsing the first took its date along.
+        QCOMPARE(c->date().month(), c->monthShown());
+        if (number == 1)
+            QCOMPARE(c->date().day(), RunningProgram::today.day());
         QCOMPARE(program.grid().day(), RunningProgram::today);
     }
 
