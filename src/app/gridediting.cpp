@@ -84,16 +84,23 @@ void GridEditing::undo()
 {
     if (!m_enabled)
         return;
-    m_history->undo();
+    const QString key = m_history->undoKey();
+    const bool undone = m_history->undo();
     m_reread();
+    // The selection goes with the block, back where it was; none stays where it had been.
+    if (undone)
+        m_grid->selectItem(key);
 }
 
 void GridEditing::redo()
 {
     if (!m_enabled)
         return;
-    m_history->redo();
+    const QString key = m_history->redoKey();
+    const bool redone = m_history->redo();
     m_reread();
+    if (redone)
+        m_grid->selectItem(key);
 }
 
 void GridEditing::updateActions()

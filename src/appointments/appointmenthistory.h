@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSqlDatabase>
 
+class AppointmentStep;
 class QUndoStack;
 
 // The changes this copy made to appointments (moves, resizes, saves, deletes), to be undone
@@ -28,6 +29,9 @@ public:
     bool redo();
     bool canUndo() const;
     bool canRedo() const;
+    // The appointment the next undo (redo) changes; empty when there is none.
+    QString undoKey() const;
+    QString redoKey() const;
     int count() const;
     void clear();
 
@@ -35,6 +39,7 @@ public:
 
 private:
     bool move(bool back);
+    AppointmentStep *step(int index) const;
 
     QSqlDatabase m_db;
     ConflictQuestion m_ask;
