@@ -175,7 +175,7 @@ void AppointmentListWindow::showCount()
     }
     // Rows come a page at a time: while more may follow, the count says so.
     const int rows = m_model->rowCount();
-    const int text = m_model->hasMoreRows() ? 89 : 88;
+    const int text = m_model->hasMoreRows() ? 89 : rows == 1 ? 81 : 88;
     m_find->showCount(m_texts(text).arg(rows));
 }
 

@@ -114,7 +114,7 @@ private slots:
         // THEN every resource's appointments are listed by date and time, and narrowed as typed
         QCOMPARE(all, (QStringList { "Olie", "Møde", "Dækskifte", "Øl til Carl" }));
         QCOMPARE(typed, (QStringList { "Øl til Carl" }));
-        QCOMPARE(count, QStringLiteral("1 aftaler"));
+        QCOMPARE(count, QStringLiteral("1 aftale"));
         QCOMPARE(byResource, (QStringList { "Dækskifte" })); // resource 2 is "Bo"
         QCOMPARE(ranged, (QStringList { "Dækskifte", "Øl til Carl" }));
         QCOMPARE(unranged, all);

@@ -110,6 +110,40 @@ class TestAppointmentFind : public QObject
 private slots:
     void initTestCase() { MIRVO_REQUIRE_TEST_ENGINE(); }
 
+    // The line under the search counts what it found: one appointment is one, in each language.
+    void theCountSaysOneOrMany_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("found");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("Danish, none") << 1 << 0 << "0 aftaler";
+        QTest::newRow("Danish, one") << 1 << 1 << "1 aftale";
+        QTest::newRow("Danish, two") << 1 << 2 << "2 aftaler";
+        QTest::newRow("Swedish, one") << 3 << 1 << "1 bokning";
+        QTest::newRow("Swedish, two") << 3 << 2 << "2 bokningar";
+        QTest::newRow("Norwegian, one") << 4 << 1 << "1 avtale";
+        QTest::newRow("Norwegian, two") << 4 << 2 << "2 avtaler";
+    }
+    void theCountSaysOneOrMany()
+    {
+        QFETCH(int, language);
+        QFETCH(int, found);
+        QFETCH(QString, count);
+        MessageRecorder messages;
+        FindList find(language);
+        for (int day = 1; day <= found; ++day)
+            add(find.connection.database(), QStringLiteral("Olieskift"), day);
+        add(find.connection.database(), QStringLiteral("Dækskifte"), 9);
+        find.open();
+
+        QTest::keyClicks(find.line(), QStringLiteral("olie"));
+        QVERIFY(answered(find.model()));
+
+        QCOMPARE(find.model().rowCount(), found);
+        QCOMPARE(find.count(), count);
+        QCOMPARE(messages.texts(), QStringList());
+    }
+
     // A term of two letters that matches nothing reads the whole table. The window goes on
     // answering while it does, says that it searches, and then that it found nothing.
     void typingNeverHoldsTheWindow()
