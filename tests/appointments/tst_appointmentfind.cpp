@@ -145,7 +145,8 @@ private slots:
     }
 
     // A term of two letters that matches nothing reads the whole table. The window goes on
-    // answering while it does, says that it searches, and then that it found nothing.
+    // answering while it does, says that it searches, and then that it found nothing. The second
+    // letter comes while the first one's search still reads, which then stops.
     void typingNeverHoldsTheWindow()
     {
         MessageRecorder messages;
@@ -162,7 +163,9 @@ private slots:
         });
         QElapsedTimer took;
         took.start();
-        QTest::keyClicks(find.line(), QStringLiteral("zq"));
+        QTest::keyClick(find.line(), Qt::Key_Z);
+        QTest::qWait(300);
+        QTest::keyClick(find.line(), Qt::Key_Q);
         QVERIFY(answered(find.model()));
         stalls.finish();
 
