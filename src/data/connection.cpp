@@ -1,5 +1,6 @@
 #include "connection.h"
 
+#include "engine.h"
 #include "platform/errors.h"
 #include "postgresengine.h"
 #include "schema.h"
@@ -79,6 +80,18 @@ void Connection::openServer(const QString &conninfo)
     connectServer(conninfo);
     checkTables();
     upgradeDatabase(database());
+}
+
+void Connection::openCopyOf(const QString &other)
+{
+    if (!QSqlDatabase::contains(other))
+        throw MirvoError(QStringLiteral("There is no database connection named %1").arg(other));
+    QSqlDatabase db = QSqlDatabase::cloneDatabase(other, m_name);
+    openOrThrow(db);
+    if (isPostgres(db))
+        PostgresEngine::afterOpen(db);
+    else
+        SqliteEngine::afterOpen(db);
 }
 
 bool Connection::isOpen() const

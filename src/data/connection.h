@@ -31,6 +31,11 @@ public:
     // Connects like openServer without looking for the tables (used by the database tool and tests).
     void connectServer(const QString &conninfo);
 
+    // Opens a second connection to the database of the connection named `other`, with the same
+    // per-engine setup, for use in the calling thread (Qt's connections each serve one thread);
+    // `other` may belong to another thread. Throws MirvoError with the reason.
+    void openCopyOf(const QString &other);
+
     bool isOpen() const;
     QSqlDatabase database() const;
     QString connectionName() const { return m_name; }

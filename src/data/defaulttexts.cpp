@@ -99,6 +99,8 @@ const Row rows[] = {
         "Vis klokken nå og en knapp til i dag" },
     { 79, "Søgning i aftalelisten", "Sökning i bokningslistan", "Søk i avtalelisten" },
     { 80, "Gå til i dag", "Gå till i dag", "Gå til i dag" },
+    { 81, "%1 aftale", "%1 bokning", "%1 avtale" },
+    { 82, "Søger …", "Söker …", "Søker …" },
     { 85, "Sø&g:", "Sö&k:", "Sø&k:" },
     { 86, "&Fra:", "&Från:", "&Fra:" },
     { 87, "&Til:", "&Till:", "&Til:" },

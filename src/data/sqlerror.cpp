@@ -26,6 +26,13 @@ bool insidePostgresTransaction(const QSqlQuery &query)
     return connection && PQtransactionStatus(connection) == PQTRANS_INTRANS;
 }
 
+// SQLite's SQLITE_INTERRUPT, PostgreSQL's query_canceled: the statement was stopped on purpose.
+bool wasStopped(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("9") || code == QLatin1String("57014");
+}
+
 void runPlain(QSqlQuery &query, const QString &statement)
 {
     QSqlQuery q(query.driver()->createResult());
@@ -53,7 +60,8 @@ void run(QSqlQuery &query, const std::function<bool()> &exec, bool prepared)
             if (savepoint)
                 runPlain(query, QStringLiteral("SAVEPOINT mirvo_statement"));
             bool done = (!prepareFirst || prepareAgain(query, values)) && exec();
-            if (!done && prepared && !prepareFirst && !DatabaseWait::isHeldByOther(query.lastError())) {
+            if (!done && prepared && !prepareFirst && !DatabaseWait::isHeldByOther(query.lastError())
+                && !wasStopped(query.lastError())) {
                 // PostgreSQL reads the tables as it prepares a statement; a prepare that met a
                 // lock leaves nothing to run, and running it fails with an unrelated error.
                 // Preparing it again tells a lock from a real fault.

@@ -334,8 +334,10 @@ GridScene PlannerGrid::scene() const
     s.texts = &m_texts;
     if (m_nowLineShown)
         s.today = todayMarks();
-    if (m_blockDrag)
+    if (m_blockDrag) {
         s.ghost = m_blockDrag->ghost;
+        s.ghostTimes = m_blockDrag->ghostTimes;
+    }
     return s;
 }
 

@@ -119,6 +119,8 @@ public:
     // Where the block being dragged would land, and its ghost; nothing and empty without a drag.
     std::optional<BlockLanding> dragLanding() const;
     QRect ghostRect() const;
+    // The landing's start and end time as its ghost shows them.
+    QString ghostTimes() const;
 
     // Geometry as on screen (viewport coordinates), for callers and tests.
     GridGeometry geometry() const;
@@ -245,13 +247,14 @@ private:
         bool active = false;
         std::optional<BlockLanding> landing;
         QRect ghost;
+        QString ghostTimes;
     };
     bool onLowerEdge(int block, const QPointF &point) const;
     void armBlockDrag(const QPointF &point);
     void dragBlockTo(const QPointF &point);
     void dropBlock();
     void endBlockDrag();
-    void setGhost(const QRect &ghost);
+    void setGhost(const QRect &ghost, const QString &times);
 
     ViewState m_view;
     ResourceMap m_map;
