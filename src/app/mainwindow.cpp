@@ -12,6 +12,7 @@
 #include "appointments/appointmentdialog.h"
 #include "appointments/appointmentlistwindow.h"
 #include "bannerpanel.h"
+#include "data/connectiontexts.h"
 #include "data/openinghoursrow.h"
 #include "data/resourcelistmodel.h"
 #include "data/searchindex.h"
@@ -104,6 +105,7 @@ MainWindow::MainWindow(const Environment &environment, QWidget *parent)
 MainWindow::~MainWindow()
 {
     DatabaseWait::removeIndicator(this);
+    ConnectionTexts::removeLookup(this);
     // The other windows hold the connection too: they go before the data (a member) does.
     qDeleteAll(findChildren<QDialog *>(Qt::FindDirectChildrenOnly));
 }
@@ -322,6 +324,7 @@ bool MainWindow::openDatabase()
         return false;
     }
     WaitIndicator::install(this, [this](int number) { return lookupText(number); });
+    ConnectionTexts::setLookup(this, [this](int number) { return lookupText(number); });
     return Messages::guarded([&] {
         m_data->open();
         m_editing = std::make_unique<GridEditing>(

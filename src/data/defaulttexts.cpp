@@ -114,6 +114,22 @@ const Row rows[] = {
     { 97, "&Skriv over", "&Skriv över", "&Skriv over" },
     { 98, "&Opret den igen", "&Skapa den igen", "&Opprett den igjen" },
     { 99, "&Lad den være slettet", "&Låt den vara raderad", "&La den være slettet" },
+    { 110, "Forbindelsen til databasen er afbrudt. Mirvo forbinder igen, så snart den svarer.",
+        "Anslutningen till databasen har brutits. Mirvo ansluter igen så snart den svarar.",
+        "Forbindelsen til databasen er brutt. Mirvo kobler til igjen så snart den svarer." },
+    { 111, "Der er ingen forbindelse til databasen, så det blev ikke gjort. Prøv igen, når den svarer.",
+        "Det finns ingen anslutning till databasen, så det blev inte gjort. Försök igen när den svarar.",
+        "Det er ingen forbindelse til databasen, så det ble ikke gjort. Prøv igjen når den svarer." },
+    { 112, "Databasefilen %1 findes ikke længere. Mirvo viser det, der sidst blev læst, og gemmer intet, før filen er tilbage.",
+        "Databasfilen %1 finns inte längre. Mirvo visar det som senast lästes och sparar ingenting förrän filen är tillbaka.",
+        "Databasefilen %1 finnes ikke lenger. Mirvo viser det som sist ble lest, og lagrer ingenting før filen er tilbake." },
+    { 113, "Forbindelsen til databasen er afbrudt. Mirvo forbinder igen af sig selv; indtil da vises andres ændringer ikke.",
+        "Anslutningen till databasen har brutits. Mirvo ansluter igen av sig självt; till dess visas inte andras ändringar.",
+        "Forbindelsen til databasen er brutt. Mirvo kobler til igjen av seg selv; inntil da vises ikke andres endringer." },
+    { 114, "Aftalerne kunne ikke læses", "Bokningarna kunde inte läsas", "Avtalene kunne ikke leses" },
+    { 115, "Forbindelsen til databasen blev afbrudt undervejs, så det blev ikke gemt. Prøv igen.",
+        "Anslutningen till databasen bröts under tiden, så det sparades inte. Försök igen.",
+        "Forbindelsen til databasen ble brutt underveis, så det ble ikke lagret. Prøv igjen." },
 };
 // clang-format on
 

@@ -311,7 +311,9 @@ private slots:
         QCOMPARE(program.shownBlocks(), QStringList { "Senere@0" });
     }
 
-    void newAppointmentOnAnExistingSlotUpdatesThatRow()
+    // Cells picked where a booking lies at exactly the same times make a second booking; the
+    // first one stays as it was.
+    void newAppointmentOnAnExistingSlotIsASecondRow()
     {
         MessageRecorder recorder;
         RunningProgram program(1);
@@ -322,9 +324,14 @@ private slots:
         createOrEdit(program, { {}, QStringLiteral("Ny") });
 
         const QList<Appointment> rows = program.rows();
-        QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows[0].key, key);
-        QCOMPARE(rows[0].heading, QStringLiteral("Ny"));
+        QCOMPARE(rows.size(), 2);
+        const auto old
+            = std::find_if(rows.begin(), rows.end(), [&](const Appointment &a) { return a.key == key; });
+        QVERIFY(old != rows.end());
+        QCOMPARE(old->heading, QStringLiteral("Gammel"));
+        QCOMPARE(subjects(rows).count(QStringLiteral("Ny")), 1);
+        for (const Appointment &row : rows)
+            QCOMPARE(row.start, at(0, 10));
     }
 
     void sletDeletesExactlyTheSelectedBlock()

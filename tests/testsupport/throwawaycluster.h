@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+class QProcess;
+
+// A PostgreSQL server of a test's own, made by scripts/test-postgres.sh and removed with this
+// object, for tests that stop or restart the server: the suite's shared cluster serves other
+// tests at the same time.
+class ThrowawayCluster
+{
+public:
+    ThrowawayCluster();
+    ~ThrowawayCluster();
+    ThrowawayCluster(const ThrowawayCluster &) = delete;
+    ThrowawayCluster &operator=(const ThrowawayCluster &) = delete;
+
+    // Empty when the cluster runs; otherwise why not (no server installed).
+    QString unavailableReason() const { return m_unavailable; }
+    // A connection string to its database "postgres".
+    QString conninfo() const { return m_conninfo; }
+
+    // The server restarts at once, ending every session: pg_ctl restart -m fast.
+    void restart();
+    // The server stops (-m fast) until resume().
+    void halt();
+    void resume();
+    // resume() in a process of its own, returning at once; the process ends with the cluster.
+    void resumeInBackground();
+    // Every session of the cluster but the one asking ends, as pg_terminate_backend ends it.
+    void terminateSessions();
+
+private:
+    bool script(const QStringList &arguments, QString *output = nullptr) const;
+
+    QTemporaryDir m_dir;
+    QString m_folder;
+    QString m_conninfo;
+    QString m_unavailable;
+    QProcess *m_background = nullptr;
+};
