@@ -56,16 +56,18 @@ QList<Appointment> AppointmentListModel::readPage() const
     q.setForwardOnly(true);
     const QString columns = appointmentColumns();
     if (m_hasLast) {
-        q.prepare(QStringLiteral("SELECT %1 FROM Schedules WHERE MEK <= ? AND (MEK, KEYFIELD) > (?, ?) "
-                                 "ORDER BY MEK, KEYFIELD LIMIT ?")
-                      .arg(columns));
+        prepareStatement(q,
+            QStringLiteral("SELECT %1 FROM Schedules WHERE MEK <= ? AND (MEK, KEYFIELD) > (?, ?) "
+                           "ORDER BY MEK, KEYFIELD LIMIT ?")
+                .arg(columns));
         q.addBindValue(m_lastResource);
         q.addBindValue(m_lastReadResource);
         q.addBindValue(m_lastKey);
     } else {
-        q.prepare(QStringLiteral(
-            "SELECT %1 FROM Schedules WHERE MEK >= ? AND MEK <= ? ORDER BY MEK, KEYFIELD LIMIT ?")
-                      .arg(columns));
+        prepareStatement(q,
+            QStringLiteral(
+                "SELECT %1 FROM Schedules WHERE MEK >= ? AND MEK <= ? ORDER BY MEK, KEYFIELD LIMIT ?")
+                .arg(columns));
         q.addBindValue(m_firstResource);
         q.addBindValue(m_lastResource);
     }
@@ -129,7 +131,7 @@ bool AppointmentListModel::removeRows(int row, int count, const QModelIndex &par
     if (parent.isValid() || row < 0 || count < 1 || row + count > rowCount())
         return false;
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("DELETE FROM Schedules WHERE KEYFIELD = ?"));
+    prepareStatement(q, QStringLiteral("DELETE FROM Schedules WHERE KEYFIELD = ?"));
     for (int i = row; i < row + count; ++i) {
         q.bindValue(0, m_rows.at(i).key);
         execOrThrow(q);
