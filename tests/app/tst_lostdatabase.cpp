@@ -66,7 +66,7 @@ class Desk
 public:
     explicit Desk(const QByteArray &diverse = "MultiUser=1\n")
     {
-        if (!cluster.unavailableReason().isEmpty())
+        if (cluster.conninfo().isEmpty())
             return;
         try {
             Connection maker;
@@ -135,6 +135,7 @@ public:
     do {                                                                                                     \
         if (!(desk).cluster.unavailableReason().isEmpty())                                                   \
             QSKIP(qPrintable((desk).cluster.unavailableReason()));                                           \
+        QVERIFY2((desk).cluster.startError().isEmpty(), qPrintable((desk).cluster.startError()));            \
         QVERIFY2((desk).started, qPrintable((desk).failure));                                                \
     } while (false)
 

@@ -76,7 +76,7 @@ struct ServerFixture
 {
     ServerFixture()
     {
-        if (!cluster.unavailableReason().isEmpty())
+        if (cluster.conninfo().isEmpty())
             return;
         Connection maker;
         maker.connectServer(cluster.conninfo());
@@ -100,6 +100,7 @@ struct ServerFixture
     do {                                                                                                     \
         if (!(fixture).cluster.unavailableReason().isEmpty())                                                \
             QSKIP(qPrintable((fixture).cluster.unavailableReason()));                                        \
+        QVERIFY2((fixture).cluster.startError().isEmpty(), qPrintable((fixture).cluster.startError()));      \
     } while (false)
 
 #define MIRVO_POSTGRES_ONLY()                                                                                \

@@ -16,11 +16,12 @@ ThrowawayCluster::ThrowawayCluster()
     QFile::setPermissions(m_dir.path(),
         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
     QString output;
-    if (!script({ QStringLiteral("start"), m_folder }, &output)) {
-        m_unavailable = QStringLiteral("No PostgreSQL cluster of the test's own: ") + output;
-        return;
-    }
-    m_conninfo = output.trimmed();
+    if (script({ QStringLiteral("start"), m_folder }, &output))
+        m_conninfo = output.trimmed();
+    else if (output.contains(QLatin1String("no PostgreSQL server installed")))
+        m_unavailable = output.trimmed();
+    else
+        m_startError = output.trimmed();
 }
 
 ThrowawayCluster::~ThrowawayCluster()

@@ -16,8 +16,10 @@ public:
     ThrowawayCluster(const ThrowawayCluster &) = delete;
     ThrowawayCluster &operator=(const ThrowawayCluster &) = delete;
 
-    // Empty when the cluster runs; otherwise why not (no server installed).
+    // Why the test cannot have a cluster: no PostgreSQL server is installed. Empty otherwise.
     QString unavailableReason() const { return m_unavailable; }
+    // Why the cluster did not start although a server is installed; empty when it runs.
+    QString startError() const { return m_startError; }
     // A connection string to its database "postgres".
     QString conninfo() const { return m_conninfo; }
 
@@ -38,5 +40,6 @@ private:
     QString m_folder;
     QString m_conninfo;
     QString m_unavailable;
+    QString m_startError;
     QProcess *m_background = nullptr;
 };
