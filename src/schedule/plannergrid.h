@@ -86,6 +86,10 @@ public:
     void setItems(std::vector<AppointmentItem> items);
     void clearItems();
     const std::vector<AppointmentItem> &items() const { return m_items; }
+    // A notice across the grid while its items could not be read, so that days whose bookings
+    // are unknown never look free; empty for none.
+    void setUnreadNotice(const QString &text);
+    const QString &unreadNotice() const { return m_unreadNotice; }
     const std::vector<PlacedBlock> &blocks() const { return m_blocks; }
 
     // Selection of cells: a rectangle of columns × rows, never empty. Every layout keeps the
@@ -265,6 +269,7 @@ private:
     int m_positionZoomWidth = 0;
     std::map<int, int> m_zoomed;
     std::vector<AppointmentItem> m_items;
+    QString m_unreadNotice;
     std::vector<PlacedBlock> m_blocks;
     CellSelection m_selection;
     QString m_selectedKey;
