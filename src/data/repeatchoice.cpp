@@ -107,7 +107,8 @@ std::optional<RepeatChoice> customChoice(const icalrecurrencetype &r, const QDat
         if (days + monthDays > 1)
             return std::nullopt;
         c.monthDay = RepeatChoice::MonthDay::Date;
-        c.dayOfMonth = first.day();
+        if (days + monthDays == 0)
+            c.dayOfMonth = first.day();
         if (monthDays == 1) {
             const int day = r.by_month_day[0];
             if (day == -1)
