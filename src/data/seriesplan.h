@@ -42,6 +42,9 @@ SeriesChange planDeleteOne(const SeriesState &state, const QDateTime &recurrence
 
 // From `from` on, the series is the new one (`values`: rule, DTSTART, length, resource and texts;
 // its key is ignored): "Denne og fremtidige" from an occurrence, "Alle" from the start of today.
+// The new rule counts from its DTSTART, the series' first start as changed: a series of 10 split
+// at its fourth occurrence goes on with 7. The new series itself starts at its first occurrence
+// from `from` on.
 // The old series ends before `from`, or gives way to the new one under its key when it had
 // nothing before. Occurrences from `from` on follow the new series by date: a regular one
 // takes the new values in its own row, an exception stays as it is (changed or deleted) on the

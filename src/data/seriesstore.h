@@ -30,6 +30,7 @@ public:
     // One occurrence deleted.
     SeriesChange deleteOne(const QString &seriesKey, const QDateTime &recurrenceId);
     // "Denne og fremtidige": the series split at this occurrence, the new values from it on.
+    // `values.rule` is the whole rule as changed, from the series' first start (seriesplan.h).
     SeriesChange changeFollowing(
         const QString &seriesKey, const QDateTime &recurrenceId, const Series &values, const QDate &today);
     // "Alle": the new values from the start of today on; past occurrences stay as they happened.
