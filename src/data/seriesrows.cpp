@@ -6,6 +6,8 @@
 #include "sqlvalues.h"
 
 #include <QSqlQuery>
+#include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -173,16 +175,26 @@ void SeriesRows::removeSeries(const QString &key)
     execOrThrow(q);
 }
 
-void SeriesRows::insertLink(const OccurrenceLink &link)
+void SeriesRows::insertLinks(const std::vector<OccurrenceLink> &links)
 {
-    QSqlQuery q = prepared(m_db,
-        QStringLiteral("INSERT INTO ScheduleOccurrences (SERIESKEY, RECURRENCEID, KEYFIELD, STATE) VALUES "
-                       "(?, ?, ?, ?)"));
-    q.addBindValue(link.seriesKey);
-    q.addBindValue(toSqlDateTime(link.recurrenceId));
-    q.addBindValue(nullableKey(link.rowKey));
-    q.addBindValue(int(link.state));
-    execOrThrow(q);
+    constexpr std::size_t perStatement = 200;
+    for (std::size_t from = 0; from < links.size(); from += perStatement) {
+        const std::size_t to = std::min(links.size(), from + perStatement);
+        QStringList values;
+        for (std::size_t i = from; i < to; ++i)
+            values << QStringLiteral("(?, ?, ?, ?)");
+        QSqlQuery q = prepared(m_db,
+            QStringLiteral(
+                "INSERT INTO ScheduleOccurrences (SERIESKEY, RECURRENCEID, KEYFIELD, STATE) VALUES %1")
+                .arg(values.join(QStringLiteral(", "))));
+        for (std::size_t i = from; i < to; ++i) {
+            q.addBindValue(links[i].seriesKey);
+            q.addBindValue(toSqlDateTime(links[i].recurrenceId));
+            q.addBindValue(nullableKey(links[i].rowKey));
+            q.addBindValue(int(links[i].state));
+        }
+        execOrThrow(q);
+    }
 }
 
 void SeriesRows::updateLink(const OccurrenceLink &link)
@@ -206,6 +218,14 @@ void SeriesRows::removeLink(const QString &seriesKey, const QDateTime &recurrenc
     execOrThrow(q);
 }
 
+bool SeriesRows::anyDue(const QDateTime &horizon) const
+{
+    QSqlQuery q = prepared(m_db, QStringLiteral("SELECT 1 FROM ScheduleSeries WHERE NEXTDUE < ? LIMIT 1"));
+    q.addBindValue(toSqlDateTime(horizon));
+    execOrThrow(q);
+    return q.next();
+}
+
 QString SeriesRows::extendedDay() const
 {
     QSqlQuery q = prepared(m_db, QStringLiteral("SELECT EXTENDED FROM ScheduleSeriesDay"));
@@ -226,14 +246,16 @@ bool SeriesRows::claimDay(const QString &day)
 void SeriesRows::apply(const SeriesChange &change)
 {
     AppointmentStore store(m_db);
+    std::vector<Appointment> newRows;
     for (const AppointmentChange &c : change.appointments) {
         if (c.before && c.after)
             store.update(c.before->key, *c.after);
         else if (c.before)
             store.remove(c.before->key);
         else if (c.after)
-            store.restore(*c.after);
+            newRows.push_back(*c.after);
     }
+    store.restoreAll(newRows);
     for (const RowChange<Series> &c : change.series) {
         if (c.before && c.after)
             updateSeries(*c.after);
@@ -249,6 +271,7 @@ void SeriesRows::apply(const SeriesChange &change)
                 || c.after->seriesKey != c.before->seriesKey))
             removeLink(c.before->seriesKey, c.before->recurrenceId);
     }
+    std::vector<OccurrenceLink> newLinks;
     for (const RowChange<OccurrenceLink> &c : change.links) {
         if (!c.after)
             continue;
@@ -256,6 +279,7 @@ void SeriesRows::apply(const SeriesChange &change)
             && c.after->seriesKey == c.before->seriesKey)
             updateLink(*c.after);
         else
-            insertLink(*c.after);
+            newLinks.push_back(*c.after);
     }
+    insertLinks(newLinks);
 }

@@ -18,6 +18,8 @@ public:
     std::optional<Series> findSeries(const QString &key) const;
     // The series whose next occurrence is due before `horizon`.
     std::vector<Series> dueSeries(const QDateTime &horizon) const;
+    // Whether any is, at the cost of one look at the index.
+    bool anyDue(const QDateTime &horizon) const;
     // The links of one series in RECURRENCE-ID order, from `from` on when given.
     std::vector<OccurrenceLink> links(
         const QString &seriesKey, const std::optional<QDateTime> &from = {}) const;
@@ -29,7 +31,8 @@ public:
     void insertSeries(const Series &series);
     void updateSeries(const Series &series);
     void removeSeries(const QString &key);
-    void insertLink(const OccurrenceLink &link);
+    // Several to a statement.
+    void insertLinks(const std::vector<OccurrenceLink> &links);
     void updateLink(const OccurrenceLink &link);
     void removeLink(const QString &seriesKey, const QDateTime &recurrenceId);
 

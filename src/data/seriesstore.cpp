@@ -118,8 +118,9 @@ SeriesChange SeriesStore::extend(const QDate &today)
 {
     SeriesRows rows(m_db);
     const QString day = today.toString(Qt::ISODate);
-    // Read without a transaction: on every day but the first call this is all it costs.
-    if (rows.extendedDay() >= day)
+    // Read without a transaction and without writing: on every day but the first, and on a
+    // day when no series is due, this is all it costs.
+    if (rows.extendedDay() >= day || !rows.anyDue(seriesHorizon(today)))
         return {};
     Transaction transaction(m_db);
     SeriesChange change;

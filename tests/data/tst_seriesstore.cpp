@@ -387,8 +387,9 @@ void TestSeriesStore::extensionOnceADay()
 {
     SeriesStore store(db());
     const QString key = seriesKeyOf(store.create(weekly(), beforeStart));
+    // Nothing due on the day it was made: nothing is written, not even the claim.
     QVERIFY(store.extend(beforeStart).isEmpty());
-    QCOMPARE(SeriesRows(db()).extendedDay(), QStringLiteral("2026-06-10"));
+    QCOMPARE(SeriesRows(db()).extendedDay(), QString());
 
     std::map<QDateTime, Appointment> rows = rowsByStart(db());
     AppointmentStore older(db());
@@ -407,6 +408,7 @@ void TestSeriesStore::extensionOnceADay()
     QVERIFY(!rows.contains(week(102)));
     QVERIFY(rows.contains(week(105)));
     QCOMPARE(store.find(key)->nextDue, week(106));
+    QCOMPARE(SeriesRows(db()).extendedDay(), QStringLiteral("2026-06-24"));
 
     // Another copy starting the same day finds it done.
     Connection second;
