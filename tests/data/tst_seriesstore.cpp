@@ -1,5 +1,6 @@
 #include "data/appointmentstore.h"
 #include "data/connection.h"
+#include "data/resourcestore.h"
 #include "data/seriesrows.h"
 #include "data/seriesstore.h"
 #include "data/seriestables.h"
@@ -108,6 +109,7 @@ private slots:
     void changeOneBackToTheSeries();
     void deleteFollowingAndAll();
     void extensionOnceADay();
+    void seriesFollowTheirResource();
 
 private:
     QSqlDatabase db() const { return m_connection->database(); }
@@ -414,6 +416,28 @@ void TestSeriesStore::extensionOnceADay()
     Connection second;
     m_file->open(second);
     QVERIFY(SeriesStore(second.database()).extend(later).isEmpty());
+    QCOMPARE(int(rowsByStart(db()).size()), 105);
+}
+
+// Deleting a resource takes its series along and moves the higher ones down with their rows.
+void TestSeriesStore::seriesFollowTheirResource()
+{
+    ResourceStore resources(db());
+    for (int k = 1; k <= 3; ++k)
+        resources.insertResourceAs(k, QStringLiteral("Ressource %1").arg(k));
+    SeriesStore store(db());
+    Series onTwo = weekly();
+    Series onThree = weekly();
+    onThree.resource = 3;
+    const QString two = seriesKeyOf(store.create(onTwo, beforeStart));
+    const QString three = seriesKeyOf(store.create(onThree, beforeStart));
+
+    resources.deleteResource(2);
+    QVERIFY(!store.find(two));
+    QCOMPARE(store.find(three)->resource, 2);
+    const SeriesChange made = store.extend(beforeStart.addDays(7));
+    QCOMPARE(int(made.appointments.size()), 1);
+    QCOMPARE(made.appointments.front().after->resource, 2);
     QCOMPARE(int(rowsByStart(db()).size()), 105);
 }
 
