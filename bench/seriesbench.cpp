@@ -149,7 +149,8 @@ void BM_SeriesExtendNothingDue(benchmark::State &state)
 }
 
 // The 1,000,000-row file with 1,000 weekly series over two years added (104,000 more rows),
-// kept beside it.
+// kept beside it. The series book resources 5 to 9, so that the week re-read shows the same
+// rows as BM_Reread/1000000 while the tables hold the series and their rows besides.
 QString seriesFile()
 {
     const BenchDatabase &bench = BenchDatabase::get(1000000);
@@ -171,7 +172,7 @@ QString seriesFile()
         for (int i = 0; i < 1000; ++i) {
             const QDateTime start = wallClock(seriesToday.addDays(i % 7), QTime(7 + i % 11, 0));
             rows.apply(
-                planCreate(weeklySeries(start, i % 5), seriesToday, std::nullopt, [] { return newGuid(); }));
+                planCreate(weeklySeries(start, 5 + i % 5), seriesToday, std::nullopt, [] { return newGuid(); }));
         }
         transaction.commit();
     }
