@@ -171,8 +171,8 @@ QString seriesFile()
         const QDate seriesToday = bench.middleMonday().addDays(-364);
         for (int i = 0; i < 1000; ++i) {
             const QDateTime start = wallClock(seriesToday.addDays(i % 7), QTime(7 + i % 11, 0));
-            rows.apply(
-                planCreate(weeklySeries(start, 5 + i % 5), seriesToday, std::nullopt, [] { return newGuid(); }));
+            rows.apply(planCreate(
+                weeklySeries(start, 5 + i % 5), seriesToday, std::nullopt, [] { return newGuid(); }));
         }
         transaction.commit();
     }
