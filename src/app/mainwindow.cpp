@@ -15,6 +15,8 @@
 #include "data/openinghoursrow.h"
 #include "data/resourcelistmodel.h"
 #include "data/searchindex.h"
+#include "data/seriesstore.h"
+#include "data/seriestables.h"
 #include "databaselocation.h"
 #include "gridediting.h"
 #include "livereread.h"
@@ -461,11 +463,26 @@ void MainWindow::setExtraFeatures(const ExtraFeatures &extras)
     m_extras = extras;
     if (extras.findList)
         ensureSearchIndex(connection().database());
+    if (extras.repeat)
+        prepareRepeatingBookings();
     m_grid->setNowLineShown(extras.nowLine);
     if (m_appointmentList)
         m_appointmentList->setFindEnabled(extras.findList);
     if (m_editing)
         m_editing->setEnabled(extras.dragEdit);
+}
+
+void MainWindow::prepareRepeatingBookings()
+{
+    QSqlDatabase db = connection().database();
+    ensureSeriesTables(db);
+    if (!hasSeriesTables(db))
+        return;
+    try {
+        SeriesStore(db).extend(m_environment.today());
+    } catch (const MirvoError &) {
+        // The occurrences reach two years ahead: a day missed is made up by the next start.
+    }
 }
 
 void MainWindow::openOpeningHours()

@@ -109,6 +109,8 @@ private:
     void buildBody();
     void selectLanguage();
     void applyPreferences();
+    // With repeating bookings on: their tables, and the occurrences that came within reach.
+    void prepareRepeatingBookings();
     void placeZoomButtons(int width);
     void connectCommands();
     void connectWindowCommands();
