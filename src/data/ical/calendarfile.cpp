@@ -76,15 +76,19 @@ void inOrder(icalcomponent *c, std::vector<icalcomponent *> &out)
         inOrder(child, out);
 }
 
-// An unknown property name that is well formed: RFC 5545 asks readers to ignore those, while
-// libical marks them as faults.
-bool isUnknownProperty(icalproperty *error)
+// What RFC 5545 asks readers to let through and libical marks as a fault: a property of a
+// well-formed name it does not know, and a property with an empty value (Google writes an
+// empty LOCATION). A required property left empty is missed later as missing.
+bool isHarmless(icalproperty *error)
 {
     const icalparameter *type = icalproperty_get_first_parameter(error, ICAL_XLICERRORTYPE_PARAMETER);
-    if (!type || icalparameter_get_xlicerrortype(type) != ICAL_XLICERRORTYPE_PROPERTYPARSEERROR)
+    if (!type)
         return false;
     const QByteArray text(icalproperty_get_xlicerror(error));
-    if (!text.startsWith("Parse error in property name: "))
+    const icalparameter_xlicerrortype kind = icalparameter_get_xlicerrortype(type);
+    if (kind == ICAL_XLICERRORTYPE_VALUEPARSEERROR)
+        return text.startsWith("No value for ");
+    if (kind != ICAL_XLICERRORTYPE_PROPERTYPARSEERROR || !text.startsWith("Parse error in property name: "))
         return false;
     const QByteArray name = text.mid(30);
     return !name.isEmpty() && std::all_of(name.begin(), name.end(), [](char ch) {
@@ -215,7 +219,7 @@ CalendarFile CalendarFile::read(const QByteArray &bytes)
         // The faults pair with the lines that libical marked, in order; a fault in a parameter
         // marks no line and is placed at the component's BEGIN.
         const QList<icalproperty *> found = faults(components.at(i));
-        const auto real = std::find_if_not(found.cbegin(), found.cend(), isUnknownProperty);
+        const auto real = std::find_if_not(found.cbegin(), found.cend(), isHarmless);
         if (real == found.cend())
             continue;
         const qsizetype index = real - found.cbegin();

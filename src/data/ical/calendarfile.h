@@ -10,7 +10,7 @@
 // that what is wrong in it can be told by its line. A file that is no iCalendar file, or that
 // breaks the format (a line libical cannot read, a component that is not closed or closed by
 // another's END), is refused as a whole: read() throws CalendarFileError with the first fault.
-// Properties that libical does not know (other than X- ones) are let through, as RFC 5545 asks.
+// Properties that libical does not know and empty values are let through, as RFC 5545 asks.
 class CalendarFile
 {
 public:

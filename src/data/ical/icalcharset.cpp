@@ -43,7 +43,8 @@ bool isUtf8(const QByteArray &lines)
     unfolded.replace("\n ", "");
     unfolded.replace("\n\t", "");
     QStringDecoder decoder(QStringConverter::Utf8);
-    (void)decoder.decode(unfolded);
+    // The decoder reads the bytes only when its result is taken.
+    const QString text = decoder.decode(unfolded);
     return !decoder.hasError();
 }
 
