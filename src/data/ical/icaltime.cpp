@@ -16,15 +16,6 @@ icaltimetype toIcalTime(const QDateTime &wall)
     return t;
 }
 
-icaltimetype toIcalDate(const QDate &date)
-{
-    icaltimetype t = icaltime_null_date();
-    t.year = date.year();
-    t.month = date.month();
-    t.day = date.day();
-    return t;
-}
-
 QDateTime fromIcalTime(const icaltimetype &t)
 {
     if (t.is_date)

@@ -6,7 +6,6 @@
 // A wall-clock value (platform/wallclock.h) as a floating libical time, and back. Seconds are
 // kept; time zones are added or read by the caller.
 icaltimetype toIcalTime(const QDateTime &wall);
-icaltimetype toIcalDate(const QDate &date);
 QDateTime fromIcalTime(const icaltimetype &time);
 
 // The UID of a booking or series: its braced key without the braces, a UUID as iCalendar
