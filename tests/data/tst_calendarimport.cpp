@@ -21,6 +21,16 @@ int rowCount(QSqlDatabase db, const QString &table)
     return q.value(0).toInt();
 }
 
+// The key of the one booking with this heading.
+QString keyOfHeading(QSqlDatabase db, const QString &heading)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT KEYFIELD FROM Schedules WHERE SUBJECT = ?"));
+    q.addBindValue(heading);
+    q.exec();
+    return q.next() ? q.value(0).toString() : QString();
+}
+
 QString fixture(const QString &name)
 {
     return QStringLiteral(MIRVO_ICS_DIR "/") + name;
@@ -221,14 +231,12 @@ private slots:
 
         // In the planner: B gets another heading, C is deleted.
         AppointmentStore store(db);
-        const auto b = store.findBySlot(
-            wallClock(QDate(2024, 2, 13), QTime(10, 0)), wallClock(QDate(2024, 2, 13), QTime(11, 0)), 0);
+        const auto b = store.findByKey(keyOfHeading(db, QStringLiteral("B")));
         QVERIFY(b);
         Appointment edited = *b;
         edited.heading = QStringLiteral("B, som kunden ønsker");
         store.update(b->key, edited);
-        const auto cRow = store.findBySlot(
-            wallClock(QDate(2024, 2, 14), QTime(10, 0)), wallClock(QDate(2024, 2, 14), QTime(11, 0)), 0);
+        const auto cRow = store.findByKey(keyOfHeading(db, QStringLiteral("C")));
         QVERIFY(cRow);
         store.remove(cRow->key);
 
