@@ -55,11 +55,10 @@ QVariant nullableKey(const QString &key)
     return key.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(key);
 }
 
-// Not forward-only: inside a transaction on PostgreSQL, execOrThrow releases its savepoint right
-// after the statement, which would throw away the rows a forward-only query had not fetched yet.
 QSqlQuery prepared(QSqlDatabase db, const QString &statement)
 {
     QSqlQuery q(db);
+    q.setForwardOnly(true);
     q.prepare(statement);
     return q;
 }
