@@ -120,16 +120,18 @@ QList<Appointment> AppointmentListModel::readPage() const
     q.setForwardOnly(true);
     const QString columns = appointmentColumns();
     if (m_hasLast) {
-        q.prepare(QStringLiteral("SELECT %1 FROM Schedules WHERE MEK <= ? AND (MEK, KEYFIELD) > (?, ?) "
-                                 "ORDER BY MEK, KEYFIELD LIMIT ?")
-                      .arg(columns));
+        prepareStatement(q,
+            QStringLiteral("SELECT %1 FROM Schedules WHERE MEK <= ? AND (MEK, KEYFIELD) > (?, ?) "
+                           "ORDER BY MEK, KEYFIELD LIMIT ?")
+                .arg(columns));
         q.addBindValue(m_lastResource);
         q.addBindValue(m_lastReadResource);
         q.addBindValue(m_lastKey);
     } else {
-        q.prepare(QStringLiteral(
-            "SELECT %1 FROM Schedules WHERE MEK >= ? AND MEK <= ? ORDER BY MEK, KEYFIELD LIMIT ?")
-                      .arg(columns));
+        prepareStatement(q,
+            QStringLiteral(
+                "SELECT %1 FROM Schedules WHERE MEK >= ? AND MEK <= ? ORDER BY MEK, KEYFIELD LIMIT ?")
+                .arg(columns));
         q.addBindValue(m_firstResource);
         q.addBindValue(m_lastResource);
     }

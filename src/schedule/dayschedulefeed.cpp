@@ -1,8 +1,11 @@
 #include "dayschedulefeed.h"
 
+#include "data/connectiontexts.h"
 #include "data/schedulerange.h"
 #include "plannergrid.h"
 #include "platform/wallclock.h"
+
+#include <QScopeGuard>
 
 DayScheduleFeed::DayScheduleFeed(PlannerGrid *grid, QObject *parent)
     : QObject(parent)
@@ -18,16 +21,30 @@ void DayScheduleFeed::read(const PlannerView &view)
 {
     if (!m_grid)
         return;
-    m_grid->clearItems();
-    if (!m_db.isValid() || !m_db.isOpen())
+    const ReadSpan span { view.day, view.numberOfDays, view.firstResource, view.lastResource };
+    if (!(m_shown == span)) {
+        m_grid->clearItems();
+        m_shown.reset();
+    }
+    if (!m_db.isValid())
         return;
-    const QDateTime from = wallClock(view.day, QTime(0, 0));
-    const QDateTime to = from.addDays(view.numberOfDays);
-    std::vector<Appointment> rows = readScheduleRange(m_db, view.firstResource, view.lastResource, from, to);
+    bool read = false;
+    const auto unread = qScopeGuard([&] {
+        if (!read)
+            m_grid->setUnreadNotice(ConnectionTexts::text(ConnectionTexts::NotRead));
+    });
+    const QDateTime from = wallClock(span.day, QTime(0, 0));
+    const QDateTime to = from.addDays(span.days);
+    std::vector<Appointment> rows = readScheduleRange(m_db, span.firstResource, span.lastResource, from, to);
+    read = true;
     std::vector<AppointmentItem> items;
     items.reserve(rows.size());
     for (Appointment &row : rows)
         items.push_back(appointmentItem(std::move(row)));
+    // The selection goes with the items read before, as it does with a new span.
+    m_grid->clearItems();
     m_grid->setItems(std::move(items));
+    m_grid->setUnreadNotice(QString());
+    m_shown = span;
     emit itemsRead();
 }

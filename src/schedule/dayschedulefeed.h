@@ -2,9 +2,11 @@
 
 #include "plannerview.h"
 
+#include <QDate>
 #include <QObject>
 #include <QPointer>
 #include <QSqlDatabase>
+#include <optional>
 
 class PlannerGrid;
 
@@ -20,15 +22,28 @@ public:
 
     void setDatabase(const QSqlDatabase &db);
 
-    // Empties the grid and fills it with the appointments of `view`: resources
-    // firstResource..lastResource, numberOfDays days from its day. Nothing is read before the
-    // database is open. Database errors propagate as MirvoError, the grid left empty.
+    // Fills the grid with the appointments of `view`: resources firstResource..lastResource,
+    // numberOfDays days from its day. Nothing is read before there is a database. Database
+    // errors propagate as MirvoError. A failed read never leaves days looking free: the grid
+    // keeps the items it showed for the same days and resources, or none for others, and
+    // shows a notice that they could not be read until a read succeeds.
     void read(const PlannerView &view);
 
 signals:
     void itemsRead();
 
 private:
+    // What one read covered: the days and the resources.
+    struct ReadSpan
+    {
+        QDate day;
+        int days = 0;
+        int firstResource = 0;
+        int lastResource = 0;
+        bool operator==(const ReadSpan &) const = default;
+    };
+
     QPointer<PlannerGrid> m_grid;
+    std::optional<ReadSpan> m_shown; // the span whose items the grid shows
     QSqlDatabase m_db;
 };

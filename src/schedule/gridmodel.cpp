@@ -138,6 +138,14 @@ void GridModel::clearItems()
     place();
 }
 
+bool GridModel::setUnreadNotice(const QString &text)
+{
+    if (text == m_unreadNotice)
+        return false;
+    m_unreadNotice = text;
+    return true;
+}
+
 void GridModel::place()
 {
     m_blocks = placeBlocks(m_items, m_view, m_map, m_time);

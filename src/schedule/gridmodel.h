@@ -84,6 +84,10 @@ public:
     void clearItems();
     const std::vector<AppointmentItem> &items() const { return m_items; }
     const std::vector<PlacedBlock> &blocks() const { return m_blocks; }
+    // A notice across the grid while its items could not be read, so that days whose bookings
+    // are unknown never look free; empty for none.
+    const QString &unreadNotice() const { return m_unreadNotice; }
+    bool setUnreadNotice(const QString &text);
 
     // The selected cells: a rectangle of columns × rows, never empty (column -1 is the time
     // column). Setting them does not change the selected block.
@@ -151,6 +155,7 @@ private:
     std::map<int, int> m_zoomed;
     std::vector<AppointmentItem> m_items;
     std::vector<PlacedBlock> m_blocks;
+    QString m_unreadNotice;
     CellSelection m_selection;
     QString m_selectedKey;
 };

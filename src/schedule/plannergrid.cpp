@@ -3,6 +3,7 @@
 #include "gridaccessible.h"
 #include "gridinput.h"
 #include "gridnowline.h"
+#include "noticepainter.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
@@ -128,6 +129,12 @@ void PlannerGrid::clearItems()
     placed();
 }
 
+void PlannerGrid::setUnreadNotice(const QString &text)
+{
+    if (m_model.setUnreadNotice(text))
+        viewport()->update();
+}
+
 void PlannerGrid::selectCells(int p, int startRow, int endRow)
 {
     setSelection(CellSelection { p, startRow, p, std::max(startRow, endRow - 1) });
@@ -198,6 +205,8 @@ void PlannerGrid::paintView(QPainter &painter, const QRectF &target, bool screen
     painter.translate(target.topLeft());
     paintGrid(painter, page, s);
     painter.restore();
+    if (!m_model.unreadNotice().isEmpty())
+        paintNotice(painter, target.toRect(), m_model.unreadNotice());
 }
 
 void PlannerGrid::paintEvent(QPaintEvent *event)
@@ -206,6 +215,8 @@ void PlannerGrid::paintEvent(QPaintEvent *event)
     GridScene s = scene();
     s.exposed = event->rect();
     paintGrid(painter, geometry(), s);
+    if (!m_model.unreadNotice().isEmpty())
+        paintNotice(painter, viewport()->rect(), m_model.unreadNotice());
 }
 
 void PlannerGrid::resizeEvent(QResizeEvent *event)

@@ -53,6 +53,8 @@ public:
     // The items of a read; they are placed anew for every layout and time layout.
     void setItems(std::vector<AppointmentItem> items);
     void clearItems();
+    // The notice shown across the grid while its items could not be read (see GridModel).
+    void setUnreadNotice(const QString &text);
 
     // Selection: the cells of column p from startRow up to endRow (the row after the last),
     // a block by its key (false when not shown), or no block.

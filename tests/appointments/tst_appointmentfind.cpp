@@ -1,3 +1,4 @@
+#include "appointments/appointmentchanges.h"
 #include "appointments/appointmentlistwindow.h"
 #include "data/appointmentlistmodel.h"
 #include "data/appointmentstore.h"
@@ -78,18 +79,22 @@ struct FindList
     TestDatabase file;
     Connection connection;
     TextTable texts;
+    std::unique_ptr<AppointmentChanges> changes;
     std::unique_ptr<AppointmentListWindow> list;
 
     explicit FindList(int language = 1)
     {
         file.open(connection);
+        changes = std::make_unique<AppointmentChanges>(connection.database());
         texts.open(connection.database(), language);
     }
 
     // Opens the list as the menu command does; the search line has what was typed before.
     void open()
     {
-        list = std::make_unique<AppointmentListWindow>(connection.database(), RegionalSettings::danish());
+        list = std::make_unique<AppointmentListWindow>(
+            std::make_unique<AppointmentListModel>(connection.database(), RegionalSettings::danish()),
+            changes.get(), RegionalSettings::danish());
         list->setTextLookup([this](int number) { return texts.lookupText(number); });
         list->setFindEnabled(true);
         list->open(0, 0);
