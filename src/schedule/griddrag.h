@@ -34,9 +34,7 @@ public:
         const GridModel &model, const GridGeometry &geometry, const QPointF &point, int startDistance);
 
     bool isResize() const { return m_resize; }
-    bool isActive() const { return m_active; }
     int item() const { return m_item; }
-    const std::optional<BlockLanding> &landing() const { return m_landing; }
     QRect ghost() const { return m_ghost; }
     QString ghostTimes() const { return m_ghostTimes; }
 

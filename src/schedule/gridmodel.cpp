@@ -4,11 +4,6 @@
 #include "platform/errors.h"
 #include "platform/wallclock.h"
 
-GridModel::GridModel()
-{
-    m_view.day = QDate::currentDate();
-}
-
 bool GridModel::setView(const ViewState &view, const ResourceMap &map)
 {
     // Counts of 0 or less and an invalid day keep what is shown.

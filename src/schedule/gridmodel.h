@@ -28,8 +28,6 @@
 class GridModel
 {
 public:
-    GridModel();
-
     // The view and the resource map, set together: a change lays the columns out anew, zoom
     // ends, the selected cells keep the columns and times still shown, no block stays selected.
     const ViewState &view() const { return m_view; }
