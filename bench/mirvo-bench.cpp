@@ -289,6 +289,12 @@ void BM_DragFrame(benchmark::State &state)
 
 } // namespace
 
+// The re-read of BM_Reread, for the series benchmarks (seriesbench.cpp).
+void measureWeekReread(benchmark::State &state, const Connection &connection, const QDate &monday)
+{
+    measureReread(state, connection, monday);
+}
+
 BENCHMARK(BM_Reread)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RereadFullWindow)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintFullView)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

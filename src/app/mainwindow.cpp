@@ -492,6 +492,8 @@ void MainWindow::setExtraFeatures(const ExtraFeatures &extras)
     m_extras = extras;
     if (extras.findList)
         m_data->ensureSearchIndex();
+    if (extras.repeat)
+        m_data->prepareRepeatingBookings(m_environment.today());
     m_grid->setNowLineShown(extras.nowLine);
     if (m_appointmentList)
         m_appointmentList->setFindEnabled(extras.findList);

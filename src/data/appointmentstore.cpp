@@ -6,6 +6,8 @@
 #include "sqlvalues.h"
 
 #include <QSqlQuery>
+#include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -68,6 +70,33 @@ void AppointmentStore::restore(const Appointment &a)
     q.addBindValue(a.image.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(a.image));
     q.addBindValue(a.caption.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(a.caption));
     execOnce(q, [&] { return findByKey(a.key).has_value(); });
+}
+
+void AppointmentStore::restoreAll(const std::vector<Appointment> &rows)
+{
+    // 100 rows of 9 values stay far below either engine's limit of bound values.
+    constexpr std::size_t perStatement = 100;
+    for (std::size_t from = 0; from < rows.size(); from += perStatement) {
+        const std::size_t to = std::min(rows.size(), from + perStatement);
+        QStringList values;
+        for (std::size_t i = from; i < to; ++i)
+            values << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        QSqlQuery q(m_db);
+        prepareStatement(q,
+            QStringLiteral("INSERT INTO Schedules (KEYFIELD, STARTTIME, ENDTIME, NOTES, SUBJECT, COLOR, MEK, "
+                           "IMAGE, CAPTION) VALUES %1")
+                .arg(values.join(QStringLiteral(", "))));
+        for (std::size_t i = from; i < to; ++i) {
+            const Appointment &a = rows[i];
+            q.addBindValue(a.key);
+            bindWrittenFields(q, a);
+            // Empty reads back from NULL, which is what rows the program made hold.
+            q.addBindValue(a.image.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(a.image));
+            q.addBindValue(
+                a.caption.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(a.caption));
+        }
+        execOrThrow(q);
+    }
 }
 
 void AppointmentStore::update(const QString &key, const Appointment &v)

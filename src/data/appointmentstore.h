@@ -5,6 +5,7 @@
 
 #include <QSqlDatabase>
 #include <optional>
+#include <vector>
 
 class QSqlQuery;
 
@@ -24,6 +25,8 @@ public:
     // Puts a deleted row back as it was, with the columns the program shows but never writes;
     // written once, as insert is.
     void restore(const Appointment &appointment);
+    // The same for many rows, several to a statement: a server is asked once, not once a row.
+    void restoreAll(const std::vector<Appointment> &appointments);
     // Writes start, end, notes, heading, colour and resource of the row with this key.
     void update(const QString &key, const Appointment &values);
     void remove(const QString &key);

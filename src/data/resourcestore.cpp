@@ -1,6 +1,7 @@
 #include "resourcestore.h"
 
 #include "engine.h"
+#include "seriestables.h"
 #include "sqlerror.h"
 #include "sqltext.h"
 #include "transaction.h"
@@ -144,6 +145,18 @@ void ResourceStore::deleteAndRenumber(int n)
              "UPDATE Schedules SET MEK = MEK - 1 WHERE MEK > ?",
              "UPDATE Res SET MekKey = MekKey - 1 WHERE MekKey > ?" }) {
         prepareStatement(q, QString::fromLatin1(statement));
+        q.addBindValue(n);
+        execOrThrow(q);
+    }
+    // The repeating bookings follow their resource: its series go with its appointments, and
+    // the higher ones move down, or the next extension would book on the wrong resource.
+    if (!hasSeriesTables(m_db))
+        return;
+    for (const char *statement : { "DELETE FROM ScheduleOccurrences WHERE SERIESKEY IN (SELECT SERIESKEY "
+                                   "FROM ScheduleSeries WHERE MEK = ?)",
+             "DELETE FROM ScheduleSeries WHERE MEK = ?",
+             "UPDATE ScheduleSeries SET MEK = MEK - 1 WHERE MEK > ?" }) {
+        q.prepare(QString::fromLatin1(statement));
         q.addBindValue(n);
         execOrThrow(q);
     }
