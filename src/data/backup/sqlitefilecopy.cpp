@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 #include <sqlite3.h>
@@ -11,7 +12,7 @@ namespace {
 constexpr int pagesPerStep = 256;
 // Steps that start again because another connection wrote, before the rest goes in one step.
 constexpr int restartsBeforeWholeStep = 3;
-// How long a step may find the source locked before the copy gives up.
+// How long the copy may find the database locked, without a step done, before it gives up.
 constexpr int lockedPatienceMs = 60000;
 constexpr int pauseBetweenStepsMs = 2;
 constexpr int busyTimeoutMs = 10000;
@@ -51,22 +52,23 @@ void backup(const Handle &from, const Handle &into, bool oneStep, const std::ato
     if (!copy)
         throw MirvoError(into.reason());
     int restarts = 0;
-    int lockedMs = 0;
     int lastRemaining = -1;
     int rc = SQLITE_OK;
+    QElapsedTimer sinceLastStep;
+    sinceLastStep.start();
     while (!(stop && *stop)) {
         rc = sqlite3_backup_step(copy, oneStep || restarts >= restartsBeforeWholeStep ? -1 : pagesPerStep);
         if (rc == SQLITE_DONE)
             break;
         if (retryable(rc)) {
-            if (lockedMs >= lockedPatienceMs)
+            if (sinceLastStep.hasExpired(lockedPatienceMs))
                 break;
             QThread::msleep(10);
-            lockedMs += 10;
             continue;
         }
         if (rc != SQLITE_OK)
             break;
+        sinceLastStep.restart();
         // Another connection's write starts the copy again from its first page.
         const int remaining = sqlite3_backup_remaining(copy);
         if (lastRemaining >= 0 && remaining > lastRemaining)
