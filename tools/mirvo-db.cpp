@@ -5,7 +5,9 @@
 //   mirvo-db check FILE                         opens FILE as the program would
 //   mirvo-db check --server CONNINFO            connects as the program would
 //   mirvo-db export-ics, import-ics             iCalendar files out and in (calendarcommands.h)
+//   mirvo-db backup, restore, verify            backups (backupcommands.h)
 
+#include "backupcommands.h"
 #include "calendarcommands.h"
 #include "data/connection.h"
 #include "data/schema.h"
@@ -23,7 +25,7 @@ namespace {
 const char usage[] = "usage: mirvo-db create [--demo] FOLDER\n"
                      "       mirvo-db create --server CONNINFO [--demo]\n"
                      "       mirvo-db check FILE\n"
-                     "       mirvo-db check --server CONNINFO\n" CALENDAR_USAGE;
+                     "       mirvo-db check --server CONNINFO\n" CALENDAR_USAGE BACKUP_USAGE;
 
 int fail(const QString &message)
 {
@@ -120,5 +122,11 @@ int main(int argc, char *argv[])
         return exportIcs(args);
     if (command == QLatin1String("import-ics"))
         return importIcs(args);
+    if (command == QLatin1String("backup"))
+        return backupCommand(args);
+    if (command == QLatin1String("restore"))
+        return restoreCommand(args);
+    if (command == QLatin1String("verify"))
+        return verifyCommand(args);
     return fail(QString::fromLatin1(usage));
 }

@@ -5,11 +5,12 @@
 // reported as a conflict, and the check proves that no applied write was lost.
 //
 //   mirvo-stress [--processes N] [--operations M] [--shared-writes checked|unchecked]
-//                [--sqlite FOLDER] [--server CONNINFO]
+//                [--sqlite FOLDER] [--server CONNINFO] [--logs FOLDER]
 //
 // With --sqlite a new DbPlanner.Mdb (sample data) is made in FOLDER; with --server the tables
 // are made in that empty PostgreSQL database. Given both, both run at the same time.
 // Exit code 0 only when nothing was lost, doubled or changed unasked and no process failed.
+// --logs keeps the workers' logs (ENGINE-N.log, a line per reported operation) in FOLDER.
 // --shared-writes unchecked writes the shared rows as a copy without the check does (by key,
 // over whatever is stored), to show that the check finds the writes such saves lose.
 
@@ -359,6 +360,7 @@ int stress(const QStringList &args)
     int processes = 2;
     int operations = 1000;
     QList<Target> targets;
+    QString logFolder;
     for (qsizetype i = 0; i + 1 < args.size(); i += 2) {
         const QString &option = args.at(i);
         const QString &value = args.at(i + 1);
@@ -373,16 +375,21 @@ int stress(const QStringList &args)
                 { QStringLiteral("sqlite"), QDir(value).filePath(QStringLiteral("DbPlanner.Mdb")) });
         else if (option == QLatin1String("--server"))
             targets.append({ QStringLiteral("server"), value });
+        else if (option == QLatin1String("--logs"))
+            logFolder = value;
         else
             targets.clear(), i = args.size();
     }
     if (targets.isEmpty() || processes < 1 || operations < 1 || args.size() % 2) {
         std::fprintf(stderr,
             "usage: mirvo-stress [--processes N] [--operations M] [--shared-writes checked|unchecked] "
-            "[--sqlite FOLDER] [--server CONNINFO]\n");
+            "[--sqlite FOLDER] [--server CONNINFO] [--logs FOLDER]\n");
         return 2;
     }
-    QTemporaryDir logs;
+    QTemporaryDir temporaryLogs;
+    if (!logFolder.isEmpty())
+        QDir().mkpath(logFolder);
+    const QDir logs(logFolder.isEmpty() ? temporaryLogs.path() : logFolder);
     std::vector<std::unique_ptr<Run>> runs;
     try {
         for (const Target &t : targets) {

@@ -14,6 +14,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -24,6 +25,9 @@
 #include <QShowEvent>
 
 namespace {
+
+// "The backup cannot be saved in %1" in the interface language.
+constexpr int BackupFolderUnwritableText = 130;
 
 QLabel *label(QWidget *parent, const QString &name, const QString &caption, const QRect &place)
 {
@@ -144,7 +148,19 @@ void SettingsWindow::buildControls()
         = extraBox(QStringLiteral("cbNowLine"), QStringLiteral("Vis klokken nu og en knap til i dag"), 1);
     m_findList = extraBox(QStringLiteral("cbFindList"), QStringLiteral("Søgning i aftalelisten"), 2);
 
-    addCloseStrip(this, 318, 442);
+    QPushButton *close = addCloseStrip(this, 318, 442);
+    m_backupProblem = new QLabel(close->parentWidget());
+    m_backupProblem->setObjectName(QStringLiteral("lbBackupProblem"));
+    m_backupProblem->setGeometry(8, 4, close->x() - 16, 25);
+    m_backupProblem->hide();
+}
+
+void SettingsWindow::setBackupProblem(const QString &folder)
+{
+    const QString text = m_texts ? m_texts(BackupFolderUnwritableText) : QString();
+    m_backupProblem->setText(text.arg(QDir::toNativeSeparators(folder)));
+    m_backupProblem->setToolTip(m_backupProblem->text());
+    m_backupProblem->setVisible(!folder.isEmpty());
 }
 
 void SettingsWindow::showEvent(QShowEvent *event)

@@ -10,6 +10,7 @@ class DisplaySettingsTarget;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class UpDownField;
 
@@ -30,6 +31,9 @@ public:
     void setTextLookup(std::function<QString(int)> texts) { m_texts = std::move(texts); }
 
     void done(int result) override;
+
+    // The backup folder that cannot be written, said in a line of the window; empty when none.
+    void setBackupProblem(const QString &folder);
 
 public slots:
     void updateWidthFields();
@@ -66,4 +70,5 @@ private:
     // window never turns them off.
     bool m_repeat = false;
     QLineEdit *m_databaseFolder = nullptr;
+    QLabel *m_backupProblem = nullptr;
 };

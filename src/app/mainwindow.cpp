@@ -16,6 +16,7 @@
 #include "bannerpanel.h"
 #include "changefollower.h"
 #include "data/appointmentlistmodel.h"
+#include "data/backup/backupscheduler.h"
 #include "data/connectiontexts.h"
 #include "data/openinghoursrow.h"
 #include "data/resourcelistmodel.h"
@@ -117,6 +118,7 @@ MainWindow::MainWindow(const Environment &environment, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    m_backups.reset();
     DatabaseWait::removeIndicator(this);
     ConnectionTexts::removeLookup(this);
     // The other windows hold the connection too: they go before the data (a member) does.
@@ -388,9 +390,29 @@ void MainWindow::createWindows()
     m_appointmentCommands->setShowInView(
         [this](int resource, const QDate &date) { m_navigation->showInView(resource, date); });
     connectWindowCommands();
+    startBackups();
     // An interface text that is empty leaves a window untitled.
     for (QDialog *window : findChildren<QDialog *>(Qt::FindDirectChildrenOnly))
         keepEmptyTitleEmpty(window);
+}
+
+void MainWindow::startBackups()
+{
+    if (m_databasePath.isEmpty())
+        return;
+    const QString folder
+        = readBackupFolder(IniFile(settingsFilePath(m_environment.programFolder)), m_databasePath);
+    if (folder.isEmpty())
+        return;
+    m_backups = std::make_unique<BackupScheduler>(m_databasePath, folder, m_environment.now);
+    connect(
+        m_backups.get(), &BackupScheduler::finished, this, [this, folder](const DailyBackupResult &result) {
+            if (result.outcome == DailyBackupResult::Outcome::Unwritable)
+                m_settingsWindow->setBackupProblem(folder);
+            else if (result.outcome == DailyBackupResult::Outcome::Made)
+                m_settingsWindow->setBackupProblem(QString());
+        });
+    m_backups->start();
 }
 
 void MainWindow::showEvent(QShowEvent *event)

@@ -21,6 +21,7 @@ class AppointmentChanges;
 class AppointmentCommands;
 class AppointmentDialog;
 class AppointmentListWindow;
+class BackupScheduler;
 class BannerPanel;
 class ChangeFollower;
 class DayScheduleFeed;
@@ -105,6 +106,8 @@ public:
     // The one way appointments are changed; valid once the database is open.
     AppointmentChanges &appointmentChanges() const;
     QString databasePath() const { return m_databasePath; }
+    // The day's copy of the database file; null on a server or with backups turned off.
+    BackupScheduler *backups() const { return m_backups.get(); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -120,6 +123,7 @@ private:
     void connectWindowCommands();
     void openOpeningHours();
     void printSchedule();
+    void startBackups();
 
     // The one way a control reaches its command: a database error shows in the error box and
     // stops the command there; the program goes on.
@@ -178,4 +182,5 @@ private:
     std::unique_ptr<LiveReread> m_liveReread;
     std::unique_ptr<ChangeFollower> m_changeFollower;
     std::unique_ptr<GridEditing> m_editing;
+    std::unique_ptr<BackupScheduler> m_backups;
 };

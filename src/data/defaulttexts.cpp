@@ -144,6 +144,8 @@ const Row rows[] = {
         "Den delade mappen är kanske inte ansluten än. Mirvo kan fortsätta med databasen i programmets mapp, %1, som de andra arbetsstationerna inte ser.",
         "Den delte mappen er kanskje ikke koblet til ennå. Mirvo kan fortsette med databasen i programmets mappe, %1, som de andre arbeidsstasjonene ikke ser." },
     { 126, "&Fortsæt med den lokale database", "&Fortsätt med den lokala databasen", "&Fortsett med den lokale databasen" },
+    { 130, "Sikkerhedskopien kan ikke gemmes i %1", "Säkerhetskopian kan inte sparas i %1",
+        "Sikkerhetskopien kan ikke lagres i %1" },
     // Repeating bookings (repeatdescription.h names them).
     { 300, "Gentag:", "Upprepa:", "Gjenta:" },
     { 301, "Ingen", "Ingen", "Ingen" },

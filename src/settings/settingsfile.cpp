@@ -2,6 +2,9 @@
 
 #include "folders.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 using namespace SettingsKeys;
 
 QString settingsFilePath(const QString &programFolder)
@@ -17,6 +20,14 @@ QString readDatabaseFolder(const IniFile &file)
 QString readServerConnection(const IniFile &file)
 {
     return file.readString(sectionDb, server, QString());
+}
+
+QString readBackupFolder(const IniFile &file, const QString &databasePath)
+{
+    if (file.readInteger(sectionDb, backups, 1) == 0)
+        return QString();
+    const QString folder = file.readString(sectionDb, backupPath, QString());
+    return folder.isEmpty() ? QFileInfo(databasePath).dir().filePath(QStringLiteral("Backup")) : folder;
 }
 
 bool readMultiUser(const IniFile &file)

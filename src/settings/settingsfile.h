@@ -18,6 +18,8 @@ inline constexpr QLatin1StringView sectionExtra { "Extra" };
 
 inline constexpr QLatin1StringView path { "Path" }; // DB: folder of the database file
 inline constexpr QLatin1StringView server { "Server" }; // DB: PostgreSQL connection string
+inline constexpr QLatin1StringView backups { "Backups" }; // DB: daily copies of the file; 0 turns them off
+inline constexpr QLatin1StringView backupPath { "BackupPath" }; // DB: folder of the daily copies
 // ActiveTime: opening hours from the table
 inline constexpr QLatin1StringView useActiveTime { "UseActiveTime" };
 inline constexpr QLatin1StringView start { "Start" }; // ActiveTime: first shown half-hour slot
@@ -47,6 +49,10 @@ QString readDatabaseFolder(const IniFile &file);
 // not set, and then the database is the SQLite file. Passwords belong in libpq's password file
 // or PGPASSWORD, not here, although libpq accepts one in the string.
 QString readServerConnection(const IniFile &file);
+
+// DB/Backups and DB/BackupPath: the folder of the daily copies of the database file at
+// `databasePath`, by default `Backup` beside it; empty when Backups is 0.
+QString readBackupFolder(const IniFile &file, const QString &databasePath);
 
 // Diverse/MultiUser: shared use, off unless set.
 bool readMultiUser(const IniFile &file);
