@@ -294,8 +294,12 @@ void MainWindow::connectWindowCommands()
     onSignal(m_appointmentList, &AppointmentListWindow::closed, [this] { m_display->reread(); });
 
     onSignal(m_menu.about, &QAction::triggered, [this] { m_aboutWindow->exec(); });
-    onSignal(m_menu.openingHours, &QAction::triggered, [this] { openOpeningHours(); });
+    onSignal(m_menu.openingHours, &QAction::triggered, [this] { m_openingHoursWindow->exec(); });
     onSignal(m_menu.resourceRegister, &QAction::triggered, [this] { m_navigation->openResourceRegister(); });
+    onSignal(m_resourceRegister, &ResourceRegisterWindow::resourceDeleted,
+        [this] { m_navigation->resourceDeleted(); });
+    onSignal(m_resourceRegister, &ResourceRegisterWindow::systemResourceRenamed,
+        [this] { m_navigation->systemResourceRenamed(); });
     onSignal(m_menu.settings, &QAction::triggered, [this] { m_settingsWindow->exec(); });
 }
 
@@ -364,17 +368,26 @@ bool MainWindow::openDatabase()
 void MainWindow::createWindows()
 {
     const auto lookup = [this](int number) { return lookupText(number); };
-    m_resourceRegister = new ResourceRegisterWindow(resourceList(), &m_data->resourceChanges(), this, this);
+    m_resourceRegister = new ResourceRegisterWindow(resourceList(), &m_data->resourceChanges(), this);
     m_resourceRegister->setTextLookup(lookup);
     m_navigation->setResourceRegister(m_resourceRegister);
     m_appointmentList = new AppointmentListWindow(m_data->makeAppointmentList(m_environment.regional),
         &appointmentChanges(), m_environment.regional, this);
     m_appointmentList->setTextLookup(lookup);
-    m_openingHoursWindow
-        = new OpeningHoursWindow(m_data->openingHours(), m_environment.programFolder, this, this);
+    m_openingHoursWindow = new OpeningHoursWindow(m_data->openingHours(), m_environment.programFolder, this);
     m_openingHoursWindow->setTextLookup(lookup);
-    m_settingsWindow = new SettingsWindow(m_environment.programFolder, this, this);
+    m_openingHoursWindow->setApplyStep([this](const OpeningHoursChoice &choice) {
+        m_openingTimes = choice.times;
+        DisplayPreferences next = m_preferences;
+        next.useOpeningHours = choice.useOpeningHours.value_or(next.useOpeningHours);
+        apply(next);
+    });
+    m_settingsWindow = new SettingsWindow(m_environment.programFolder, this);
     m_settingsWindow->setTextLookup(lookup);
+    m_settingsWindow->setApplyStep([this](const SettingsFormState &stored) {
+        apply(preferencesAfterForm(m_preferences, stored));
+        rereadGrid();
+    });
     m_printWindow = new PrintWindow(this);
     m_appointmentDialog = new AppointmentDialog(m_environment.regional, this);
     m_appointmentDialog->setResourceModel(resourceList());
@@ -398,95 +411,47 @@ void MainWindow::showEvent(QShowEvent *event)
     m_shown = true;
     centreOnScreen(this);
     fitFrameWhenFramed(this, openingFrameSize);
-    Messages::guarded([this] { applyPreferences(); });
+    Messages::guarded([this] { applyStoredPreferences(); });
 }
 
-void MainWindow::applyPreferences()
+void MainWindow::applyStoredPreferences()
 {
     applyTexts({ this, m_resourceRegister, m_appointmentList, m_openingHoursWindow, m_settingsWindow,
                    m_printWindow, m_appointmentDialog, m_aboutWindow },
         [this](int number) { return lookupText(number); });
     setWindowTitle(lookupText(60));
-    const IniFile settings(settingsFilePath(m_environment.programFolder));
-    const DisplayPreferences preferences = readDisplayPreferences(settings);
-    m_useOpeningHours = preferences.useOpeningHours;
-    m_timeUnit = preferences.timeUnit;
-    TimeLayout rows = m_grid->timeLayout();
-    rows.displayStart = preferences.provisionalStartRow;
-    rows.displayEnd = preferences.provisionalStopRow;
-    m_grid->setTimeLayout(rows);
-    m_grid->setDisplayScale(preferences.cellHeight);
-    m_startSlot = preferences.startSlot;
-    m_stopSlot = preferences.stopSlot;
-    if (preferences.autoWidth)
-        setColumnWidths(0, 0);
-    else
-        setColumnWidths(preferences.cellWidth, preferences.zoomWidth);
-    setZoomButtonsVisible(!preferences.autoWidth);
-    setRefreshButtonVisible(preferences.multiUser);
-    setAutoRefresh(liveUpdatesOn(preferences.multiUser, preferences.autoRefresh));
-    setExtraFeatures(preferences.extras);
-
-    loadOpeningHours();
-    applyTimeLayout();
+    const DisplayPreferences stored
+        = readDisplayPreferences(IniFile(settingsFilePath(m_environment.programFolder)));
+    m_openingTimes = m_data->openingHours().readTimes();
+    apply(stored);
     rereadGrid();
 }
 
-void MainWindow::rereadGrid()
+void MainWindow::apply(const DisplayPreferences &preferences)
 {
-    m_display->rereadGrid();
-}
+    m_preferences = preferences;
+    // The time layout leaves the rows alone under a time unit it does not know: they are then
+    // Start and Stop counted as rows.
+    if (rowsPerSlot(preferences.timeUnit) == 0) {
+        TimeLayout rows = m_grid->timeLayout();
+        rows.displayStart = preferences.provisionalStartRow;
+        rows.displayEnd = preferences.provisionalStopRow;
+        m_grid->setTimeLayout(rows);
+    }
+    m_grid->setDisplayScale(preferences.cellHeight);
+    // Widths of 0 (automatic widths) share the grid's width among the columns. Widths the grid
+    // has already keep its zoomed column.
+    if (preferences.cellWidth != m_grid->fixedColumnWidth()
+        || preferences.zoomWidth != m_grid->zoomedColumnWidth()) {
+        m_grid->setFixedColumnWidth(preferences.cellWidth);
+        m_grid->setZoomedColumnWidth(preferences.zoomWidth);
+    }
+    m_zoomButton->setVisible(!preferences.autoWidth);
+    m_unzoomButton->setVisible(!preferences.autoWidth);
+    m_rereadButton->setVisible(preferences.multiUser);
+    m_liveReread->setOn(liveUpdatesOn(preferences.multiUser, preferences.autoRefresh));
 
-void MainWindow::resourceDeleted()
-{
-    m_navigation->resourceDeleted();
-}
-
-void MainWindow::systemResourceRenamed()
-{
-    m_navigation->systemResourceRenamed();
-}
-
-void MainWindow::setAutoRefresh(bool on)
-{
-    m_liveReread->setOn(on);
-}
-
-void MainWindow::loadOpeningHours()
-{
-    m_openingHours = ::loadOpeningHours(m_data->openingHours().readTimes(), m_useOpeningHours);
-}
-
-void MainWindow::applyTimeLayout()
-{
-    m_grid->applyTimeLayout(TimeSettings { m_timeUnit, m_startSlot, m_stopSlot }, m_openingHours);
-}
-
-void MainWindow::setDisplayScale(int pixels)
-{
-    m_grid->setDisplayScale(pixels);
-}
-
-void MainWindow::setZoomButtonsVisible(bool visible)
-{
-    m_zoomButton->setVisible(visible);
-    m_unzoomButton->setVisible(visible);
-}
-
-void MainWindow::setColumnWidths(int positionWidth, int positionZoomWidth)
-{
-    m_grid->setFixedColumnWidth(positionWidth);
-    m_grid->setZoomedColumnWidth(positionZoomWidth);
-}
-
-void MainWindow::setRefreshButtonVisible(bool visible)
-{
-    m_rereadButton->setVisible(visible);
-}
-
-void MainWindow::setExtraFeatures(const ExtraFeatures &extras)
-{
-    m_extras = extras;
+    const ExtraFeatures &extras = preferences.extras;
     if (extras.findList)
         m_data->ensureSearchIndex();
     m_grid->setNowLineShown(extras.nowLine);
@@ -494,12 +459,21 @@ void MainWindow::setExtraFeatures(const ExtraFeatures &extras)
         m_appointmentList->setFindEnabled(extras.findList);
     if (m_editing)
         m_editing->setEnabled(extras.dragEdit);
+
+    m_openingHours = loadOpeningHours(m_openingTimes, preferences.useOpeningHours);
+    applyTimeLayout();
 }
 
-void MainWindow::openOpeningHours()
+void MainWindow::rereadGrid()
 {
-    m_openingHoursWindow->exec();
-    applyTimeLayout();
+    m_display->rereadGrid();
+}
+
+void MainWindow::applyTimeLayout()
+{
+    m_grid->applyTimeLayout(
+        TimeSettings { m_preferences.timeUnit, m_preferences.startSlot, m_preferences.stopSlot },
+        m_openingHours);
 }
 
 void MainWindow::printSchedule()
