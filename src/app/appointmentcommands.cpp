@@ -2,15 +2,31 @@
 
 #include "appointments/appointmentchanges.h"
 #include "appointments/appointmentdialog.h"
+#include "appointments/appointmentdraft.h"
 #include "appointments/appointmentform.h"
 #include "appointments/appointmentlistwindow.h"
-#include "appointments/colourpicker.h"
 #include "appointments/conflictquestion.h"
 #include "data/appointment.h"
 #include "plannerdata.h"
-#include "platform/wallclock.h"
 #include "schedule/plannergrid.h"
 #include "viewdisplay.h"
+
+namespace {
+
+// What the grid has picked: the selected block, else the selected cells of one column, in the
+// resource its column shows. Throws MirvoError "Invalid cell coordinates" when the selection
+// lies in the time column.
+AppointmentPick gridPick(const PlannerGrid &grid)
+{
+    if (const std::optional<AppointmentItem> item = grid.selectedItem())
+        return { item->start, item->end, item->resource, item->key };
+    const int p = grid.selectedPosition();
+    const QDateTime start = grid.cellTime(p, grid.selectionStartRow());
+    const QDateTime end = grid.cellTime(p, grid.selectionEndRow());
+    return { start, end, grid.resourceMap().resourceOfSlot(grid.columnSlot(p)), QString() };
+}
+
+} // namespace
 
 AppointmentCommands::AppointmentCommands(ViewDisplay &display, PlannerData &data, PlannerGrid *grid,
     Windows windows, RegionalSettings regional, std::function<QString(int)> lookupText)
@@ -29,49 +45,15 @@ void AppointmentCommands::createOrEditAppointment()
     const QChar separator = m_regional.timeSeparator;
     dialog->setTimeChoices(rowTimes(rows.displayStart, rows.displayEnd, rows.displayUnit, separator));
 
-    const std::optional<AppointmentItem> item = m_grid->selectedItem();
-    if (item) {
-        dialog->setHeading(item->heading);
-        dialog->setNoteLines(item->noteLines);
-        dialog->setColour(int(item->colour));
-        dialog->setStartText(m_grid->selectedStartText());
-        dialog->setEndText(m_grid->selectedEndText());
-        dialog->setDate(item->start.date());
-        // The appointment keeps its own resource, also where a column shows several.
-        dialog->setResourceValue(QString::number(item->resource));
-    } else {
-        const int p = m_grid->selectedPosition();
-        const QDateTime start = m_grid->cellTime(p, m_grid->selectionStartRow());
-        const QDateTime end = m_grid->cellTime(p, m_grid->selectionEndRow());
-        dialog->setColour(ColourPicker::SkyBlue);
-        dialog->setHeading(QString());
-        dialog->setNoteLines({});
-        dialog->setStartText(cellTimeText(start.time(), separator));
-        dialog->setEndText(cellTimeText(end.time(), separator));
-        dialog->setDate(start.date());
-        dialog->setResourceValue(QString::number(m_display.view().firstResource + m_grid->columnSlot(p)));
-    }
-
+    const AppointmentPick pick = gridPick(*m_grid);
     // An edit is saved only over the row as it was read: a change another workstation made
     // since is put to the user, never silently overwritten.
-    std::optional<Appointment> read;
-    if (item && !item->key.isEmpty())
-        read = *item;
+    const std::optional<AppointmentItem> read = pick.key.isEmpty() ? std::nullopt : m_grid->selectedItem();
+    dialog->setDraft(read ? appointmentDraft(*read, separator) : newAppointmentDraft(pick, separator));
     // Saved while the dialog is still open: should the database refuse, the dialog stays with
     // everything the user typed.
-    dialog->setAcceptStep([this, dialog, read] {
-        const QDate date = dialog->date();
-        Appointment values;
-        values.start = wallClock(date, storedTime(dialog->startText(), m_regional));
-        values.end = wallClock(date, storedTime(dialog->endText(), m_regional));
-        // An end at 00:00 after a later start is the midnight that ends the day; on the same
-        // date it would end before it starts, and the grid could never show it.
-        if (values.end.time() == QTime(0, 0) && values.start.time() > QTime(0, 0))
-            values.end = values.end.addDays(1);
-        values.notes = dialog->notes();
-        values.heading = dialog->heading();
-        values.colour = dialog->colour();
-        values.resource = resourceNumber(dialog->resourceValue());
+    dialog->setAcceptStep([this, dialog, read](const AppointmentDraft &draft) {
+        const Appointment values = draftAppointment(draft, m_regional);
         AppointmentChanges &changes = m_data.appointmentChanges();
         if (!read) {
             changes.create(values);

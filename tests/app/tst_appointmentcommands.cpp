@@ -64,8 +64,8 @@ Shown runAppointmentDialog(const std::function<void()> &command, const Answer &a
         QStringLiteral("frmAftaleTekst"),
         [&](QDialog *d) {
             auto *dialog = qobject_cast<AppointmentDialog *>(d);
-            shown = { dialog->startText(), dialog->endText(), dialog->date(), dialog->resourceValue(),
-                dialog->heading() };
+            const AppointmentDraft draft = dialog->draft();
+            shown = { draft.startText, draft.endText, draft.date, draft.resource, draft.heading };
             if (!answer.start.isEmpty())
                 replaceText(
                     dialog->findChild<QComboBox *>(QStringLiteral("KLfra"))->lineEdit(), answer.start);
@@ -329,9 +329,9 @@ private slots:
             QStringLiteral("frmAftaleTekst"),
             [&](QDialog *d) {
                 auto *dialog = qobject_cast<AppointmentDialog *>(d);
-                shownResource = dialog->resourceValue();
+                shownResource = dialog->draft().resource;
                 dialog->findChild<QComboBox *>(QStringLiteral("DbMekLookUp"))->setCurrentIndex(-1);
-                resourceValue = dialog->resourceValue();
+                resourceValue = dialog->draft().resource;
                 replaceText(dialog->findChild<QLineEdit *>(QStringLiteral("AftaleOverskrift")), "Uden");
                 dialog->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
             },
@@ -828,9 +828,9 @@ private slots:
         const QStringList typed { "Hansen", "Ring først\r\nKode 1234\r\n", "255", "2", "9:15", "13:45",
             monday(3).toString(Qt::ISODate) };
         const auto fields = [](AppointmentDialog *dialog) {
-            return QStringList { dialog->heading(), dialog->notes(), QString::number(dialog->colour()),
-                dialog->resourceValue(), dialog->startText(), dialog->endText(),
-                dialog->date().toString(Qt::ISODate) };
+            const AppointmentDraft draft = dialog->draft();
+            return QStringList { draft.heading, storedNotes(draft.noteLines), QString::number(draft.colour),
+                draft.resource, draft.startText, draft.endText, draft.date.toString(Qt::ISODate) };
         };
         const bool shown = answerDialog(
             QStringLiteral("frmAftaleTekst"),
