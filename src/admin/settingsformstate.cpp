@@ -50,9 +50,9 @@ DisplayPreferences preferencesAfterForm(DisplayPreferences running, const Settin
     if (cellHeightRange.contains(stored.cellHeight))
         next.cellHeight = stored.cellHeight;
     if (stored.startPosition >= 0)
-        next.startSlot = stored.startPosition;
+        next.startSlot = next.provisionalStartRow = stored.startPosition;
     if (stored.stopPosition >= 0)
-        next.stopSlot = stored.stopPosition;
+        next.stopSlot = next.provisionalStopRow = stored.stopPosition;
     next.autoWidth = stored.autoWidth;
     next.cellWidth = stored.autoWidth ? 0 : stored.cellWidth;
     next.zoomWidth = stored.autoWidth ? 0 : stored.zoomWidth;

@@ -50,7 +50,7 @@ struct SettingsFormState
 SettingsFormState shownSettings(const SettingsFormValues &values);
 
 // The preferences to run with once the window stored `stored`: `running` with the window's
-// choices. A choice the window cannot give keeps the running value: no time unit, a row height
-// outside cellHeightRange, a time list without a selection. The opening-hours switch is not the
-// window's; fixed widths count only without automatic widths, as at start-up.
+// choices, as the start would read them from the file written. A choice the window cannot give
+// keeps the running value: no time unit, a row height outside cellHeightRange, a time list
+// without a selection. The opening-hours switch is not the window's.
 DisplayPreferences preferencesAfterForm(DisplayPreferences running, const SettingsFormState &stored);

@@ -59,7 +59,7 @@ DisplayPreferences running()
 }
 
 // What the program runs with after the window closed with its defaults: the window's values,
-// and the opening-hours switch and provisional rows it has no say in.
+// and the opening-hours switch it has no say in.
 DisplayPreferences afterDefaults()
 {
     DisplayPreferences p = running();
@@ -70,8 +70,8 @@ DisplayPreferences afterDefaults()
     p.zoomWidth = 0;
     p.multiUser = false;
     p.autoRefresh = true;
-    p.startSlot = 16;
-    p.stopSlot = 47;
+    p.startSlot = p.provisionalStartRow = 16;
+    p.stopSlot = p.provisionalStopRow = 47;
     p.extras = {};
     return p;
 }
@@ -184,15 +184,19 @@ private slots:
         QTest::newRow("DisplayUnit 15")
             << QByteArray("[Options]\nDisplayUnit=15\n") << replaced(defaults, 0, "15")
             << changed(base, [](auto &p) { p.timeUnit = 15; });
-        QTest::newRow("Start 50: no selection, -1, grid's start kept")
-            << QByteArray("[ActiveTime]\nStart=50\n") << replaced(defaults, 1, "-1")
-            << changed(base, [](auto &p) { p.startSlot = running().startSlot; });
-        QTest::newRow("Stop -1 stays -1")
-            << QByteArray("[ActiveTime]\nStop=-1\n") << replaced(defaults, 2, "-1")
-            << changed(base, [](auto &p) { p.stopSlot = running().stopSlot; });
+        QTest::newRow("Start 50: no selection, -1, grid's start kept") << QByteArray(
+            "[ActiveTime]\nStart=50\n") << replaced(defaults, 1, "-1") << changed(base, [](auto &p) {
+            p.startSlot = running().startSlot;
+            p.provisionalStartRow = running().provisionalStartRow;
+        });
+        QTest::newRow("Stop -1 stays -1") << QByteArray("[ActiveTime]\nStop=-1\n")
+                                          << replaced(defaults, 2, "-1") << changed(base, [](auto &p) {
+                                                 p.stopSlot = running().stopSlot;
+                                                 p.provisionalStopRow = running().provisionalStopRow;
+                                             });
         QTest::newRow("Start 0, the list's first")
             << QByteArray("[ActiveTime]\nStart=0\n") << replaced(defaults, 1, "0")
-            << changed(base, [](auto &p) { p.startSlot = 0; });
+            << changed(base, [](auto &p) { p.startSlot = p.provisionalStartRow = 0; });
         QTest::newRow("CellHight 100 writes 99")
             << QByteArray("[Diverse]\nCellHight=100\n") << replaced(defaults, 3, "99")
             << changed(base, [](auto &p) { p.cellHeight = 99; });
