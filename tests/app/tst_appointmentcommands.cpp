@@ -138,13 +138,11 @@ private slots:
         QTest::addColumn<int>("storedMek");
         QTest::addColumn<int>("blockColumn");
 
-        // The grid starts at 08:00 in rows of 30 minutes: row 4 is 10:00.
+        // The grid starts at 08:00 in rows of 30 minutes: row 4 is 10:00. The draft and save
+        // rules have their table without a window (tst_appointmentdraft); these rows are the
+        // grid's picks in each view and the regional settings reaching the rules.
         QTest::newRow("Normal: 10:00 and 10:30 on Wednesday")
             << 1 << QStringList() << false << 2 << 4 << 6 << ""
-            << "10:00:00"
-            << "11:00:00" << monday(2) << "0" << at(2, 10) << at(2, 11) << 0 << 2;
-        QTest::newRow("12-hour regional settings store the same")
-            << 1 << QStringList() << true << 2 << 4 << 6 << ""
             << "10:00:00"
             << "11:00:00" << monday(2) << "0" << at(2, 10) << at(2, 11) << 0 << 2;
         QTest::newRow("Flere dage pr. Ressource., 3 days, window 4..5, position 4")
@@ -159,10 +157,6 @@ private slots:
             << 6 << QStringList { "VisRes3", "VisMode1" } << false << 3 << 4 << 5 << ""
             << "10:00:00"
             << "10:30:00" << monday(3) << "0" << at(3, 10) << at(3, 10, 30) << 0 << 3;
-        QTest::newRow("an hour typed alone")
-            << 1 << QStringList() << false << 0 << 4 << 6 << "9"
-            << "10:00:00"
-            << "11:00:00" << monday() << "0" << at(0, 9) << at(0, 11) << 0 << 0;
         QTest::newRow("an hour typed alone, 12-hour settings")
             << 1 << QStringList() << true << 0 << 4 << 6 << "9"
             << "10:00:00"
