@@ -29,13 +29,13 @@
 #include "platform/messages.h"
 #include "platform/untitledwindow.h"
 #include "platform/windowplacement.h"
+#include "preferencesdisplay.h"
 #include "rightpanel.h"
 #include "schedule/dayschedulefeed.h"
 #include "schedule/gridprint.h"
 #include "schedule/monthcalendar.h"
 #include "schedule/plannergrid.h"
 #include "schedule/viewrules.h"
-#include "settings/folders.h"
 #include "settings/inifile.h"
 #include "settings/settingsfile.h"
 #include "viewcommands.h"
@@ -51,7 +51,6 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -62,15 +61,6 @@ constexpr int NoDefaultPrinterText = 120;
 
 // The main window's outer size when it opens.
 constexpr QSize openingFrameSize(1000, 760);
-
-QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption, const QRect &geometry)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    button->setFocusPolicy(Qt::TabFocus);
-    return button;
-}
 
 } // namespace
 
@@ -110,8 +100,9 @@ MainWindow::MainWindow(const Environment &environment, QWidget *parent)
     m_viewCommands = std::make_unique<ViewCommands>(*m_display, *m_data, m_grid);
     m_navigation = std::make_unique<NavigationCommands>(*m_display, *m_data,
         NavigationCommands::Calendars { m_calendar1, m_calendar2, m_calendar3 }, m_resourcePicker,
-        [this] { applyTimeLayout(); });
+        [this] { m_preferences->applyTimeLayout(); });
     m_liveReread = std::make_unique<LiveReread>(*m_display, *m_data, m_grid);
+    m_preferences = std::make_unique<PreferencesDisplay>(m_grid, *m_banner, *m_liveReread, *m_data);
 }
 
 MainWindow::~MainWindow()
@@ -154,39 +145,11 @@ AppointmentChanges &MainWindow::appointmentChanges() const
 void MainWindow::buildTopBar()
 {
     m_banner = new BannerPanel(this);
-    m_banner->setObjectName(QStringLiteral("AdvPanel3"));
-    m_banner->setFixedHeight(41);
-    m_banner->setCaption(QStringLiteral(
-        "<P align=\"center\"><FONT  size=\"18\"    face=\"Comic Sans MS\"><B>Mirvo</B></FONT></P>"));
-
-    const QFont buttonFont = arial(10, true);
-    m_createEditButton = makeButton(
-        m_banner, QStringLiteral("bOpretRet"), QStringLiteral("&Opret / ret aftale"), QRect(8, 8, 169, 25));
-    m_deleteButton
-        = makeButton(m_banner, QStringLiteral("Button1"), QStringLiteral("Slet"), QRect(180, 8, 150, 25));
-    m_rereadButton = makeButton(
-        m_banner, QStringLiteral("bMultiUser"), QStringLiteral("O&pdater"), QRect(334, 8, 150, 25));
-    for (QPushButton *b : { m_createEditButton, m_deleteButton, m_rereadButton })
-        b->setFont(buttonFont);
-
-    m_unzoomButton = new QToolButton(m_banner);
-    m_unzoomButton->setObjectName(QStringLiteral("SpeedButton2"));
-    m_unzoomButton->setText(QStringLiteral("−")); // narrow the zoomed column again
-    m_zoomButton = new QToolButton(m_banner);
-    m_zoomButton->setObjectName(QStringLiteral("SpeedButton1"));
-    m_zoomButton->setText(QStringLiteral("+")); // widen the selected column
-    for (QToolButton *b : { m_zoomButton, m_unzoomButton }) {
-        b->setFont(arial(14, true));
-        b->setAutoRaise(true);
-        b->resize(41, 33);
-    }
-    connect(m_banner, &BannerPanel::resized, this, &MainWindow::placeZoomButtons);
-}
-
-void MainWindow::placeZoomButtons(int width)
-{
-    m_unzoomButton->move(width - 88, 4);
-    m_zoomButton->move(width - 45, 4);
+    m_createEditButton = m_banner->createEditButton();
+    m_deleteButton = m_banner->deleteButton();
+    m_rereadButton = m_banner->rereadButton();
+    m_zoomButton = m_banner->zoomButton();
+    m_unzoomButton = m_banner->unzoomButton();
 }
 
 void MainWindow::buildBody()
@@ -200,33 +163,14 @@ void MainWindow::buildBody()
     m_grid->setClock(m_environment.now);
     m_gridArea->layout()->addWidget(m_grid);
 
-    m_rightPanel = new RightPanel(this);
-    m_calendar1 = new MonthCalendar(m_environment.regional.locale, true, m_rightPanel);
-    m_calendar1->setObjectName(QStringLiteral("Calender1"));
-    m_calendar2 = new MonthCalendar(m_environment.regional.locale, false, m_rightPanel);
-    m_calendar2->setObjectName(QStringLiteral("Calender2"));
-    m_calendar3 = new MonthCalendar(m_environment.regional.locale, false, m_rightPanel);
-    m_calendar3->setObjectName(QStringLiteral("Calender3"));
-    m_calendar2->setSelectionShown(false);
-    m_calendar3->setSelectionShown(false);
-
-    m_resourceGroup = new QGroupBox(m_rightPanel);
-    m_resourceGroup->setObjectName(QStringLiteral("ResGroup"));
-    m_resourceGroup->setFont(arial(8, true));
-    m_resourcePicker = new ResourceLookup(m_resourceGroup);
-    m_resourcePicker->setObjectName(QStringLiteral("DbMekLookUp"));
-    m_resourcePicker->setFont(arial(8));
-    m_resourcePicker->setGeometry(5, 19, 158, 22);
-    m_previousResourcesButton = makeButton(
-        m_resourceGroup, QStringLiteral("bMekTilbage"), QStringLiteral("Tilbage"), QRect(6, 44, 75, 25));
-    m_previousResourcesButton->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    m_nextResourcesButton = makeButton(
-        m_resourceGroup, QStringLiteral("bMekFrem"), QStringLiteral("Frem"), QRect(88, 44, 75, 25));
-    m_nextResourcesButton->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    m_nextResourcesButton->setLayoutDirection(Qt::RightToLeft); // arrow on the right of the text
-    for (QPushButton *b : { m_previousResourcesButton, m_nextResourcesButton })
-        b->setFont(arial(8, true));
-    m_rightPanel->setParts(m_calendar1, m_calendar2, m_calendar3, m_resourceGroup);
+    m_rightPanel = new RightPanel(m_environment.regional.locale, this);
+    m_calendar1 = m_rightPanel->calendar1();
+    m_calendar2 = m_rightPanel->calendar2();
+    m_calendar3 = m_rightPanel->calendar3();
+    m_resourceGroup = m_rightPanel->resourceGroup();
+    m_resourcePicker = m_rightPanel->resourcePicker();
+    m_previousResourcesButton = m_rightPanel->previousResourcesButton();
+    m_nextResourcesButton = m_rightPanel->nextResourcesButton();
 }
 
 void MainWindow::connectCommands()
@@ -265,7 +209,7 @@ void MainWindow::connectCommands()
     onSignal(m_grid, &PlannerGrid::plannerPrevious, [navigation] { navigation->dayStepped(-1); });
     onSignal(m_grid, &PlannerGrid::todayRequested,
         [navigation](const QDate &today) { navigation->showToday(today); });
-    onSignal(feed(), &DayScheduleFeed::itemsRead, [this] { applyTimeLayout(); });
+    onSignal(feed(), &DayScheduleFeed::itemsRead, [this] { m_preferences->applyTimeLayout(); });
 
     for (MonthCalendar *calendar : { m_calendar1, m_calendar2, m_calendar3 }) {
         onSignal(calendar, &MonthCalendar::dayPicked,
@@ -374,18 +318,19 @@ void MainWindow::createWindows()
     m_appointmentList = new AppointmentListWindow(m_data->makeAppointmentList(m_environment.regional),
         &appointmentChanges(), m_environment.regional, this);
     m_appointmentList->setTextLookup(lookup);
+    m_preferences->setFeatureWindows(m_appointmentList, m_editing.get());
     m_openingHoursWindow = new OpeningHoursWindow(m_data->openingHours(), m_environment.programFolder, this);
     m_openingHoursWindow->setTextLookup(lookup);
     m_openingHoursWindow->setApplyStep([this](const OpeningHoursChoice &choice) {
-        m_openingTimes = choice.times;
-        DisplayPreferences next = m_preferences;
+        m_preferences->setOpeningTimes(choice.times);
+        DisplayPreferences next = preferences();
         next.useOpeningHours = choice.useOpeningHours.value_or(next.useOpeningHours);
         apply(next);
     });
     m_settingsWindow = new SettingsWindow(m_environment.programFolder, this);
     m_settingsWindow->setTextLookup(lookup);
     m_settingsWindow->setApplyStep([this](const SettingsFormState &stored) {
-        apply(preferencesAfterForm(m_preferences, stored));
+        apply(preferencesAfterForm(preferences(), stored));
         rereadGrid();
     });
     m_printWindow = new PrintWindow(this);
@@ -422,58 +367,24 @@ void MainWindow::applyStoredPreferences()
     setWindowTitle(lookupText(60));
     const DisplayPreferences stored
         = readDisplayPreferences(IniFile(settingsFilePath(m_environment.programFolder)));
-    m_openingTimes = m_data->openingHours().readTimes();
+    m_preferences->setOpeningTimes(m_data->openingHours().readTimes());
     apply(stored);
     rereadGrid();
 }
 
+const DisplayPreferences &MainWindow::preferences() const
+{
+    return m_preferences->preferences();
+}
+
 void MainWindow::apply(const DisplayPreferences &preferences)
 {
-    m_preferences = preferences;
-    // The time layout leaves the rows alone under a time unit it does not know: they are then
-    // Start and Stop counted as rows.
-    if (rowsPerSlot(preferences.timeUnit) == 0) {
-        TimeLayout rows = m_grid->timeLayout();
-        rows.displayStart = preferences.provisionalStartRow;
-        rows.displayEnd = preferences.provisionalStopRow;
-        m_grid->setTimeLayout(rows);
-    }
-    m_grid->setDisplayScale(preferences.cellHeight);
-    // Widths of 0 (automatic widths) share the grid's width among the columns. Widths the grid
-    // has already keep its zoomed column.
-    if (preferences.cellWidth != m_grid->fixedColumnWidth()
-        || preferences.zoomWidth != m_grid->zoomedColumnWidth()) {
-        m_grid->setFixedColumnWidth(preferences.cellWidth);
-        m_grid->setZoomedColumnWidth(preferences.zoomWidth);
-    }
-    m_zoomButton->setVisible(!preferences.autoWidth);
-    m_unzoomButton->setVisible(!preferences.autoWidth);
-    m_rereadButton->setVisible(preferences.multiUser);
-    m_liveReread->setOn(liveUpdatesOn(preferences.multiUser, preferences.autoRefresh));
-
-    const ExtraFeatures &extras = preferences.extras;
-    if (extras.findList)
-        m_data->ensureSearchIndex();
-    m_grid->setNowLineShown(extras.nowLine);
-    if (m_appointmentList)
-        m_appointmentList->setFindEnabled(extras.findList);
-    if (m_editing)
-        m_editing->setEnabled(extras.dragEdit);
-
-    m_openingHours = loadOpeningHours(m_openingTimes, preferences.useOpeningHours);
-    applyTimeLayout();
+    m_preferences->apply(preferences);
 }
 
 void MainWindow::rereadGrid()
 {
     m_display->rereadGrid();
-}
-
-void MainWindow::applyTimeLayout()
-{
-    m_grid->applyTimeLayout(
-        TimeSettings { m_preferences.timeUnit, m_preferences.startSlot, m_preferences.stopSlot },
-        m_openingHours);
 }
 
 void MainWindow::printSchedule()

@@ -6,7 +6,6 @@
 #include "platform/defaultprinter.h"
 #include "platform/environment.h"
 #include "platform/messages.h"
-#include "schedule/openinghours.h"
 #include "settings/settingsfile.h"
 
 #include <QMainWindow>
@@ -29,6 +28,7 @@ class NavigationCommands;
 class OpeningHoursWindow;
 class PlannerData;
 class PlannerGrid;
+class PreferencesDisplay;
 class PrintWindow;
 class QGroupBox;
 class QPushButton;
@@ -65,7 +65,7 @@ public:
 
     // The display preferences the window runs with. apply() takes a whole new value: at the
     // first showing (read from Mirvo.ini) and after the settings and opening-hours windows.
-    const DisplayPreferences &preferences() const { return m_preferences; }
+    const DisplayPreferences &preferences() const;
     void apply(const DisplayPreferences &preferences);
     // The item feed off and on again: the grid reads its appointments anew.
     void rereadGrid();
@@ -95,8 +95,6 @@ private:
     void buildBody();
     void selectLanguage();
     void applyStoredPreferences();
-    void applyTimeLayout();
-    void placeZoomButtons(int width);
     void connectCommands();
     void connectWindowCommands();
     void printSchedule();
@@ -116,9 +114,6 @@ private:
     bool m_shown = false;
 
     MainMenu m_menu;
-    DisplayPreferences m_preferences;
-    QStringList m_openingTimes; // the fourteen stored opening hours, as last read
-    OpeningHours m_openingHours;
     DefaultPrinter m_defaultPrinter = useSystemDefaultPrinter;
 
     BannerPanel *m_banner = nullptr;
@@ -153,6 +148,7 @@ private:
     std::unique_ptr<NavigationCommands> m_navigation;
     std::unique_ptr<AppointmentCommands> m_appointmentCommands;
     std::unique_ptr<LiveReread> m_liveReread;
+    std::unique_ptr<PreferencesDisplay> m_preferences;
     std::unique_ptr<ChangeFollower> m_changeFollower;
     std::unique_ptr<GridEditing> m_editing;
 };
