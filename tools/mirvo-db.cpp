@@ -4,7 +4,9 @@
 //   mirvo-db create --server CONNINFO [--demo]  fills an empty PostgreSQL database
 //   mirvo-db check FILE                         opens FILE as the program would
 //   mirvo-db check --server CONNINFO            connects as the program would
+//   mirvo-db export-ics, import-ics             iCalendar files out and in (calendarcommands.h)
 
+#include "calendarcommands.h"
 #include "data/connection.h"
 #include "data/schema.h"
 #include "platform/errors.h"
@@ -21,7 +23,7 @@ namespace {
 const char usage[] = "usage: mirvo-db create [--demo] FOLDER\n"
                      "       mirvo-db create --server CONNINFO [--demo]\n"
                      "       mirvo-db check FILE\n"
-                     "       mirvo-db check --server CONNINFO\n";
+                     "       mirvo-db check --server CONNINFO\n" CALENDAR_USAGE;
 
 int fail(const QString &message)
 {
@@ -114,5 +116,9 @@ int main(int argc, char *argv[])
         return create(args);
     if (command == QLatin1String("check"))
         return check(args);
+    if (command == QLatin1String("export-ics"))
+        return exportIcs(args);
+    if (command == QLatin1String("import-ics"))
+        return importIcs(args);
     return fail(QString::fromLatin1(usage));
 }

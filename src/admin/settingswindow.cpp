@@ -188,6 +188,7 @@ void SettingsWindow::showState(const SettingsFormState &state)
     m_dragEdit->setChecked(state.extras.dragEdit);
     m_nowLine->setChecked(state.extras.nowLine);
     m_findList->setChecked(state.extras.findList);
+    m_repeat = state.extras.repeat;
 }
 
 SettingsFormState SettingsWindow::formState() const
@@ -202,7 +203,7 @@ SettingsFormState SettingsWindow::formState() const
     state.zoomWidth = m_zoomWidth->value();
     state.multiUser = m_sharedUse->isChecked();
     state.autoRefresh = m_autoRefresh->isChecked();
-    state.extras = { m_dragEdit->isChecked(), m_nowLine->isChecked(), m_findList->isChecked() };
+    state.extras = { m_dragEdit->isChecked(), m_nowLine->isChecked(), m_findList->isChecked(), m_repeat };
     state.databaseFolder = m_databaseFolder->text();
     return state;
 }

@@ -16,6 +16,7 @@
 #include "bannerpanel.h"
 #include "changefollower.h"
 #include "data/appointmentlistmodel.h"
+#include "data/connectiontexts.h"
 #include "data/openinghoursrow.h"
 #include "data/resourcelistmodel.h"
 #include "databaselocation.h"
@@ -78,7 +79,7 @@ MainWindow::MainWindow(const Environment &environment, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     setCentralWidget(central);
-    buildTopBar();
+    m_banner = new BannerPanel(this);
     buildBody();
     column->addWidget(m_banner);
     auto *body = new QHBoxLayout;
@@ -102,12 +103,14 @@ MainWindow::MainWindow(const Environment &environment, QWidget *parent)
         NavigationCommands::Calendars { m_calendar1, m_calendar2, m_calendar3 }, m_resourcePicker,
         [this] { m_preferences->applyTimeLayout(); });
     m_liveReread = std::make_unique<LiveReread>(*m_display, *m_data, m_grid);
-    m_preferences = std::make_unique<PreferencesDisplay>(m_grid, *m_banner, *m_liveReread, *m_data);
+    m_preferences = std::make_unique<PreferencesDisplay>(
+        m_grid, *m_banner, *m_liveReread, *m_data, [this] { return m_environment.today(); });
 }
 
 MainWindow::~MainWindow()
 {
     DatabaseWait::removeIndicator(this);
+    ConnectionTexts::removeLookup(this);
     // The other windows hold the connection too: they go before the data (a member) does.
     qDeleteAll(findChildren<QDialog *>(Qt::FindDirectChildrenOnly));
 }
@@ -140,16 +143,6 @@ Connection &MainWindow::connection() const
 AppointmentChanges &MainWindow::appointmentChanges() const
 {
     return m_data->appointmentChanges();
-}
-
-void MainWindow::buildTopBar()
-{
-    m_banner = new BannerPanel(this);
-    m_createEditButton = m_banner->createEditButton();
-    m_deleteButton = m_banner->deleteButton();
-    m_rereadButton = m_banner->rereadButton();
-    m_zoomButton = m_banner->zoomButton();
-    m_unzoomButton = m_banner->unzoomButton();
 }
 
 void MainWindow::buildBody()
@@ -196,9 +189,9 @@ void MainWindow::connectCommands()
             viewCommand([view, i] { view->setResourceCount(i + 1); }));
     onSignal(m_menu.print, &QAction::triggered, [this] { printSchedule(); });
 
-    onSignal(m_rereadButton, &QPushButton::clicked, [view] { view->rereadAppointments(); });
-    onSignal(m_zoomButton, &QToolButton::clicked, [view] { view->zoomSelectedColumn(); });
-    onSignal(m_unzoomButton, &QToolButton::clicked, [view] { view->unzoomSelectedColumn(); });
+    onSignal(m_banner->rereadButton(), &QPushButton::clicked, [view] { view->rereadAppointments(); });
+    onSignal(m_banner->zoomButton(), &QToolButton::clicked, [view] { view->zoomSelectedColumn(); });
+    onSignal(m_banner->unzoomButton(), &QToolButton::clicked, [view] { view->unzoomSelectedColumn(); });
     onSignal(
         m_previousResourcesButton, &QPushButton::clicked, [navigation] { navigation->previousResources(); });
     onSignal(m_nextResourcesButton, &QPushButton::clicked, [navigation] { navigation->nextResources(); });
@@ -224,9 +217,10 @@ void MainWindow::connectWindowCommands()
     AppointmentCommands *appointments = m_appointmentCommands.get();
     onSignal(
         m_menu.appointmentList, &QAction::triggered, [appointments] { appointments->openAppointmentList(); });
-    onSignal(m_createEditButton, &QPushButton::clicked,
+    onSignal(m_banner->createEditButton(), &QPushButton::clicked,
         [appointments] { appointments->createOrEditAppointment(); });
-    onSignal(m_deleteButton, &QPushButton::clicked, [appointments] { appointments->deleteAppointment(); });
+    onSignal(m_banner->deleteButton(), &QPushButton::clicked,
+        [appointments] { appointments->deleteAppointment(); });
     onSignal(
         m_grid, &PlannerGrid::plannerRightClick, [appointments] { appointments->createOrEditAppointment(); });
     onSignal(m_grid, &PlannerGrid::itemRightClick,
@@ -294,6 +288,7 @@ bool MainWindow::openDatabase()
         return false;
     }
     WaitIndicator::install(this, [this](int number) { return lookupText(number); });
+    ConnectionTexts::setLookup(this, [this](int number) { return lookupText(number); });
     return Messages::guarded([&] {
         m_data->open();
         m_changeFollower

@@ -32,7 +32,6 @@ class PreferencesDisplay;
 class PrintWindow;
 class QGroupBox;
 class QPushButton;
-class QToolButton;
 class ResourceListModel;
 class ResourceLookup;
 class ResourceRegisterWindow;
@@ -91,7 +90,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void buildTopBar();
     void buildBody();
     void selectLanguage();
     void applyStoredPreferences();
@@ -117,11 +115,6 @@ private:
     DefaultPrinter m_defaultPrinter = useSystemDefaultPrinter;
 
     BannerPanel *m_banner = nullptr;
-    QPushButton *m_createEditButton = nullptr;
-    QPushButton *m_deleteButton = nullptr;
-    QPushButton *m_rereadButton = nullptr;
-    QToolButton *m_zoomButton = nullptr;
-    QToolButton *m_unzoomButton = nullptr;
     QWidget *m_gridArea = nullptr;
     PlannerGrid *m_grid = nullptr;
     RightPanel *m_rightPanel = nullptr;

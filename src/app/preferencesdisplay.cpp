@@ -10,12 +10,13 @@
 #include <QPushButton>
 #include <QToolButton>
 
-PreferencesDisplay::PreferencesDisplay(
-    PlannerGrid *grid, const BannerPanel &bar, LiveReread &liveReread, const PlannerData &data)
+PreferencesDisplay::PreferencesDisplay(PlannerGrid *grid, const BannerPanel &bar, LiveReread &liveReread,
+    const PlannerData &data, std::function<QDate()> today)
     : m_grid(grid)
     , m_bar(bar)
     , m_liveReread(liveReread)
     , m_data(data)
+    , m_today(std::move(today))
 { }
 
 void PreferencesDisplay::setFeatureWindows(AppointmentListWindow *list, GridEditing *editing)
@@ -50,6 +51,8 @@ void PreferencesDisplay::apply(const DisplayPreferences &preferences)
     const ExtraFeatures &extras = preferences.extras;
     if (extras.findList)
         m_data.ensureSearchIndex();
+    if (extras.repeat)
+        m_data.prepareRepeatingBookings(m_today());
     m_grid->setNowLineShown(extras.nowLine);
     if (m_list)
         m_list->setFindEnabled(extras.findList);

@@ -3,7 +3,9 @@
 #include "schedule/openinghours.h"
 #include "settings/settingsfile.h"
 
+#include <QDate>
 #include <QStringList>
+#include <functional>
 
 class AppointmentListWindow;
 class BannerPanel;
@@ -20,8 +22,9 @@ class PlannerGrid;
 class PreferencesDisplay
 {
 public:
-    PreferencesDisplay(
-        PlannerGrid *grid, const BannerPanel &bar, LiveReread &liveReread, const PlannerData &data);
+    // `today` dates the occurrences of repeating bookings made when they are turned on.
+    PreferencesDisplay(PlannerGrid *grid, const BannerPanel &bar, LiveReread &liveReread,
+        const PlannerData &data, std::function<QDate()> today);
 
     // The windows that follow the opt-in features, once they exist.
     void setFeatureWindows(AppointmentListWindow *list, GridEditing *editing);
@@ -31,8 +34,8 @@ public:
     // shades by.
     void setOpeningTimes(const QStringList &times) { m_openingTimes = times; }
 
-    // Throws MirvoError where the database refuses (the live updates, the search index); what
-    // came before stays applied.
+    // Throws MirvoError where the database refuses (the live updates, the search index, the
+    // tables of repeating bookings); what came before stays applied.
     void apply(const DisplayPreferences &preferences);
     // The grid's rows and shading for the columns it shows now.
     void applyTimeLayout();
@@ -42,6 +45,7 @@ private:
     const BannerPanel &m_bar;
     LiveReread &m_liveReread;
     const PlannerData &m_data;
+    std::function<QDate()> m_today;
     AppointmentListWindow *m_list = nullptr;
     GridEditing *m_editing = nullptr;
 

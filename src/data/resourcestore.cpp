@@ -1,6 +1,7 @@
 #include "resourcestore.h"
 
 #include "engine.h"
+#include "seriestables.h"
 #include "sqlerror.h"
 #include "sqltext.h"
 #include "transaction.h"
@@ -49,25 +50,37 @@ int ResourceStore::insertResource(const QString &name)
 {
     // The number is taken and used in one statement, so two copies sharing the file cannot
     // hand out the same number; the transaction keeps others out until it is read back.
-    Transaction transaction(m_db);
-    lockRegister();
-    QSqlQuery q(m_db);
-    q.prepare(
-        QStringLiteral("INSERT INTO Res (MekKey, Navn) SELECT COALESCE(MAX(MekKey), 0) + 1, ? FROM Res"));
-    q.addBindValue(toSqlText(name));
-    execOrThrow(q);
-    const int number = highestResource();
-    transaction.commit();
-    return number;
+    return retryLostTransaction([&] {
+        Transaction transaction(m_db);
+        lockRegister();
+        QSqlQuery q(m_db);
+        prepareStatement(q,
+            QStringLiteral("INSERT INTO Res (MekKey, Navn) SELECT COALESCE(MAX(MekKey), 0) + 1, ? FROM Res"));
+        q.addBindValue(toSqlText(name));
+        execOrThrow(q);
+        const int number = highestResource();
+        transaction.commit();
+        return number;
+    });
 }
 
 void ResourceStore::insertResourceAs(int number, const QString &name)
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("INSERT INTO Res (MekKey, Navn) VALUES (?, ?)"));
+    prepareStatement(q, QStringLiteral("INSERT INTO Res (MekKey, Navn) VALUES (?, ?)"));
     q.addBindValue(number);
     q.addBindValue(toSqlText(name));
+    execOnce(q, [&] { return hasResource(number); });
+}
+
+bool ResourceStore::hasResource(int number) const
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    prepareStatement(q, QStringLiteral("SELECT 1 FROM Res WHERE MekKey = ?"));
+    q.addBindValue(number);
     execOrThrow(q);
+    return q.next();
 }
 
 void ResourceStore::insertSystemResource()
@@ -78,7 +91,7 @@ void ResourceStore::insertSystemResource()
 void ResourceStore::renameSystemResource(const QString &name)
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("UPDATE Res SET Navn = ? WHERE id = 1"));
+    prepareStatement(q, QStringLiteral("UPDATE Res SET Navn = ? WHERE id = 1"));
     q.addBindValue(toSqlText(name));
     execOrThrow(q);
 }
@@ -95,30 +108,34 @@ void ResourceStore::lockRegister()
 
 void ResourceStore::deleteResource(int n)
 {
-    Transaction transaction(m_db);
-    lockRegister();
-    deleteAndRenumber(n);
-    transaction.commit();
+    retryLostTransaction([&] {
+        Transaction transaction(m_db);
+        lockRegister();
+        deleteAndRenumber(n);
+        transaction.commit();
+    });
 }
 
 std::optional<int> ResourceStore::deleteResourceRow(int id)
 {
-    Transaction transaction(m_db);
-    lockRegister();
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT MekKey FROM Res WHERE id = ?"));
-    q.addBindValue(id);
-    execOrThrow(q);
-    if (!q.next())
-        return std::nullopt;
-    const int n = q.value(0).toInt();
-    q.finish();
-    if (n == 0)
-        return std::nullopt;
-    deleteAndRenumber(n);
-    transaction.commit();
-    return n;
+    return retryLostTransaction([&]() -> std::optional<int> {
+        Transaction transaction(m_db);
+        lockRegister();
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        prepareStatement(q, QStringLiteral("SELECT MekKey FROM Res WHERE id = ?"));
+        q.addBindValue(id);
+        execOrThrow(q);
+        if (!q.next())
+            return std::nullopt;
+        const int n = q.value(0).toInt();
+        q.finish();
+        if (n == 0)
+            return std::nullopt;
+        deleteAndRenumber(n);
+        transaction.commit();
+        return n;
+    });
 }
 
 void ResourceStore::deleteAndRenumber(int n)
@@ -127,6 +144,18 @@ void ResourceStore::deleteAndRenumber(int n)
     for (const char *statement : { "DELETE FROM Res WHERE MekKey = ?", "DELETE FROM Schedules WHERE MEK = ?",
              "UPDATE Schedules SET MEK = MEK - 1 WHERE MEK > ?",
              "UPDATE Res SET MekKey = MekKey - 1 WHERE MekKey > ?" }) {
+        prepareStatement(q, QString::fromLatin1(statement));
+        q.addBindValue(n);
+        execOrThrow(q);
+    }
+    // The repeating bookings follow their resource: its series go with its appointments, and
+    // the higher ones move down, or the next extension would book on the wrong resource.
+    if (!hasSeriesTables(m_db))
+        return;
+    for (const char *statement : { "DELETE FROM ScheduleOccurrences WHERE SERIESKEY IN (SELECT SERIESKEY "
+                                   "FROM ScheduleSeries WHERE MEK = ?)",
+             "DELETE FROM ScheduleSeries WHERE MEK = ?",
+             "UPDATE ScheduleSeries SET MEK = MEK - 1 WHERE MEK > ?" }) {
         q.prepare(QString::fromLatin1(statement));
         q.addBindValue(n);
         execOrThrow(q);

@@ -26,7 +26,8 @@ public:
 
     // Adds a resource under the next number and returns that number. The name is stored as given.
     int insertResource(const QString &name);
-    // Adds a resource under the given number, with no check of the numbers in use.
+    // Adds a resource under the given number, with no check of the numbers in use. Should the
+    // answer go with a lost connection, a row with that number found afterwards counts as it.
     void insertResourceAs(int number, const QString &name);
     // Adds resource 0, "System".
     void insertSystemResource();
@@ -44,6 +45,7 @@ public:
 
 private:
     std::optional<int> readHighestResource() const;
+    bool hasResource(int number) const;
     // Inside a transaction: keeps other copies from numbering until it ends.
     void lockRegister();
     void deleteAndRenumber(int n);

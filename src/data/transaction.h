@@ -1,6 +1,10 @@
 #pragma once
 
+#include "transactionlost.h"
+
 #include <QSqlDatabase>
+
+class Connection;
 
 // One database transaction: begun by the constructor, rolled back by the destructor unless
 // commit() was called. Several statements that belong together take effect all or not at all,
@@ -8,6 +12,10 @@
 // On SQLite it takes the write lock as it begins, so a check of a row and the write that
 // follows cannot be split by another copy's write; on PostgreSQL such a check locks the rows it
 // reads (SELECT ... FOR UPDATE).
+//
+// When the connection is lost inside it, TransactionLost is thrown once the connection is open
+// again; a COMMIT whose answer went with the connection is looked up on the server by the
+// transaction's number, so that it counts as done exactly when it took effect.
 class Transaction
 {
 public:
@@ -19,6 +27,25 @@ public:
     void commit(); // throws MirvoError
 
 private:
+    void rollback();
+    void close();
+    bool committedOnServer() const;
+
     QSqlDatabase m_db;
+    Connection *m_connection = nullptr;
+    int m_generation = 0;
+    qint64 m_serverNumber = -1; // PostgreSQL's number of the transaction
     bool m_open = false;
 };
+
+// Runs `unit`, which makes and commits one Transaction, again from its start when the
+// connection was lost before the transaction took effect; the connection is open again by then.
+// Returns what `unit` returns.
+template<typename Unit> auto retryLostTransaction(Unit unit) -> decltype(unit())
+{
+    for (;;) {
+        try {
+            return unit();
+        } catch (const TransactionLost &) { }
+    }
+}
