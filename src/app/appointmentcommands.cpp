@@ -16,7 +16,7 @@ namespace {
 // What the grid has picked: the selected block, else the selected cells of one column, in the
 // resource its column shows. Throws MirvoError "Invalid cell coordinates" when the selection
 // lies in the time column.
-AppointmentPick gridPick(const PlannerGrid &grid)
+GridPick gridPick(const PlannerGrid &grid)
 {
     if (const std::optional<AppointmentItem> item = grid.selectedItem())
         return { item->start, item->end, item->resource, item->key };
@@ -45,7 +45,7 @@ void AppointmentCommands::createOrEditAppointment()
     const QChar separator = m_regional.timeSeparator;
     dialog->setTimeChoices(rowTimes(rows.displayStart, rows.displayEnd, rows.displayUnit, separator));
 
-    const AppointmentPick pick = gridPick(*m_grid);
+    const GridPick pick = gridPick(*m_grid);
     // An edit is saved only over the row as it was read: a change another workstation made
     // since is put to the user, never silently overwritten.
     const std::optional<AppointmentItem> read = pick.key.isEmpty() ? std::nullopt : m_grid->selectedItem();

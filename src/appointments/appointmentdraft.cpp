@@ -4,7 +4,7 @@
 #include "colourpicker.h"
 #include "platform/wallclock.h"
 
-AppointmentDraft newAppointmentDraft(const AppointmentPick &cells, QChar timeSeparator)
+AppointmentDraft newAppointmentDraft(const GridPick &cells, QChar timeSeparator)
 {
     AppointmentDraft draft;
     draft.date = cells.start.date();

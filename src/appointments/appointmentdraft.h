@@ -3,23 +3,11 @@
 #include "data/appointment.h"
 #include "platform/regionalsettings.h"
 #include "schedule/appointmentitem.h"
+#include "schedule/gridpick.h"
 
 #include <QDate>
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
-
-// What is picked in the grid when the create/edit command starts: the cells from `start` to
-// `end` in a column of `resource`, or a block, whose appointment `key` names.
-struct AppointmentPick
-{
-    QDateTime start;
-    QDateTime end;
-    int resource = 0;
-    QString key; // empty for cells
-
-    bool operator==(const AppointmentPick &) const = default;
-};
 
 // The appointment dialog's fields as the user sees them: what the dialog is given to show and
 // gives back once OK is pressed.
@@ -38,7 +26,7 @@ struct AppointmentDraft
 
 // The draft of a new appointment on picked cells: sky blue, no heading and no text, the cells'
 // date, their start and end as the time lists show them ("10:00:00"), the column's resource.
-AppointmentDraft newAppointmentDraft(const AppointmentPick &cells, QChar timeSeparator);
+AppointmentDraft newAppointmentDraft(const GridPick &cells, QChar timeSeparator);
 
 // The draft of an appointment as read: its own values, its times as blocks show them ("8:05").
 AppointmentDraft appointmentDraft(const AppointmentItem &read, QChar timeSeparator);
