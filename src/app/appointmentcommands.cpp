@@ -11,23 +11,6 @@
 #include "schedule/plannergrid.h"
 #include "viewdisplay.h"
 
-namespace {
-
-// What the grid has picked: the selected block, else the selected cells of one column, in the
-// resource its column shows. Throws MirvoError "Invalid cell coordinates" when the selection
-// lies in the time column.
-GridPick gridPick(const PlannerGrid &grid)
-{
-    if (const std::optional<AppointmentItem> item = grid.selectedItem())
-        return { item->start, item->end, item->resource, item->key };
-    const int p = grid.selectedPosition();
-    const QDateTime start = grid.cellTime(p, grid.selectionStartRow());
-    const QDateTime end = grid.cellTime(p, grid.selectionEndRow());
-    return { start, end, grid.resourceMap().resourceOfSlot(grid.columnSlot(p)), QString() };
-}
-
-} // namespace
-
 AppointmentCommands::AppointmentCommands(ViewDisplay &display, PlannerData &data, PlannerGrid *grid,
     Windows windows, RegionalSettings regional, std::function<QString(int)> lookupText)
     : m_display(display)
@@ -41,14 +24,15 @@ AppointmentCommands::AppointmentCommands(ViewDisplay &display, PlannerData &data
 void AppointmentCommands::createOrEditAppointment()
 {
     AppointmentDialog *dialog = m_windows.dialog;
-    const TimeLayout &rows = m_grid->timeLayout();
+    const GridModel &grid = m_grid->model();
+    const TimeLayout &rows = grid.timeLayout();
     const QChar separator = m_regional.timeSeparator;
     dialog->setTimeChoices(rowTimes(rows.displayStart, rows.displayEnd, rows.displayUnit, separator));
 
-    const GridPick pick = gridPick(*m_grid);
+    const GridPick pick = grid.pick();
     // An edit is saved only over the row as it was read: a change another workstation made
     // since is put to the user, never silently overwritten.
-    const std::optional<AppointmentItem> read = pick.key.isEmpty() ? std::nullopt : m_grid->selectedItem();
+    const std::optional<AppointmentItem> read = pick.isAppointment() ? grid.selectedItem() : std::nullopt;
     dialog->setDraft(read ? appointmentDraft(*read, separator) : newAppointmentDraft(pick, separator));
     // Saved while the dialog is still open: should the database refuse, the dialog stays with
     // everything the user typed.
@@ -70,7 +54,7 @@ void AppointmentCommands::createOrEditAppointment()
 
 void AppointmentCommands::deleteAppointment()
 {
-    const std::optional<AppointmentItem> item = m_grid->selectedItem();
+    const std::optional<AppointmentItem> item = m_grid->model().selectedItem();
     if (!item)
         return;
     // A row another workstation changed since it was shown is deleted only when the user says
@@ -89,7 +73,7 @@ void AppointmentCommands::editAppointment(const QString &key)
 
 void AppointmentCommands::openAppointmentList()
 {
-    const std::optional<AppointmentItem> item = m_grid->selectedItem();
+    const std::optional<AppointmentItem> item = m_grid->model().selectedItem();
     const PlannerView &view = m_display.view();
     m_windows.list->suggestFindDate(view.day);
     m_windows.list->open(view.firstResource, view.lastResource, item ? item->key : QString());

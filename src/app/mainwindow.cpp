@@ -198,8 +198,8 @@ void MainWindow::connectCommands()
     onSignal(m_resourcePicker, &QComboBox::activated,
         [this, navigation](int row) { navigation->setPickerValue(resourceList()->resourceNumberAt(row)); });
     onSignal(resourceList(), &QAbstractItemModel::modelReset, [navigation] { navigation->restorePicker(); });
-    onSignal(m_grid, &PlannerGrid::plannerNext, [navigation] { navigation->dayStepped(1); });
-    onSignal(m_grid, &PlannerGrid::plannerPrevious, [navigation] { navigation->dayStepped(-1); });
+    onSignal(
+        m_grid, &PlannerGrid::dayStepRequested, [navigation](int days) { navigation->dayStepped(days); });
     onSignal(m_grid, &PlannerGrid::todayRequested,
         [navigation](const QDate &today) { navigation->showToday(today); });
     onSignal(feed(), &DayScheduleFeed::itemsRead, [this] { m_preferences->applyTimeLayout(); });
@@ -229,7 +229,7 @@ void MainWindow::connectWindowCommands()
         m_grid, &PlannerGrid::cellDoubleClicked, [appointments] { appointments->createOrEditAppointment(); });
     onSignal(m_grid, &PlannerGrid::itemDoubleClicked,
         [appointments](const QString &key) { appointments->editAppointment(key); });
-    onSignal(m_appointmentList, &AppointmentListWindow::closed, [this] { m_display->reread(); });
+    m_changeFollower->rereadOnClose(m_appointmentList);
 
     onSignal(m_menu.about, &QAction::triggered, [this] { m_aboutWindow->exec(); });
     onSignal(m_menu.openingHours, &QAction::triggered, [this] { m_openingHoursWindow->exec(); });

@@ -31,15 +31,15 @@ void PreferencesDisplay::apply(const DisplayPreferences &preferences)
     // The time layout leaves the rows alone under a time unit it does not know: they are then
     // Start and Stop counted as rows.
     if (rowsPerSlot(preferences.timeUnit) == 0) {
-        TimeLayout rows = m_grid->timeLayout();
+        TimeLayout rows = m_grid->model().timeLayout();
         rows.displayStart = preferences.provisionalStartRow;
         rows.displayEnd = preferences.provisionalStopRow;
         m_grid->setTimeLayout(rows);
     }
     m_grid->setDisplayScale(preferences.cellHeight);
     // Widths of 0 (automatic widths) share the grid's width among the columns.
-    if (preferences.cellWidth != m_grid->fixedColumnWidth()
-        || preferences.zoomWidth != m_grid->zoomedColumnWidth()) {
+    if (preferences.cellWidth != m_grid->model().fixedColumnWidth()
+        || preferences.zoomWidth != m_grid->model().zoomedColumnWidth()) {
         m_grid->setFixedColumnWidth(preferences.cellWidth);
         m_grid->setZoomedColumnWidth(preferences.zoomWidth);
     }

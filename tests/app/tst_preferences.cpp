@@ -2,6 +2,9 @@
 #include "app/liverefresh.h"
 #include "appointments/appointmentlistwindow.h"
 #include "runningprogram.h"
+#include "schedule/gridgeometry.h"
+#include "schedule/gridmodel.h"
+#include "schedule/gridnowline.h"
 #include "schedule/plannergrid.h"
 #include "settings/inifile.h"
 #include "settings/settingsfile.h"
@@ -18,7 +21,7 @@ namespace {
 // Everything the window shows of its display preferences, as one text to compare.
 QString shownPreferences(RunningProgram &program)
 {
-    PlannerGrid &grid = program.grid();
+    const GridModel &grid = program.grid().model();
     const TimeLayout &rows = grid.timeLayout();
     const auto visible = [&program](const QString &name) {
         return program.control<QWidget>(name)->isVisible() ? QStringLiteral("shown")
@@ -38,7 +41,7 @@ QString shownPreferences(RunningProgram &program)
         .arg(grid.zoomedColumnWidth())
         .arg(visible(QStringLiteral("SpeedButton1")), visible(QStringLiteral("bMultiUser")))
         .arg(program.window().liveRefresh()->isRunning())
-        .arg(grid.nowLineShown())
+        .arg(program.grid().nowLine()->isShown())
         .arg(program.window().gridEditing()->isEnabled())
         .arg(program.control<AppointmentListWindow>(QStringLiteral("frmAftaler"))->findEnabled());
 }
@@ -140,7 +143,7 @@ private slots:
         PlannerGrid &grid = program.grid();
         grid.selectCells(2, 25, 27);
         program.click(QStringLiteral("SpeedButton1"));
-        QCOMPARE(grid.columnWidth(2), 300.0);
+        QCOMPARE(grid.geometry().columnWidth(2), 300.0);
 
         // WHEN the opening-hours window closes
         QVERIFY(answerDialog(
@@ -152,10 +155,10 @@ private slots:
             [&] { program.click(QStringLiteral("Arbejdstider1")); }));
 
         // THEN the column stays zoomed and the same cells selected
-        QCOMPARE(grid.columnWidth(2), 300.0);
-        QCOMPARE(grid.selectedPosition(), 2);
-        QCOMPARE(grid.selectionStartRow(), 25);
-        QCOMPARE(grid.selectionEndRow(), 27);
+        QCOMPARE(grid.geometry().columnWidth(2), 300.0);
+        QCOMPARE(grid.model().selectedPosition(), 2);
+        QCOMPARE(grid.model().selectionStartRow(), 25);
+        QCOMPARE(grid.model().selectionEndRow(), 27);
         QVERIFY(recorder.shown.isEmpty());
     }
 };
