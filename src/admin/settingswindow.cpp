@@ -1,7 +1,6 @@
 #include "settingswindow.h"
 
 #include "admin/closingstore.h"
-#include "admin/displaysettingstarget.h"
 #include "admin/storesettingsform.h"
 #include "admin/updownfield.h"
 #include "platform/fonts.h"
@@ -68,10 +67,9 @@ QComboBox *timeChoice(QWidget *parent, const QString &name, const QRect &place)
 
 } // namespace
 
-SettingsWindow::SettingsWindow(const QString &programFolder, DisplaySettingsTarget *target, QWidget *parent)
+SettingsWindow::SettingsWindow(const QString &programFolder, QWidget *parent)
     : QDialog(parent)
     , m_programFolder(programFolder)
-    , m_target(target)
 {
     setObjectName(QStringLiteral("frmIndstillinger"));
     setWindowTitle(QStringLiteral("Indstillinger"));
@@ -240,8 +238,11 @@ void SettingsWindow::updateAutoRefreshBox()
 
 void SettingsWindow::storeSettings()
 {
+    const SettingsFormState stored = formState();
     IniFile file(settingsFilePath(m_programFolder));
-    storeSettingsForm(formState(), m_folderAtShowing, file, *m_target);
+    storeSettingsForm(stored, m_folderAtShowing, file);
+    if (m_applyStep)
+        m_applyStep(stored);
 }
 
 void SettingsWindow::done(int result)

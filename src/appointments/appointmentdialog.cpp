@@ -207,44 +207,28 @@ void AppointmentDialog::setResourceModel(QAbstractItemModel *model)
     m_resource->setResourceModel(model);
 }
 
-QDate AppointmentDialog::date() const
+AppointmentDraft AppointmentDialog::draft() const
 {
-    return m_date->date();
+    AppointmentDraft draft;
+    draft.date = m_date->date();
+    draft.startText = m_start->currentText();
+    draft.endText = m_end->currentText();
+    draft.heading = m_heading->text();
+    draft.noteLines = noteLines();
+    draft.colour = m_colour->colour();
+    draft.resource = m_resource->value();
+    return draft;
 }
 
-void AppointmentDialog::setDate(const QDate &date)
+void AppointmentDialog::setDraft(const AppointmentDraft &draft)
 {
-    m_date->setDate(date);
-}
-
-QString AppointmentDialog::startText() const
-{
-    return m_start->currentText();
-}
-
-void AppointmentDialog::setStartText(const QString &text)
-{
-    m_start->setEditText(text);
-}
-
-QString AppointmentDialog::endText() const
-{
-    return m_end->currentText();
-}
-
-void AppointmentDialog::setEndText(const QString &text)
-{
-    m_end->setEditText(text);
-}
-
-QString AppointmentDialog::heading() const
-{
-    return m_heading->text();
-}
-
-void AppointmentDialog::setHeading(const QString &heading)
-{
-    m_heading->setText(heading);
+    m_date->setDate(draft.date);
+    m_start->setEditText(draft.startText);
+    m_end->setEditText(draft.endText);
+    m_heading->setText(draft.heading);
+    setNoteLines(draft.noteLines);
+    m_colour->setColour(draft.colour);
+    m_resource->setValue(draft.resource);
 }
 
 QStringList AppointmentDialog::noteLines() const
@@ -259,14 +243,6 @@ QStringList AppointmentDialog::noteLines() const
     return lines;
 }
 
-QString AppointmentDialog::notes() const
-{
-    QString joined;
-    for (const QString &line : noteLines())
-        joined += line + QLatin1String("\r\n");
-    return joined;
-}
-
 void AppointmentDialog::setNoteLines(const QStringList &lines)
 {
     QString plain = lines.join(u'\n');
@@ -276,33 +252,14 @@ void AppointmentDialog::setNoteLines(const QStringList &lines)
     m_notes->setPlainText(plain);
 }
 
-int AppointmentDialog::colour() const
-{
-    return m_colour->colour();
-}
-
-void AppointmentDialog::setColour(int value)
-{
-    m_colour->setColour(value);
-}
-
-QString AppointmentDialog::resourceValue() const
-{
-    return m_resource->value();
-}
-
-void AppointmentDialog::setResourceValue(const QString &value)
-{
-    m_resource->setValue(value);
-}
-
 void AppointmentDialog::confirm()
 {
-    if (!isValidTime(startText(), m_regional) || !isValidTime(endText(), m_regional)) {
+    const AppointmentDraft typed = draft();
+    if (!isValidTime(typed.startText, m_regional) || !isValidTime(typed.endText, m_regional)) {
         Messages::show(QString::fromLatin1(InvalidTimeMessage));
         return;
     }
-    if (m_acceptStep && !Messages::guarded(m_acceptStep))
+    if (m_acceptStep && !Messages::guarded([this, &typed] { m_acceptStep(typed); }))
         return;
     accept();
 }
@@ -319,11 +276,12 @@ void AppointmentDialog::printAppointment()
         AppointmentPrint::preparePrinter(printer);
         if (!m_chooser || !m_chooser(printer, this))
             return;
+        const AppointmentDraft shown = draft();
         AppointmentPrintout printout;
-        printout.dateText = AppointmentPrint::dateText(date(), m_regional.dateSeparator);
-        printout.startText = startText();
-        printout.endText = endText();
-        printout.heading = heading();
+        printout.dateText = AppointmentPrint::dateText(shown.date, m_regional.dateSeparator);
+        printout.startText = shown.startText;
+        printout.endText = shown.endText;
+        printout.heading = shown.heading;
         printout.notes = m_notes->toPlainText();
         AppointmentPrint::print(printout, printer);
     });

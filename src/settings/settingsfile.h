@@ -89,7 +89,9 @@ void writeExtraFeatures(IniFile &file, const ExtraFeatures &extras);
 // ActiveTime/UseActiveTime as the main window and the opening-hours window read it: default false.
 bool readUseOpeningHours(const IniFile &file);
 
-// What the main window reads at its first showing, with the defaults it uses there.
+// The display preferences the program runs with: read as a whole at the main window's first
+// showing, with the defaults it uses there, and replaced as a whole after the settings and
+// opening-hours windows.
 struct DisplayPreferences
 {
     bool useOpeningHours = false; // ActiveTime/UseActiveTime: opening hours from the table
@@ -98,13 +100,15 @@ struct DisplayPreferences
     int provisionalStopRow = 32; // ActiveTime/Stop: likewise the last row
     int cellHeight = 24; // Diverse/CellHight: row height
     bool autoWidth = true; // Diverse/AutoBrede: automatic column width
-    int cellWidth = 0; // Diverse/CellBrede: fixed column width, read only when autoWidth is off
-    int zoomWidth = 0; // Diverse/Zoom: zoomed column width, read only when autoWidth is off
+    int cellWidth = 0; // Diverse/CellBrede: fixed column width; 0 (not read) with autoWidth
+    int zoomWidth = 0; // Diverse/Zoom: zoomed column width; 0 (not read) with autoWidth
     bool multiUser = false; // Diverse/MultiUser: shared use
     bool autoRefresh = true; // Diverse/AutoRefresh: re-read others' changes in shared use
     int startSlot = 16; // ActiveTime/Start: first shown half-hour slot
     int stopSlot = 47; // ActiveTime/Stop: last shown half-hour slot
     ExtraFeatures extras; // Extra: the opt-in features
+
+    bool operator==(const DisplayPreferences &) const = default;
 };
 
 DisplayPreferences readDisplayPreferences(const IniFile &file);

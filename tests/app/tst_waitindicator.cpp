@@ -184,7 +184,7 @@ private slots:
 
                 // THEN the command stopped quietly: the dialog is open with what was typed
                 stayedOpen = dialog->isVisible();
-                keptHeading = dialog->heading();
+                keptHeading = dialog->draft().heading;
                 indicatorGone = !shownIndicator();
                 releaseDatabase(program);
                 rowsAfterCancel = int(program.rows().size());
