@@ -135,7 +135,8 @@ void SettingsWindow::buildControls()
     const auto extraBox = [extras](const QString &name, const QString &caption, int row) {
         auto *box = new QCheckBox(caption, extras);
         box->setObjectName(name);
-        box->setGeometry(10, 20 + row * 22, 406, 20);
+        // Four rows fill the group's height.
+        box->setGeometry(10, 17 + row * 17, 406, 17);
         return box;
     };
     m_dragEdit = extraBox(QStringLiteral("cbDragEdit"),
@@ -143,6 +144,8 @@ void SettingsWindow::buildControls()
     m_nowLine
         = extraBox(QStringLiteral("cbNowLine"), QStringLiteral("Vis klokken nu og en knap til i dag"), 1);
     m_findList = extraBox(QStringLiteral("cbFindList"), QStringLiteral("Søgning i aftalelisten"), 2);
+    m_history = extraBox(
+        QStringLiteral("cbHistory"), QStringLiteral("Historik over alle ændringer, og gendan aftaler"), 3);
 
     addCloseStrip(this, 318, 442);
 }
@@ -190,6 +193,7 @@ void SettingsWindow::showState(const SettingsFormState &state)
     m_dragEdit->setChecked(state.extras.dragEdit);
     m_nowLine->setChecked(state.extras.nowLine);
     m_findList->setChecked(state.extras.findList);
+    m_history->setChecked(state.extras.history);
 }
 
 SettingsFormState SettingsWindow::formState() const
@@ -204,7 +208,8 @@ SettingsFormState SettingsWindow::formState() const
     state.zoomWidth = m_zoomWidth->value();
     state.multiUser = m_sharedUse->isChecked();
     state.autoRefresh = m_autoRefresh->isChecked();
-    state.extras = { m_dragEdit->isChecked(), m_nowLine->isChecked(), m_findList->isChecked() };
+    state.extras = { m_dragEdit->isChecked(), m_nowLine->isChecked(), m_findList->isChecked(),
+        m_history->isChecked() };
     state.databaseFolder = m_databaseFolder->text();
     return state;
 }

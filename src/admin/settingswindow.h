@@ -62,5 +62,6 @@ private:
     QCheckBox *m_dragEdit = nullptr;
     QCheckBox *m_nowLine = nullptr;
     QCheckBox *m_findList = nullptr;
+    QCheckBox *m_history = nullptr;
     QLineEdit *m_databaseFolder = nullptr;
 };

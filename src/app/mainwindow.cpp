@@ -20,6 +20,7 @@
 #include "data/resourcelistmodel.h"
 #include "databaselocation.h"
 #include "gridediting.h"
+#include "historycommands.h"
 #include "livereread.h"
 #include "localdatabasequestion.h"
 #include "navigationcommands.h"
@@ -384,6 +385,10 @@ void MainWindow::createWindows()
         lookup);
     m_appointmentCommands->setShowInView(
         [this](int resource, const QDate &date) { m_navigation->showInView(resource, date); });
+    m_history = std::make_unique<HistoryCommands>(
+        *m_data, HistoryCommands::Controls { m_menu.history, m_appointmentDialog, m_grid, this },
+        m_environment.regional, lookup, [this] { return m_environment.today(); },
+        [this] { m_navigation->resourceDeleted(); });
     connectWindowCommands();
     // An interface text that is empty leaves a window untitled.
     for (QDialog *window : findChildren<QDialog *>(Qt::FindDirectChildrenOnly))
@@ -494,6 +499,8 @@ void MainWindow::setExtraFeatures(const ExtraFeatures &extras)
         m_appointmentList->setFindEnabled(extras.findList);
     if (m_editing)
         m_editing->setEnabled(extras.dragEdit);
+    if (m_history)
+        m_history->setEnabled(extras.history);
 }
 
 void MainWindow::openOpeningHours()

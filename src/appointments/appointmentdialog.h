@@ -45,6 +45,9 @@ public:
     // What OK does once both times are valid, before the dialog closes. When it fails, the error
     // is shown and the dialog stays open with everything typed, so OK can be pressed again.
     void setAcceptStep(std::function<void()> step) { m_acceptStep = std::move(step); }
+    // The button that asks for the history of the appointment shown (historyRequested); hidden
+    // until shown here.
+    void setHistoryButtonShown(bool shown);
 
     QDate date() const;
     void setDate(const QDate &date);
@@ -69,6 +72,9 @@ public slots:
     void confirm();
     void cancel();
     void printAppointment();
+
+signals:
+    void historyRequested();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -95,4 +101,5 @@ private:
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_print = nullptr;
+    QPushButton *m_history = nullptr;
 };

@@ -34,6 +34,7 @@ inline constexpr QLatin1StringView autoRefresh { "AutoRefresh" };
 inline constexpr QLatin1StringView dragEdit { "DragEdit" }; // move and resize blocks, Delete
 inline constexpr QLatin1StringView nowLine { "NowLine" }; // the current time and a way back to today
 inline constexpr QLatin1StringView findList { "FindList" }; // search in the appointment list
+inline constexpr QLatin1StringView history { "History" }; // the window of every change, and restoring
 } // namespace SettingsKeys
 
 // Mirvo.ini in the program folder.
@@ -68,6 +69,7 @@ struct ExtraFeatures
     bool dragEdit = false;
     bool nowLine = false;
     bool findList = false;
+    bool history = false;
 
     bool operator==(const ExtraFeatures &) const = default;
 };
