@@ -135,8 +135,8 @@ void SettingsWindow::buildControls()
     const auto extraBox = [extras](const QString &name, const QString &caption, int row) {
         auto *box = new QCheckBox(caption, extras);
         box->setObjectName(name);
-        // Four rows fill the group's height.
-        box->setGeometry(10, 17 + row * 17, 406, 17);
+        // Four rows fill the group's height; a box's own margin may overlap the next one's.
+        box->setGeometry(10, 15 + row * 18, 406, 19);
         return box;
     };
     m_dragEdit = extraBox(QStringLiteral("cbDragEdit"),

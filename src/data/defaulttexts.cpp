@@ -146,7 +146,7 @@ const Row rows[] = {
     { 156, "Omdøbt", "Nytt namn", "Nytt navn" },
     { 157, "Omnummereret", "Omnumrerad", "Omnummerert" },
     { 158, "ukendt", "okänd", "ukjent" },
-    { 159, "&Gendan", "&Återställ", "&Gjenopprett" },
+    { 159, "Gen&dan", "&Återställ", "&Gjenopprett" },
     { 160, "&Ressource:", "&Resurs:", "&Ressurs:" },
     { 161, "(alle)", "(alla)", "(alle)" },
     { 162, "Aftalen er ændret, efter denne ændring blev gjort. Skal den alligevel sættes tilbage, som den var?",
