@@ -22,7 +22,7 @@
 namespace {
 
 // Column widths in characters: time, workstation, user, change, before, after.
-constexpr int columnCharacters[HistoryModel::ColumnCount] = { 19, 16, 10, 14, 40, 40 };
+constexpr int columnCharacters[HistoryModel::ColumnCount] = { 19, 14, 10, 13, 40, 40 };
 
 } // namespace
 
@@ -40,7 +40,7 @@ HistoryWindow::HistoryWindow(std::unique_ptr<HistoryModel> model, AppointmentCha
     setObjectName(QStringLiteral("frmHistorik"));
     setWindowTitle(texts(HistoryText::Title));
     setFont(dialogFont());
-    resize(900, 440);
+    resize(980, 440);
 
     m_find = new FindBar(regional, texts, this);
     auto *resourceLabel = new QLabel(texts(HistoryText::ResourceLabel), this);
@@ -49,11 +49,18 @@ HistoryWindow::HistoryWindow(std::unique_ptr<HistoryModel> model, AppointmentCha
     m_resource->setObjectName(QStringLiteral("cbHistoryResource"));
     m_resource->setMinimumContentsLength(16);
     resourceLabel->setBuddy(m_resource);
+    // The resource beside the search line, level with it.
+    auto *resourceRow = new QHBoxLayout;
+    resourceRow->addWidget(resourceLabel);
+    resourceRow->addWidget(m_resource);
+    auto *resourceColumn = new QVBoxLayout;
+    resourceColumn->setContentsMargins(0, 6, 6, 0);
+    resourceColumn->addLayout(resourceRow);
+    resourceColumn->addStretch(1);
     auto *filters = new QHBoxLayout;
-    filters->setContentsMargins(0, 0, 6, 0);
+    filters->setContentsMargins(0, 0, 0, 0);
     filters->addWidget(m_find, 1);
-    filters->addWidget(resourceLabel, 0, Qt::AlignTop | Qt::AlignVCenter);
-    filters->addWidget(m_resource, 0, Qt::AlignTop);
+    filters->addLayout(resourceColumn);
 
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("gridHistory"));

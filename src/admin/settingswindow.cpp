@@ -136,7 +136,7 @@ void SettingsWindow::buildControls()
         auto *box = new QCheckBox(caption, extras);
         box->setObjectName(name);
         // Four rows fill the group's height; a box's own margin may overlap the next one's.
-        box->setGeometry(10, 15 + row * 18, 406, 19);
+        box->setGeometry(10, 16 + row * 18, 406, 19);
         return box;
     };
     m_dragEdit = extraBox(QStringLiteral("cbDragEdit"),
