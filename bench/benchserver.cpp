@@ -86,6 +86,17 @@ QDate BenchServer::middleMonday(int appointments)
     return days.middleMonday();
 }
 
+QString BenchServer::emptyDatabase(const QString &name)
+{
+    onCluster(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+    onCluster(QStringLiteral("CREATE DATABASE %1").arg(name));
+    const QString conninfo = clusterConninfo() + QStringLiteral(" dbname=") + name;
+    Connection connection;
+    connection.connectServer(conninfo);
+    createDatabase(connection.database(), false, generatedFrom);
+    return conninfo;
+}
+
 QString BenchServer::clusterConninfo()
 {
     return qEnvironmentVariable("MIRVO_BENCH_PG");

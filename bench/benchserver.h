@@ -17,6 +17,10 @@ QString clusterConninfo();
 // Throws MirvoError.
 QString database(int appointments);
 
+// A new, empty planner database of this name (made by the schema code, as `mirvo-db create`),
+// replacing one left by an earlier run; its connection string. Throws MirvoError.
+QString emptyDatabase(const QString &name);
+
 // A Monday in the middle of its generated days, as BenchDatabase::middleMonday.
 QDate middleMonday(int appointments);
 

@@ -1,7 +1,8 @@
 // Benchmarks of the schedule grid: re-reading a week of five resources through the real feed
 // against growing databases (SQLite files, and a PostgreSQL server when MIRVO_BENCH_PG names
 // one), the whole-window read it replaces, painting a full view, one frame of a block dragged
-// over that view, and the look for other workstations' changes when nothing changed.
+// over that view, the look for other workstations' changes when nothing changed, and the
+// appointment list's search.
 #include "benchdatabase.h"
 #include "benchserver.h"
 #include "data/appointmentlistmodel.h"
@@ -11,8 +12,10 @@
 #include "data/searchindex.h"
 #include "schedule/dayschedulefeed.h"
 #include "schedule/plannergrid.h"
+#include "testsupport/stallmeter.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -79,7 +82,10 @@ void BM_RereadPostgres(benchmark::State &state)
 }
 
 // The searches of the appointment list at 1,000,000 rows: what each keystroke costs, from the
-// statement to the first page of rows in the model.
+// request to the first page of rows in the model. The rows are read on the search's own thread,
+// so the time is wall-clock time until they are there; the event loop of the window's thread
+// runs meanwhile, and `longest_held_ms` is the longest it was held (StallMeter of the tests):
+// what the user feels while typing.
 struct FindCase
 {
     const char *label;
@@ -107,12 +113,21 @@ void runFind(benchmark::State &state, QSqlDatabase db)
     const AppointmentFilter filter { QString::fromUtf8(c.text),
         c.fromYear ? QDate(c.fromYear, 1, 1) : QDate(), c.toYear ? QDate(c.toYear, 12, 31) : QDate() };
     AppointmentListModel model(db, RegionalSettings::danish());
+    qint64 held = 0;
+    qint64 stalled = 0;
     for (auto _ : state) {
+        StallMeter stalls;
         model.search(filter);
-        benchmark::DoNotOptimize(model.rowCount());
+        while (model.reading() != AppointmentListModel::Reading::Nothing)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        stalls.finish();
+        held = std::max(held, stalls.longestHeldMs());
+        stalled = std::max(stalled, stalls.longestMs());
     }
     state.SetLabel(c.label);
     state.counters["rows"] = double(model.rowCount());
+    state.counters["longest_held_ms"] = double(held);
+    state.counters["longest_stall_ms"] = double(stalled);
 }
 
 void BM_FindSqlite(benchmark::State &state)
@@ -272,13 +287,19 @@ void BM_DragFrame(benchmark::State &state)
 
 } // namespace
 
+// The re-read of BM_Reread, for the series benchmarks (seriesbench.cpp).
+void measureWeekReread(benchmark::State &state, const Connection &connection, const QDate &monday)
+{
+    measureReread(state, connection, monday);
+}
+
 BENCHMARK(BM_Reread)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RereadFullWindow)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintFullView)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RereadPostgres)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindSqlite)->DenseRange(0, findCaseCount - 1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindPostgres)->DenseRange(0, findCaseCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindSqlite)->DenseRange(0, findCaseCount - 1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindPostgres)->DenseRange(0, findCaseCount - 1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChangeCheckSqlite)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)

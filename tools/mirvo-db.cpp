@@ -1,7 +1,9 @@
-// mirvo-db: makes a new Mirvo database, checks that a file is one, and looks after the record
-// of changes. Each command is in a file of its own (dbcreate.cpp, dbcheck.cpp, dbhistory.cpp);
-// `mirvo-db` without arguments lists their usage.
+// mirvo-db: makes a new Mirvo database, checks that a file is one, looks after the record of
+// changes, and writes and reads iCalendar files. Each command is in a file of its own
+// (dbcreate.cpp, dbcheck.cpp, dbhistory.cpp, calendarcommands.cpp); `mirvo-db` without
+// arguments lists their usage.
 
+#include "calendarcommands.h"
 #include "dbtool.h"
 
 #include <QCoreApplication>
@@ -10,7 +12,12 @@
 
 namespace {
 
-const DbCommand *const commands[] = { &createCommand, &checkCommand, &historyCommand };
+// The two iCalendar commands share one usage text.
+const DbCommand exportIcsCommand { "export-ics", CALENDAR_USAGE, exportIcs };
+const DbCommand importIcsCommand { "import-ics", "", importIcs };
+
+const DbCommand *const commands[]
+    = { &createCommand, &checkCommand, &historyCommand, &exportIcsCommand, &importIcsCommand };
 
 } // namespace
 

@@ -71,7 +71,6 @@ QString describe(const Appointment &a)
 Appointment values(int worker, int op, const QString &what)
 {
     Appointment a;
-    // Each operation has its own slot, so the save decision never meets another row's slot.
     a.start = wallClock(QDate(2030, 1, 1), QTime(0, 0)).addSecs(qint64(op) * 60);
     a.end = a.start.addSecs(1800);
     a.heading = QStringLiteral("%1 w%2 #%3 «O'Brien \"\\\" ø 🚗»").arg(what).arg(worker).arg(op);

@@ -194,6 +194,7 @@ void SettingsWindow::showState(const SettingsFormState &state)
     m_nowLine->setChecked(state.extras.nowLine);
     m_findList->setChecked(state.extras.findList);
     m_history->setChecked(state.extras.history);
+    m_repeat = state.extras.repeat;
 }
 
 SettingsFormState SettingsWindow::formState() const
@@ -209,7 +210,7 @@ SettingsFormState SettingsWindow::formState() const
     state.multiUser = m_sharedUse->isChecked();
     state.autoRefresh = m_autoRefresh->isChecked();
     state.extras = { m_dragEdit->isChecked(), m_nowLine->isChecked(), m_findList->isChecked(),
-        m_history->isChecked() };
+        m_history->isChecked(), m_repeat };
     state.databaseFolder = m_databaseFolder->text();
     return state;
 }

@@ -62,12 +62,17 @@ void GridEditing::moveBlock(const QString &key, const QDateTime &start, const QD
 
 void GridEditing::undo()
 {
-    m_changes->undo([this](StoredRow found) { return askUndoConflict(found, m_texts, m_window); });
+    const QString key = m_changes->history().undoKey();
+    // The selection goes with the block, back where it was; none stays where it had been.
+    if (m_changes->undo([this](StoredRow found) { return askUndoConflict(found, m_texts, m_window); }))
+        m_grid->selectItem(key);
 }
 
 void GridEditing::redo()
 {
-    m_changes->redo([this](StoredRow found) { return askUndoConflict(found, m_texts, m_window); });
+    const QString key = m_changes->history().redoKey();
+    if (m_changes->redo([this](StoredRow found) { return askUndoConflict(found, m_texts, m_window); }))
+        m_grid->selectItem(key);
 }
 
 void GridEditing::updateActions()

@@ -16,6 +16,7 @@
 #include "bannerpanel.h"
 #include "changefollower.h"
 #include "data/appointmentlistmodel.h"
+#include "data/connectiontexts.h"
 #include "data/openinghoursrow.h"
 #include "data/resourcelistmodel.h"
 #include "databaselocation.h"
@@ -118,6 +119,7 @@ MainWindow::MainWindow(const Environment &environment, QWidget *parent)
 MainWindow::~MainWindow()
 {
     DatabaseWait::removeIndicator(this);
+    ConnectionTexts::removeLookup(this);
     // The other windows hold the connection too: they go before the data (a member) does.
     qDeleteAll(findChildren<QDialog *>(Qt::FindDirectChildrenOnly));
 }
@@ -347,6 +349,7 @@ bool MainWindow::openDatabase()
         return false;
     }
     WaitIndicator::install(this, [this](int number) { return lookupText(number); });
+    ConnectionTexts::setLookup(this, [this](int number) { return lookupText(number); });
     return Messages::guarded([&] {
         m_data->open();
         m_changeFollower
@@ -494,6 +497,8 @@ void MainWindow::setExtraFeatures(const ExtraFeatures &extras)
     m_extras = extras;
     if (extras.findList)
         m_data->ensureSearchIndex();
+    if (extras.repeat)
+        m_data->prepareRepeatingBookings(m_environment.today());
     m_grid->setNowLineShown(extras.nowLine);
     if (m_appointmentList)
         m_appointmentList->setFindEnabled(extras.findList);

@@ -116,6 +116,7 @@ private:
     void buildBody();
     void selectLanguage();
     void applyPreferences();
+    // With repeating bookings on: their tables, and the occurrences that came within reach.
     void placeZoomButtons(int width);
     void connectCommands();
     void connectWindowCommands();

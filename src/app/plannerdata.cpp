@@ -9,6 +9,9 @@
 #include "data/resourcelistmodel.h"
 #include "data/resourcestore.h"
 #include "data/searchindex.h"
+#include "data/seriesstore.h"
+#include "data/seriestables.h"
+#include "platform/errors.h"
 #include "schedule/dayschedulefeed.h"
 
 PlannerData::PlannerData(PlannerGrid *grid)
@@ -60,6 +63,19 @@ std::unique_ptr<ChangeWatcher> PlannerData::watchChanges() const
 void PlannerData::ensureSearchIndex() const
 {
     ::ensureSearchIndex(m_connection.database());
+}
+
+void PlannerData::prepareRepeatingBookings(const QDate &today) const
+{
+    QSqlDatabase db = m_connection.database();
+    ensureSeriesTables(db);
+    if (!hasSeriesTables(db))
+        return;
+    try {
+        SeriesStore(db).extend(today);
+    } catch (const MirvoError &) {
+        // The occurrences reach two years ahead: a day missed is made up by the next start.
+    }
 }
 
 ResourceFacts PlannerData::readResourceFacts() const

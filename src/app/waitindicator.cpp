@@ -1,18 +1,23 @@
 #include "waitindicator.h"
 
+#include "data/connectiontexts.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-WaitIndicator::WaitIndicator(const std::function<QString(int)> &lookupText, QWidget *parent)
+WaitIndicator::WaitIndicator(
+    const std::function<QString(int)> &lookupText, DatabaseWait::Reason reason, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("WaitIndicator"));
     setWindowTitle(lookupText(CaptionText));
     setWindowModality(Qt::ApplicationModal);
     auto *layout = new QVBoxLayout(this);
-    auto *message = new QLabel(lookupText(MessageText), this);
+    const int messageText
+        = reason == DatabaseWait::Reason::ConnectionLost ? ConnectionTexts::Reconnecting : MessageText;
+    auto *message = new QLabel(lookupText(messageText), this);
     message->setObjectName(QStringLiteral("WaitMessage"));
     message->setWordWrap(true);
     layout->addWidget(message);
@@ -32,7 +37,7 @@ void WaitIndicator::reject()
 
 void WaitIndicator::install(const void *owner, std::function<QString(int)> lookupText)
 {
-    DatabaseWait::setIndicator(owner, [lookupText = std::move(lookupText)] {
-        return std::make_unique<WaitIndicator>(lookupText, QApplication::activeWindow());
+    DatabaseWait::setIndicator(owner, [lookupText = std::move(lookupText)](DatabaseWait::Reason reason) {
+        return std::make_unique<WaitIndicator>(lookupText, reason, QApplication::activeWindow());
     });
 }

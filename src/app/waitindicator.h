@@ -12,12 +12,14 @@ class WaitIndicator : public QDialog, public DatabaseWait::Indicator
     Q_OBJECT
 
 public:
-    // Interface texts: 62 the caption, 63 the message, 64 the button.
+    // Interface texts: 62 the caption, 63 the message, 64 the button; the message while a lost
+    // connection is opened again is ConnectionTexts::Reconnecting.
     static constexpr int CaptionText = 62;
     static constexpr int MessageText = 63;
     static constexpr int CancelText = 64;
 
-    WaitIndicator(const std::function<QString(int)> &lookupText, QWidget *parent);
+    WaitIndicator(
+        const std::function<QString(int)> &lookupText, DatabaseWait::Reason reason, QWidget *parent);
 
     bool cancelled() const override { return m_cancelled; }
 

@@ -33,11 +33,10 @@ bool AppointmentHistory::move(bool back, const ChangeWriter &write)
 {
     if (back ? !m_stack->canUndo() : !m_stack->canRedo())
         return false;
-    const int index = back ? m_stack->index() - 1 : m_stack->index();
-    auto *step = static_cast<AppointmentStep *>(const_cast<QUndoCommand *>(m_stack->command(index)));
+    AppointmentStep *next = step(back ? m_stack->index() - 1 : m_stack->index());
     m_write = &write;
     back ? m_stack->undo() : m_stack->redo();
-    const std::optional<AppointmentStep::Failure> failure = step->takeFailure();
+    const std::optional<AppointmentStep::Failure> failure = next->takeFailure();
     if (failure) {
         // The step skips this call: the stack goes back to where it was, nothing written.
         back ? m_stack->redo() : m_stack->undo();
@@ -48,6 +47,21 @@ bool AppointmentHistory::move(bool back, const ChangeWriter &write)
     if (failure->error)
         std::rethrow_exception(failure->error);
     return false;
+}
+
+AppointmentStep *AppointmentHistory::step(int index) const
+{
+    return static_cast<AppointmentStep *>(const_cast<QUndoCommand *>(m_stack->command(index)));
+}
+
+QString AppointmentHistory::undoKey() const
+{
+    return canUndo() ? step(m_stack->index() - 1)->change().key() : QString();
+}
+
+QString AppointmentHistory::redoKey() const
+{
+    return canRedo() ? step(m_stack->index())->change().key() : QString();
 }
 
 bool AppointmentHistory::canUndo() const

@@ -28,12 +28,16 @@ public:
     bool redo(const ChangeWriter &write);
     bool canUndo() const;
     bool canRedo() const;
+    // The appointment the next undo (redo) changes; empty when there is none.
+    QString undoKey() const;
+    QString redoKey() const;
     int count() const;
 
     QUndoStack *stack() const { return m_stack; }
 
 private:
     bool move(bool back, const ChangeWriter &write);
+    AppointmentStep *step(int index) const;
 
     QUndoStack *m_stack;
     // The writer of the undo or redo under way; none between them.

@@ -12,9 +12,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
+
+// A search that answers within this time changes the rows at once; a slower one shows that it
+// is searching.
+constexpr int showWaitAfterMs = 150;
 
 // Display widths of the columns, in characters.
 constexpr int columnCharacters[AppointmentListModel::ColumnCount] = { 50, 18, 18, 50, 50, 10, 10, 5, 10 };
@@ -27,6 +33,7 @@ AppointmentListWindow::AppointmentListWindow(std::unique_ptr<AppointmentListMode
     , m_model(model.release())
     , m_changes(changes)
     , m_regional(regional)
+    , m_waitShown(new QTimer(this))
 {
     m_model->setParent(this);
     setObjectName(QStringLiteral("frmAftaler"));
@@ -85,6 +92,10 @@ AppointmentListWindow::AppointmentListWindow(std::unique_ptr<AppointmentListMode
         if (m_findEnabled)
             choose(index.row());
     });
+    connect(m_model, &AppointmentListModel::answered, this, &AppointmentListWindow::takeAnswer);
+    m_waitShown->setSingleShot(true);
+    m_waitShown->setInterval(showWaitAfterMs);
+    connect(m_waitShown, &QTimer::timeout, this, &AppointmentListWindow::showWait);
     connect(m_model, &QAbstractItemModel::modelReset, this, &AppointmentListWindow::showCount);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &AppointmentListWindow::showCount);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &AppointmentListWindow::showCount);
@@ -99,8 +110,11 @@ void AppointmentListWindow::setFindEnabled(bool on)
         static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_find);
         connect(m_find, &FindBar::filterChanged, this, Messages::guard([this] { applyFilter(); }));
         connect(m_find, &FindBar::returnPressed, this, [this] {
-            const int row = highlightedRow();
-            choose(row >= 0 ? row : 0);
+            // Enter right after typing means the rows of what was typed.
+            if (m_model->reading() == AppointmentListModel::Reading::FirstPage)
+                m_chooseOnAnswer = true;
+            else
+                chooseHighlighted();
         });
     }
     if (m_find)
@@ -120,18 +134,58 @@ std::optional<Appointment> AppointmentListWindow::takeChosen()
 
 void AppointmentListWindow::applyFilter()
 {
+    m_chooseOnAnswer = false;
     m_model->search(m_find->filter());
-    if (m_model->rowCount() > 0)
-        m_table->setCurrentIndex(m_model->index(0, 0));
+    m_waitShown->start();
+}
+
+void AppointmentListWindow::takeAnswer()
+{
+    m_waitShown->stop();
+    m_waiting = false;
+    showCount();
+    const QString key = std::exchange(m_highlightOnAnswer, QString());
+    if (!m_table->currentIndex().isValid() && m_model->rowCount() > 0) {
+        // A new search's rows: the appointment the list was opened on, else the first.
+        int row = 0;
+        for (int r = 0; r < m_model->rowCount(); ++r) {
+            if (m_model->keyAt(r) == key)
+                row = r;
+        }
+        m_table->setCurrentIndex(m_model->index(row, 0));
+    }
+    if (std::exchange(m_chooseOnAnswer, false))
+        chooseHighlighted();
+}
+
+void AppointmentListWindow::showWait()
+{
+    if (m_model->reading() != AppointmentListModel::Reading::FirstPage)
+        return;
+    // The rows shown answer an older search: they go, and the count line says why none show.
+    m_waiting = true;
+    m_model->clearRows();
+    showCount();
 }
 
 void AppointmentListWindow::showCount()
 {
     if (!m_findEnabled)
         return;
+    if (m_waiting) {
+        m_find->showCount(m_texts(82));
+        return;
+    }
     // Rows come a page at a time: while more may follow, the count says so.
     const int rows = m_model->rowCount();
-    m_find->showCount(m_texts(m_model->canFetchMore() ? 89 : 88).arg(rows));
+    const int text = m_model->hasMoreRows() ? 89 : rows == 1 ? 81 : 88;
+    m_find->showCount(m_texts(text).arg(rows));
+}
+
+void AppointmentListWindow::chooseHighlighted()
+{
+    const int row = highlightedRow();
+    choose(row >= 0 ? row : 0);
 }
 
 void AppointmentListWindow::choose(int row)
@@ -148,11 +202,8 @@ void AppointmentListWindow::open(int firstResource, int lastResource, const QStr
     if (m_findEnabled) {
         m_find->searchLine()->setFocus();
         // The search keeps what was typed last time; the rows are read anew.
+        m_highlightOnAnswer = key;
         applyFilter();
-        for (int row = 0; row < m_model->rowCount(); ++row) {
-            if (m_model->keyAt(row) == key)
-                m_table->setCurrentIndex(m_model->index(row, 0));
-        }
         return;
     }
     m_model->reopen(firstResource, lastResource);
@@ -212,6 +263,10 @@ void AppointmentListWindow::showEvent(QShowEvent *event)
 
 void AppointmentListWindow::done(int result)
 {
+    // A search still reading would only keep the database busy.
+    m_model->stopReading();
+    m_waitShown->stop();
+    m_waiting = false;
     QDialog::done(result);
     emit closed();
 }

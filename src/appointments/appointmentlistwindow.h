@@ -13,13 +13,16 @@ class AppointmentListModel;
 class FindBar;
 class QPushButton;
 class QTableView;
+class QTimer;
 
 // The appointment list: every appointment of the resources the grid has loaded, of every
 // date, ordered by resource. "&Slet" deletes the highlighted row at once.
 //
 // With finding on, a search line and a date range above the table narrow it to the matching
 // appointments of every resource, by date and time; Enter or a double click closes the list
-// with that appointment chosen, for the grid to show.
+// with that appointment chosen, for the grid to show. The search reads on a thread of its own:
+// typing never waits for it, only the newest search's rows show, and one that takes a moment
+// says that it searches.
 class AppointmentListWindow : public QDialog
 {
     Q_OBJECT
@@ -61,7 +64,10 @@ private:
     int rowOfKey(const QString &key);
     int highlightedRow() const;
     void applyFilter();
+    void takeAnswer();
+    void showWait();
     void showCount();
+    void chooseHighlighted();
     void choose(int row);
 
     AppointmentListModel *m_model;
@@ -74,4 +80,8 @@ private:
     FindBar *m_find = nullptr;
     bool m_findEnabled = false;
     std::optional<Appointment> m_chosen;
+    QTimer *m_waitShown; // runs from a search until it answers or shows that it searches
+    bool m_waiting = false; // the list shows that it searches
+    bool m_chooseOnAnswer = false; // Enter was pressed before the rows came
+    QString m_highlightOnAnswer; // the appointment to highlight when the rows come
 };

@@ -39,8 +39,8 @@ std::optional<Appointment> AppointmentConflicts::lockedRow(const QString &key)
     q.setForwardOnly(true);
     // SQLite holds the whole file from BEGIN IMMEDIATE on; PostgreSQL locks the row itself.
     const QString lock = isPostgres(m_db) ? QStringLiteral(" FOR UPDATE") : QString();
-    q.prepare(
-        QStringLiteral("SELECT %1 FROM Schedules WHERE KEYFIELD = ?%2").arg(appointmentColumns(), lock));
+    prepareStatement(
+        q, QStringLiteral("SELECT %1 FROM Schedules WHERE KEYFIELD = ?%2").arg(appointmentColumns(), lock));
     q.addBindValue(key);
     execOrThrow(q);
     if (!q.next())
@@ -50,18 +50,20 @@ std::optional<Appointment> AppointmentConflicts::lockedRow(const QString &key)
 
 CheckedWrite AppointmentConflicts::writeIfAsRead(const Appointment &read, const std::function<void()> &write)
 {
-    Transaction transaction(m_db, m_context);
-    CheckedWrite result;
-    std::optional<Appointment> stored = lockedRow(read.key);
-    result.found = compareStored(read, stored);
-    if (result.found != StoredRow::AsRead) {
-        result.stored = std::move(stored);
+    return retryLostTransaction([&] {
+        Transaction transaction(m_db, m_context);
+        CheckedWrite result;
+        std::optional<Appointment> stored = lockedRow(read.key);
+        result.found = compareStored(read, stored);
+        if (result.found != StoredRow::AsRead) {
+            result.stored = std::move(stored);
+            return result;
+        }
+        write();
+        transaction.commit();
+        result.written = true;
         return result;
-    }
-    write();
-    transaction.commit();
-    result.written = true;
-    return result;
+    });
 }
 
 CheckedWrite AppointmentConflicts::tryUpdate(const Appointment &read, const Appointment &values)
@@ -135,24 +137,26 @@ void AppointmentConflicts::write(const QString &key, bool stored, const std::opt
 CheckedWrite AppointmentConflicts::tryApply(const AppointmentChange &change)
 {
     const QString key = change.key();
-    Transaction transaction(m_db, m_context);
-    CheckedWrite result;
-    std::optional<Appointment> stored = lockedRow(key);
-    const bool done = change.after ? compareStored(*change.after, stored) == StoredRow::AsRead : !stored;
-    if (done)
+    return retryLostTransaction([&] {
+        Transaction transaction(m_db, m_context);
+        CheckedWrite result;
+        std::optional<Appointment> stored = lockedRow(key);
+        const bool done = change.after ? compareStored(*change.after, stored) == StoredRow::AsRead : !stored;
+        if (done)
+            return result;
+        if (change.before)
+            result.found = compareStored(*change.before, stored);
+        else
+            result.found = stored ? StoredRow::Changed : StoredRow::AsRead;
+        if (result.found != StoredRow::AsRead) {
+            result.stored = std::move(stored);
+            return result;
+        }
+        write(key, stored.has_value(), change.after);
+        transaction.commit();
+        result.written = true;
         return result;
-    if (change.before)
-        result.found = compareStored(*change.before, stored);
-    else
-        result.found = stored ? StoredRow::Changed : StoredRow::AsRead;
-    if (result.found != StoredRow::AsRead) {
-        result.stored = std::move(stored);
-        return result;
-    }
-    write(key, stored.has_value(), change.after);
-    transaction.commit();
-    result.written = true;
-    return result;
+    });
 }
 
 bool AppointmentConflicts::apply(

@@ -6,6 +6,7 @@
 #include "sqlvalues.h"
 
 #include <QSqlQuery>
+#include <utility>
 
 AppointmentListModel::AppointmentListModel(QSqlDatabase db, const RegionalSettings &regional, QObject *parent)
     : QAbstractTableModel(parent)
@@ -15,8 +16,9 @@ AppointmentListModel::AppointmentListModel(QSqlDatabase db, const RegionalSettin
 
 void AppointmentListModel::reopen(int firstResource, int lastResource)
 {
+    stopReading();
     resetWithFirstPage([&] {
-        m_search.reset();
+        m_filter.reset();
         m_firstResource = firstResource;
         m_lastResource = lastResource;
         m_lastKey.clear();
@@ -25,7 +27,71 @@ void AppointmentListModel::reopen(int firstResource, int lastResource)
 
 void AppointmentListModel::search(const AppointmentFilter &filter)
 {
-    resetWithFirstPage([&] { m_search.emplace(m_db, filter); });
+    m_filter = filter;
+    askSearch(std::nullopt, Reading::FirstPage);
+}
+
+void AppointmentListModel::askSearch(const std::optional<Appointment> &after, Reading reading)
+{
+    if (!m_searcher) {
+        m_searcher = new BackgroundSearch(m_db.connectionName(), this);
+        connect(m_searcher, &BackgroundSearch::answered, this, &AppointmentListModel::takeAnswer);
+        connect(m_searcher, &BackgroundSearch::failed, this, &AppointmentListModel::takeFailure);
+    }
+    m_reading = reading;
+    m_searcher->request(*m_filter, after, pageSize);
+}
+
+void AppointmentListModel::takeAnswer(const QList<Appointment> &rows)
+{
+    const Reading read = std::exchange(m_reading, Reading::Nothing);
+    if (read == Reading::FirstPage) {
+        resetRows(rows);
+    } else if (rows.isEmpty()) {
+        m_atEnd = true;
+    } else {
+        beginInsertRows(QModelIndex(), rowCount(), rowCount() + static_cast<int>(rows.size()) - 1);
+        appendPage(rows);
+        endInsertRows();
+    }
+    emit answered();
+}
+
+void AppointmentListModel::takeFailure(const QString &text)
+{
+    // Rows read for an older search answer nothing now; the rows of this one end here.
+    if (std::exchange(m_reading, Reading::Nothing) == Reading::FirstPage)
+        resetRows({});
+    m_atEnd = true;
+    emit answered();
+    emit fetchFailed(text);
+}
+
+void AppointmentListModel::clearRows()
+{
+    if (m_rows.isEmpty())
+        return;
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+}
+
+void AppointmentListModel::stopReading()
+{
+    if (m_searcher)
+        m_searcher->cancel();
+    // A first page that never comes leaves the older rows standing: none may be taken for it.
+    if (std::exchange(m_reading, Reading::Nothing) == Reading::FirstPage)
+        resetRows({});
+}
+
+void AppointmentListModel::resetRows(const QList<Appointment> &rows)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_hasLast = false;
+    appendPage(rows);
+    endResetModel();
 }
 
 void AppointmentListModel::resetWithFirstPage(const std::function<void()> &prepare)
@@ -48,24 +114,24 @@ void AppointmentListModel::resetWithFirstPage(const std::function<void()> &prepa
 
 QList<Appointment> AppointmentListModel::readPage() const
 {
-    if (m_search)
-        return m_search->page(m_rows.isEmpty() ? nullptr : &m_rows.last(), pageSize);
     // Keyset paging on (MEK, KEYFIELD): each page starts in the index right after the last row
     // read, so a page costs the same wherever it lies. Both engines accept the row comparison.
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     const QString columns = appointmentColumns();
     if (m_hasLast) {
-        q.prepare(QStringLiteral("SELECT %1 FROM Schedules WHERE MEK <= ? AND (MEK, KEYFIELD) > (?, ?) "
-                                 "ORDER BY MEK, KEYFIELD LIMIT ?")
-                      .arg(columns));
+        prepareStatement(q,
+            QStringLiteral("SELECT %1 FROM Schedules WHERE MEK <= ? AND (MEK, KEYFIELD) > (?, ?) "
+                           "ORDER BY MEK, KEYFIELD LIMIT ?")
+                .arg(columns));
         q.addBindValue(m_lastResource);
         q.addBindValue(m_lastReadResource);
         q.addBindValue(m_lastKey);
     } else {
-        q.prepare(QStringLiteral(
-            "SELECT %1 FROM Schedules WHERE MEK >= ? AND MEK <= ? ORDER BY MEK, KEYFIELD LIMIT ?")
-                      .arg(columns));
+        prepareStatement(q,
+            QStringLiteral(
+                "SELECT %1 FROM Schedules WHERE MEK >= ? AND MEK <= ? ORDER BY MEK, KEYFIELD LIMIT ?")
+                .arg(columns));
         q.addBindValue(m_firstResource);
         q.addBindValue(m_lastResource);
     }
@@ -91,13 +157,17 @@ void AppointmentListModel::appendPage(const QList<Appointment> &page)
 
 bool AppointmentListModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && !m_atEnd;
+    return !parent.isValid() && !m_atEnd && m_reading == Reading::Nothing;
 }
 
 void AppointmentListModel::fetchMore(const QModelIndex &parent)
 {
     if (!canFetchMore(parent))
         return;
+    if (m_filter) {
+        askSearch(m_rows.isEmpty() ? std::nullopt : std::optional(m_rows.last()), Reading::NextPage);
+        return;
+    }
     QList<Appointment> page;
     try {
         page = readPage();

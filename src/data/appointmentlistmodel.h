@@ -2,6 +2,7 @@
 
 #include "appointment.h"
 #include "appointmentsearch.h"
+#include "backgroundsearch.h"
 #include "platform/regionalsettings.h"
 
 #include <QAbstractTableModel>
@@ -11,9 +12,10 @@
 #include <optional>
 
 // The appointment list: every appointment of the resources firstResource..lastResource, of every date,
-// ordered by resource number and key, read-only. Rows are read a page at a time as a view
-// scrolls (canFetchMore/fetchMore); each page is a finished statement, so no open cursor
-// holds a lock that would keep other copies of the program from writing.
+// ordered by resource number and key, read-only; or the appointments a search finds. Rows are
+// read a page at a time as a view scrolls (canFetchMore/fetchMore); each page is a finished
+// statement, so no open cursor holds a lock that would keep other copies of the program from
+// writing.
 class AppointmentListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -43,9 +45,26 @@ public:
     int firstResource() const { return m_firstResource; }
     int lastResource() const { return m_lastResource; }
     // Lists the appointments of every resource that pass `filter`, by date and time, a page at a
-    // time (AppointmentSearch) until reopen is called; throws MirvoError.
+    // time (AppointmentSearch) until reopen is called. The rows are read on a thread of their own
+    // (BackgroundSearch) and come with answered(); until then the rows shown stay. A failed read
+    // is told by fetchFailed.
     void search(const AppointmentFilter &filter);
-    bool isSearching() const { return m_search.has_value(); }
+    bool isSearching() const { return m_filter.has_value(); }
+
+    // What the search is reading and has not answered yet.
+    enum class Reading
+    {
+        Nothing,
+        FirstPage, // of a new search: the rows shown answer an older one
+        NextPage
+    };
+    Reading reading() const { return m_reading; }
+    // More rows follow those read, whether or not they are being read.
+    bool hasMoreRows() const { return !m_atEnd; }
+    // Shows no rows until the first page comes: those of an older search would mislead.
+    void clearRows();
+    // Stops the search's reading; its rows are never shown.
+    void stopReading();
 
     QString keyAt(int row) const;
     const Appointment &appointmentAt(int row) const { return m_rows.at(row); }
@@ -65,10 +84,17 @@ public:
 
 signals:
     void fetchFailed(const QString &text);
+    // The search's reading ended: its rows came (the first page by a reset, a next page as
+    // inserted rows), or it failed, which fetchFailed then tells.
+    void answered();
 
 private:
     void resetWithFirstPage(const std::function<void()> &prepare);
+    void resetRows(const QList<Appointment> &rows);
     QList<Appointment> readPage() const;
+    void askSearch(const std::optional<Appointment> &after, Reading reading);
+    void takeAnswer(const QList<Appointment> &rows);
+    void takeFailure(const QString &text);
     void appendPage(const QList<Appointment> &page);
     QString dateTimeText(const QDateTime &value) const;
 
@@ -82,5 +108,7 @@ private:
     bool m_hasLast = false;
     int m_lastReadResource = 0;
     QString m_lastKey;
-    std::optional<AppointmentSearch> m_search;
+    std::optional<AppointmentFilter> m_filter;
+    BackgroundSearch *m_searcher = nullptr; // made at the first search
+    Reading m_reading = Reading::Nothing;
 };

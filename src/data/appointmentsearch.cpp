@@ -8,6 +8,7 @@
 #include "sqlerror.h"
 #include "sqlvalues.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
@@ -117,5 +118,9 @@ QList<Appointment> AppointmentSearch::read(Plan plan, const Appointment *after, 
     QList<Appointment> rows;
     while (q.next())
         rows.append(appointmentFromQuery(q));
+    // A read that fails on the way (stopped, or its connection cut off) ends the rows early
+    // without a word; only the error tells it from the last row.
+    if (q.lastError().isValid())
+        throw MirvoError(sqlErrorText(q));
     return rows;
 }

@@ -6,6 +6,8 @@
 #include "sqlvalues.h"
 
 #include <QSqlQuery>
+#include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -39,39 +41,27 @@ std::optional<Appointment> AppointmentStore::findByKey(const QString &key) const
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT %1 FROM Schedules WHERE KEYFIELD = ?").arg(appointmentColumns()));
+    prepareStatement(
+        q, QStringLiteral("SELECT %1 FROM Schedules WHERE KEYFIELD = ?").arg(appointmentColumns()));
     q.addBindValue(key);
-    return first(q);
-}
-
-std::optional<Appointment> AppointmentStore::findBySlot(
-    const QDateTime &start, const QDateTime &end, int resource) const
-{
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT %1 FROM Schedules WHERE STARTTIME = ? AND ENDTIME = ? AND MEK = ?")
-                  .arg(appointmentColumns()));
-    q.addBindValue(toSqlDateTime(start));
-    q.addBindValue(toSqlDateTime(end));
-    q.addBindValue(resource);
     return first(q);
 }
 
 void AppointmentStore::insert(const Appointment &a)
 {
     QSqlQuery q(m_db);
-    q.prepare(
+    prepareStatement(q,
         QStringLiteral("INSERT INTO Schedules (KEYFIELD, STARTTIME, ENDTIME, NOTES, SUBJECT, COLOR, MEK) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(a.key);
     bindWrittenFields(q, a);
-    execOrThrow(q);
+    execOnce(q, [&] { return findByKey(a.key).has_value(); });
 }
 
 void AppointmentStore::restore(const Appointment &a)
 {
     QSqlQuery q(m_db);
-    q.prepare(
+    prepareStatement(q,
         QStringLiteral("INSERT INTO Schedules (KEYFIELD, STARTTIME, ENDTIME, NOTES, SUBJECT, COLOR, MEK, "
                        "IMAGE, CAPTION) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(a.key);
@@ -79,14 +69,42 @@ void AppointmentStore::restore(const Appointment &a)
     // Empty reads back from NULL, which is what rows the program made hold.
     q.addBindValue(a.image.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(a.image));
     q.addBindValue(a.caption.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(a.caption));
-    execOrThrow(q);
+    execOnce(q, [&] { return findByKey(a.key).has_value(); });
+}
+
+void AppointmentStore::restoreAll(const std::vector<Appointment> &rows)
+{
+    // 100 rows of 9 values stay far below either engine's limit of bound values.
+    constexpr std::size_t perStatement = 100;
+    for (std::size_t from = 0; from < rows.size(); from += perStatement) {
+        const std::size_t to = std::min(rows.size(), from + perStatement);
+        QStringList values;
+        for (std::size_t i = from; i < to; ++i)
+            values << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        QSqlQuery q(m_db);
+        prepareStatement(q,
+            QStringLiteral("INSERT INTO Schedules (KEYFIELD, STARTTIME, ENDTIME, NOTES, SUBJECT, COLOR, MEK, "
+                           "IMAGE, CAPTION) VALUES %1")
+                .arg(values.join(QStringLiteral(", "))));
+        for (std::size_t i = from; i < to; ++i) {
+            const Appointment &a = rows[i];
+            q.addBindValue(a.key);
+            bindWrittenFields(q, a);
+            // Empty reads back from NULL, which is what rows the program made hold.
+            q.addBindValue(a.image.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(a.image));
+            q.addBindValue(
+                a.caption.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(a.caption));
+        }
+        execOrThrow(q);
+    }
 }
 
 void AppointmentStore::update(const QString &key, const Appointment &v)
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("UPDATE Schedules SET STARTTIME = ?, ENDTIME = ?, NOTES = ?, SUBJECT = ?, "
-                             "COLOR = ?, MEK = ? WHERE KEYFIELD = ?"));
+    prepareStatement(q,
+        QStringLiteral("UPDATE Schedules SET STARTTIME = ?, ENDTIME = ?, NOTES = ?, SUBJECT = ?, "
+                       "COLOR = ?, MEK = ? WHERE KEYFIELD = ?"));
     bindWrittenFields(q, v);
     q.addBindValue(key);
     execOrThrow(q);
@@ -95,7 +113,7 @@ void AppointmentStore::update(const QString &key, const Appointment &v)
 void AppointmentStore::remove(const QString &key)
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("DELETE FROM Schedules WHERE KEYFIELD = ?"));
+    prepareStatement(q, QStringLiteral("DELETE FROM Schedules WHERE KEYFIELD = ?"));
     q.addBindValue(key);
     execOrThrow(q);
 }
@@ -103,9 +121,8 @@ void AppointmentStore::remove(const QString &key)
 QString AppointmentStore::save(
     const std::optional<QString> &selectedKey, const Appointment &values, AppointmentChange *change)
 {
-    const std::optional<Appointment> found = selectedKey && !selectedKey->isEmpty()
-        ? findByKey(*selectedKey)
-        : findBySlot(values.start, values.end, values.resource);
+    const std::optional<Appointment> found
+        = selectedKey && !selectedKey->isEmpty() ? findByKey(*selectedKey) : std::nullopt;
     Appointment row = values;
     if (found) {
         row.key = found->key;

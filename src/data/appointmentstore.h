@@ -5,10 +5,11 @@
 
 #include <QSqlDatabase>
 #include <optional>
+#include <vector>
 
 class QSqlQuery;
 
-// Every statement on single appointments: the two lookups, insert, update and delete.
+// Every statement on single appointments: the lookup by key, insert, update and delete.
 // All values are bound; every method throws MirvoError with the database's text on failure.
 class AppointmentStore
 {
@@ -16,21 +17,24 @@ public:
     explicit AppointmentStore(QSqlDatabase db);
 
     std::optional<Appointment> findByKey(const QString &key) const;
-    // The first row with exactly this start, end and resource.
-    std::optional<Appointment> findBySlot(const QDateTime &start, const QDateTime &end, int resource) const;
 
     // Writes key, start, end, notes, heading, colour and resource; image and caption stay empty.
+    // Should the connection be lost before the answer came, the row is looked up by its key
+    // on the reopened connection and written again only when it is not there.
     void insert(const Appointment &appointment);
-    // Puts a deleted row back as it was, with the columns the program shows but never writes.
+    // Puts a deleted row back as it was, with the columns the program shows but never writes;
+    // written once, as insert is.
     void restore(const Appointment &appointment);
+    // The same for many rows, several to a statement: a server is asked once, not once a row.
+    void restoreAll(const std::vector<Appointment> &appointments);
     // Writes start, end, notes, heading, colour and resource of the row with this key.
     void update(const QString &key, const Appointment &values);
     void remove(const QString &key);
 
     // The save decision: looks the appointment up by selectedKey when one is given and not
-    // empty, otherwise by its slot; updates the row found, or inserts a new row under a new
-    // GUID. Returns the key of the row written; `change`, when given, receives the row found
-    // (if any) and the row as written.
+    // empty and updates the row found; otherwise inserts a new row under a new GUID, never
+    // touching another row, whatever it holds at the same times. Returns the key of the row
+    // written; `change`, when given, receives the row found (if any) and the row as written.
     QString save(const std::optional<QString> &selectedKey, const Appointment &values,
         AppointmentChange *change = nullptr);
 

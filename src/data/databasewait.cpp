@@ -62,6 +62,32 @@ void pause(bool indicatorShown)
     loop.exec(indicatorShown ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
+// The loop of both waits; `cancelled` throws what a cancel means for the wait.
+void waitUntil(const std::function<bool()> &attempt, const std::function<QString()> &failureText,
+    DatabaseWait::Reason reason, const std::function<void()> &cancelled)
+{
+    if (attempt())
+        return;
+    WaitingScope scope;
+    const bool withIndicator = onGuiThread() && installed().factory;
+    const int setting = patienceSetting.loadRelaxed();
+    const int patience = setting >= 0 ? setting : withIndicator ? -1 : patienceWithoutIndicatorMs;
+    QElapsedTimer waited;
+    waited.start();
+    std::unique_ptr<DatabaseWait::Indicator> indicator;
+    for (;;) {
+        if (patience >= 0 && waited.elapsed() >= patience)
+            throw MirvoError(failureText());
+        if (!indicator && withIndicator && waited.elapsed() >= showIndicatorAfterMs)
+            indicator = installed().factory(reason);
+        pause(indicator != nullptr);
+        if (indicator && indicator->cancelled())
+            cancelled();
+        if (attempt())
+            return;
+    }
+}
+
 } // namespace
 
 namespace DatabaseWait {
@@ -98,26 +124,12 @@ bool isHeldByOther(const QSqlError &error)
 
 void untilFree(const std::function<bool()> &attempt, const std::function<QString()> &failureText)
 {
-    if (attempt())
-        return;
-    WaitingScope scope;
-    const bool withIndicator = onGuiThread() && installed().factory;
-    const int setting = patienceSetting.loadRelaxed();
-    const int patience = setting >= 0 ? setting : withIndicator ? -1 : patienceWithoutIndicatorMs;
-    QElapsedTimer waited;
-    waited.start();
-    std::unique_ptr<Indicator> indicator;
-    for (;;) {
-        if (patience >= 0 && waited.elapsed() >= patience)
-            throw MirvoError(failureText());
-        if (!indicator && withIndicator && waited.elapsed() >= showIndicatorAfterMs)
-            indicator = installed().factory();
-        pause(indicator != nullptr);
-        if (indicator && indicator->cancelled())
-            throw WaitCancelled();
-        if (attempt())
-            return;
-    }
+    waitUntil(attempt, failureText, Reason::HeldByOther, [] { throw WaitCancelled(); });
+}
+
+void untilBack(const std::function<bool()> &attempt, const std::function<QString()> &failureText)
+{
+    waitUntil(attempt, failureText, Reason::ConnectionLost, [&] { throw MirvoError(failureText()); });
 }
 
 } // namespace DatabaseWait

@@ -11,7 +11,16 @@ class QSqlError;
 // blocking; it is then tried again from a short event loop, so the window keeps painting. User
 // input is held back for the first half second; after that a modal indicator with Cancel shows
 // (when the program has installed one), and Cancel throws WaitCancelled.
+//
+// Waiting for a lost connection to come back goes the same way (untilBack), with the
+// indicator saying why.
 namespace DatabaseWait {
+
+enum class Reason
+{
+    HeldByOther,
+    ConnectionLost
+};
 
 // What the program shows while it waits; it shows while the object lives.
 class Indicator
@@ -21,7 +30,7 @@ public:
     virtual bool cancelled() const = 0;
 };
 
-using IndicatorFactory = std::function<std::unique_ptr<Indicator>()>;
+using IndicatorFactory = std::function<std::unique_ptr<Indicator>(Reason)>;
 
 // Installs the indicator of `owner` (the window that provides it); with one installed, a wait
 // on the GUI thread lasts until the database is free or the user cancels. Without one (tools,
@@ -45,5 +54,10 @@ bool isHeldByOther(const QSqlError &error);
 // connection and throws on any other failure. `failureText` gives the text of the error thrown
 // when patience runs out. Throws WaitCancelled when the user cancels.
 void untilFree(const std::function<bool()> &attempt, const std::function<QString()> &failureText);
+
+// Runs `attempt` until it returns true, while a lost connection is being opened again; each
+// attempt must return at once. When the user cancels, or patience runs out, it throws
+// MirvoError with `failureText`: the command says that it could not be done.
+void untilBack(const std::function<bool()> &attempt, const std::function<QString()> &failureText);
 
 } // namespace DatabaseWait

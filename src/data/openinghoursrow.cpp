@@ -49,21 +49,25 @@ void OpeningHoursRow::writeTimes(const QStringList &texts)
     // The first row only: the one readTimes reads. Other rows, should a tool have added any, stay
     // as they are.
     const QString order = firstRowOrder(m_db, QStringLiteral("Settings"));
-    Transaction transaction(m_db);
-    QSqlQuery q(m_db);
-    q.prepare(
-        QStringLiteral("UPDATE Settings SET %1 = ? WHERE %2 = (SELECT %2 FROM Settings ORDER BY %2 LIMIT 1)")
-            .arg(columns.join(QStringLiteral(" = ?, ")), order));
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    execOrThrow(q);
-    if (q.numRowsAffected() == 0) {
-        q.prepare(QStringLiteral("INSERT INTO Settings (%1) VALUES (%2)")
-                      .arg(columns.join(QStringLiteral(", ")),
-                          QStringList(columnCount, QStringLiteral("?")).join(QStringLiteral(", "))));
+    retryLostTransaction([&] {
+        Transaction transaction(m_db);
+        QSqlQuery q(m_db);
+        prepareStatement(q,
+            QStringLiteral(
+                "UPDATE Settings SET %1 = ? WHERE %2 = (SELECT %2 FROM Settings ORDER BY %2 LIMIT 1)")
+                .arg(columns.join(QStringLiteral(" = ?, ")), order));
         for (const QVariant &v : values)
             q.addBindValue(v);
         execOrThrow(q);
-    }
-    transaction.commit();
+        if (q.numRowsAffected() == 0) {
+            prepareStatement(q,
+                QStringLiteral("INSERT INTO Settings (%1) VALUES (%2)")
+                    .arg(columns.join(QStringLiteral(", ")),
+                        QStringList(columnCount, QStringLiteral("?")).join(QStringLiteral(", "))));
+            for (const QVariant &v : values)
+                q.addBindValue(v);
+            execOrThrow(q);
+        }
+        transaction.commit();
+    });
 }

@@ -19,6 +19,7 @@ void ResourceListModel::reopen()
     QList<Row> rows;
     while (q.next())
         rows.append({ q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString() });
+    throwIfRowsFailed(q);
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();

@@ -32,7 +32,8 @@ public:
 
     // Adds a resource under the next number and returns that number. The name is stored as given.
     int insertResource(const QString &name);
-    // Adds a resource under the given number, with no check of the numbers in use.
+    // Adds a resource under the given number, with no check of the numbers in use. Should the
+    // answer go with a lost connection, a row with that number found afterwards counts as it.
     void insertResourceAs(int number, const QString &name);
     // Adds resource 0, "System", inside the caller's transaction.
     void insertSystemResource();
@@ -59,6 +60,7 @@ public:
 
 private:
     std::optional<int> readHighestResource() const;
+    bool hasResource(int number) const;
     // Inside a transaction: keeps other copies from numbering until it ends.
     void lockRegister();
     void deleteAndRenumber(int n);

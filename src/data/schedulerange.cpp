@@ -1,6 +1,5 @@
 #include "schedulerange.h"
 
-#include "platform/errors.h"
 #include "schema.h"
 #include "sqlerror.h"
 #include "sqlvalues.h"
@@ -54,6 +53,7 @@ void appendRows(QSqlQuery &q, std::vector<Appointment> &rows)
 {
     while (q.next())
         rows.push_back(appointmentFromQuery(q));
+    throwIfRowsFailed(q);
 }
 
 } // namespace
@@ -66,8 +66,7 @@ std::vector<Appointment> readScheduleRange(
     q.setForwardOnly(true);
     for (int first = firstResource; first <= lastResource; first += maxResourcesPerStatement) {
         const int count = std::min(maxResourcesPerStatement, lastResource - first + 1);
-        if (!q.prepare(rangeStatement(db, count)))
-            throw MirvoError(sqlErrorText(q));
+        prepareStatement(q, rangeStatement(db, count));
         bindRange(q, first, count, from, to);
         execOrThrow(q);
         appendRows(q, rows);
@@ -80,8 +79,9 @@ std::vector<Appointment> readScheduleWindow(QSqlDatabase db, int firstResource, 
     std::vector<Appointment> rows;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT %1 FROM Schedules WHERE MEK >= ? AND MEK <= ? ORDER BY MEK")
-                  .arg(appointmentColumns()));
+    prepareStatement(q,
+        QStringLiteral("SELECT %1 FROM Schedules WHERE MEK >= ? AND MEK <= ? ORDER BY MEK")
+            .arg(appointmentColumns()));
     q.addBindValue(firstResource);
     q.addBindValue(lastResource);
     execOrThrow(q);
@@ -94,7 +94,7 @@ QStringList scheduleRangePlan(
 {
     const int count = std::clamp(lastResource - firstResource + 1, 1, maxResourcesPerStatement);
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + rangeStatement(db, count));
+    prepareStatement(q, QStringLiteral("EXPLAIN QUERY PLAN ") + rangeStatement(db, count));
     bindRange(q, firstResource, count, from, to);
     execOrThrow(q);
     QStringList plan;

@@ -1,5 +1,7 @@
 #include "sqlitechangewatcher.h"
 
+#include "connection.h"
+#include "connectiontexts.h"
 #include "platform/errors.h"
 #include "sqlerror.h"
 
@@ -34,15 +36,30 @@ std::optional<qint64> singleValue(QSqlQuery &query)
 } // namespace
 
 SqliteChangeWatcher::SqliteChangeWatcher(QSqlDatabase db)
-    : m_timeout(db)
+    : m_db(db)
+    , m_connection(Connection::owning(db.driver()))
+    , m_timeout(db)
     , m_noWait(db)
     , m_version(db)
     , m_restore(db)
 {
+    prepare();
+}
+
+void SqliteChangeWatcher::prepare()
+{
+    // Statements prepared on a connection opened since were closed with it.
+    m_timeout = QSqlQuery(m_db);
+    m_noWait = QSqlQuery(m_db);
+    m_version = QSqlQuery(m_db);
+    m_restore = QSqlQuery(m_db);
+    m_restoreTo.reset();
     prepareOrThrow(m_timeout, QStringLiteral("PRAGMA busy_timeout"));
     prepareOrThrow(m_noWait, QStringLiteral("PRAGMA busy_timeout = 0"));
     prepareOrThrow(m_version, QStringLiteral("PRAGMA data_version"));
     m_last = readVersion().value_or(0);
+    if (m_connection)
+        m_generation = m_connection->generation();
 }
 
 std::optional<qint64> SqliteChangeWatcher::readVersion()
@@ -72,6 +89,15 @@ std::optional<qint64> SqliteChangeWatcher::readVersion()
 
 void SqliteChangeWatcher::check()
 {
+    if (m_connection) {
+        if (!m_connection->tryReopen())
+            throw MirvoError(ConnectionTexts::fileGone(m_connection->filePath()));
+        if (m_connection->generation() != m_generation) {
+            prepare();
+            emit changed();
+            return;
+        }
+    }
     const std::optional<qint64> version = readVersion();
     if (!version || *version == m_last)
         return;

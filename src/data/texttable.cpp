@@ -1,7 +1,6 @@
 #include "texttable.h"
 
 #include "defaulttexts.h"
-#include "platform/errors.h"
 #include "schema.h"
 #include "sqlerror.h"
 
@@ -14,9 +13,9 @@ void TextTable::open(QSqlDatabase db, std::optional<int> language)
     QSqlQuery q(db);
     q.setForwardOnly(true);
     // In a lasting order, so that of two rows with one number the older one wins on every engine.
-    if (!q.prepare(QStringLiteral("SELECT Nr, Tekst FROM T_Sprog WHERE Sprog = ? ORDER BY %1")
-                       .arg(firstRowOrder(db, QStringLiteral("T_Sprog")))))
-        throw MirvoError(sqlErrorText(q));
+    prepareStatement(q,
+        QStringLiteral("SELECT Nr, Tekst FROM T_Sprog WHERE Sprog = ? ORDER BY %1")
+            .arg(firstRowOrder(db, QStringLiteral("T_Sprog"))));
     // A null number matches no row, which leaves every text empty.
     q.addBindValue(language ? QVariant(*language) : QVariant(QMetaType(QMetaType::Int)));
     execOrThrow(q);

@@ -1,11 +1,14 @@
 #include "transaction.h"
 
+#include "connection.h"
 #include "engine.h"
 #include "platform/errors.h"
 #include "platform/guid.h"
 #include "sqlerror.h"
 
+#include <QSqlDriver>
 #include <QSqlQuery>
+#include <QVariant>
 
 Transaction::Transaction(QSqlDatabase db, ChangeContext context)
     : m_db(db)
@@ -19,15 +22,55 @@ Transaction::Transaction(QSqlDatabase db, ChangeContext context)
     QSqlQuery q(m_db);
     execOrThrow(q, isPostgres(m_db) ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
     m_open = true;
-    enterContext();
+    m_connection = Connection::owning(m_db.driver());
+    if (m_connection) {
+        m_connection->noteTransaction(1);
+        m_generation = m_connection->generation();
+    }
+    // A constructor that throws has no destructor run: the transaction ends here instead.
+    try {
+        enterContext();
+        if (!isPostgres(m_db))
+            return;
+        execOrThrow(q, QStringLiteral("SELECT txid_current()"));
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    if (q.next())
+        m_serverNumber = q.value(0).toLongLong();
 }
 
 Transaction::~Transaction()
 {
-    if (m_open) {
+    rollback();
+}
+
+void Transaction::rollback()
+{
+    // A transaction of a lost connection, or of one opened again since, went with its session.
+    const bool gone = m_connection && (m_connection->generation() != m_generation || m_connection->isLost());
+    if (m_open && !gone) {
         QSqlQuery q(m_db);
         q.exec(QStringLiteral("ROLLBACK"));
     }
+    close();
+}
+
+void Transaction::close()
+{
+    if (m_open && m_connection)
+        m_connection->noteTransaction(-1);
+    m_open = false;
+}
+
+bool Transaction::committedOnServer() const
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT txid_status(?)"));
+    q.addBindValue(m_serverNumber);
+    execOrThrow(q);
+    return q.next() && q.value(0).toString() == QLatin1String("committed");
 }
 
 void Transaction::enterContext()
@@ -45,14 +88,24 @@ void Transaction::commit()
         m_contextRow = false;
     }
     QSqlQuery q(m_db);
-    if (isPostgres(m_db)) {
-        // Every lock was taken by the statements before; a commit there waits for nobody.
-        if (!q.exec(QStringLiteral("COMMIT")))
-            throw MirvoError(sqlErrorText(q));
-    } else {
+    if (!isPostgres(m_db)) {
         // A COMMIT that finds readers still on the file leaves the transaction open; it is tried
         // again, or rolled back by the destructor when the user cancels the wait.
         execOrThrow(q, QStringLiteral("COMMIT"));
+        close();
+        return;
     }
-    m_open = false;
+    // Every lock was taken by the statements before; a commit there waits for nobody.
+    const bool lostBefore = m_connection && m_connection->isLost();
+    if (!lostBefore && q.exec(QStringLiteral("COMMIT"))) {
+        close();
+        return;
+    }
+    if (!m_connection || !m_connection->isLost() || m_serverNumber < 0)
+        throw MirvoError(sqlErrorText(q));
+    // The answer went with the connection: the server tells whether the commit took effect.
+    m_connection->restore();
+    close();
+    if (!committedOnServer())
+        throw TransactionLost();
 }

@@ -91,7 +91,8 @@ void show(const QString &text, const QString &detail)
 
 void showError(const QString &text)
 {
-    present(Kind::Error, text, {});
+    // An error box always says something, whatever the error carried.
+    present(Kind::Error, text.trimmed().isEmpty() ? QStringLiteral("Unknown error") : text, {});
 }
 
 QString errorText(const std::exception_ptr &failure)

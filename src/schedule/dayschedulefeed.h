@@ -2,9 +2,11 @@
 
 #include "resourcemap.h"
 
+#include <QDate>
 #include <QObject>
 #include <QPointer>
 #include <QSqlDatabase>
+#include <optional>
 
 class PlannerGrid;
 
@@ -34,14 +36,28 @@ public:
     void setActive(bool active);
 
     // Reads the current window again, so that other copies' changes show. Database errors
-    // propagate as MirvoError after the grid has been emptied.
+    // propagate as MirvoError. A failed read never leaves days looking free: the grid keeps
+    // the items it showed for the same days and resources, or none for others, and shows a
+    // notice that they could not be read until a read succeeds.
     void reread();
 
 signals:
     void itemsRead();
 
 private:
+    // What one read covered: the days and the resources.
+    struct ReadSpan
+    {
+        QDate day;
+        int days = 0;
+        int firstResource = 0;
+        int lastResource = 0;
+        bool operator==(const ReadSpan &) const = default;
+    };
+    ReadSpan currentSpan() const;
+
     QPointer<PlannerGrid> m_grid;
+    std::optional<ReadSpan> m_shown; // the span whose items the grid shows
     QSqlDatabase m_db;
     ResourceMap m_map;
     int m_firstResource = 0;

@@ -66,6 +66,11 @@ const QImage &bandImage(qint64 colour)
     return *cache.insert(colour, image);
 }
 
+QFont ghostFont()
+{
+    return arial(8, true);
+}
+
 bool exposes(const GridScene &scene, const QRectF &rect)
 {
     return scene.exposed.isEmpty() || scene.exposed.intersects(rect);
@@ -348,8 +353,9 @@ void paintTimeColumn(QPainter &painter, const GridGeometry &g, const GridScene &
         GridGeometry::timeColumnWidth - 0.5, 0, GridGeometry::timeColumnWidth - 0.5, g.area().height()));
 }
 
-// The landing of a dragged block: a shadow over what lies there, with a dashed outline.
-void paintGhost(QPainter &painter, const GridGeometry &g, const QRectF &ghost)
+// The landing of a dragged block: a shadow over what lies there, with a dashed outline, and
+// the times it would have there.
+void paintGhost(QPainter &painter, const GridGeometry &g, const QRectF &ghost, const QString &times)
 {
     painter.save();
     painter.setClipRect(g.bodyArea());
@@ -358,6 +364,14 @@ void paintGhost(QPainter &painter, const GridGeometry &g, const QRectF &ghost)
     painter.setPen(QPen(Qt::black, 0, Qt::DashLine));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(r);
+    if (!times.isEmpty()) {
+        const QRectF label = ghostLabelRect(ghost, times).adjusted(0, 0, -1, -1);
+        painter.fillRect(label, GridLook::tooltipYellow);
+        painter.setPen(QPen(Qt::black, 0));
+        painter.drawRect(label);
+        painter.setFont(ghostFont());
+        painter.drawText(label, Qt::AlignCenter | Qt::TextSingleLine, times);
+    }
     painter.restore();
 }
 
@@ -379,6 +393,12 @@ void paintNavigator(QPainter &painter, const GridGeometry &g)
 
 } // namespace
 
+QRectF ghostLabelRect(const QRectF &ghost, const QString &times)
+{
+    const QSizeF text = QFontMetricsF(ghostFont()).size(Qt::TextSingleLine, times);
+    return QRectF(ghost.topLeft(), QSizeF(text.width() + 8, text.height() + 2));
+}
+
 void paintGrid(QPainter &painter, const GridGeometry &geometry, const GridScene &scene)
 {
     painter.save();
@@ -392,7 +412,7 @@ void paintGrid(QPainter &painter, const GridGeometry &geometry, const GridScene 
     if (scene.today)
         paintNowLine(painter, geometry, *scene.time, *scene.today);
     if (!scene.ghost.isEmpty())
-        paintGhost(painter, geometry, scene.ghost);
+        paintGhost(painter, geometry, scene.ghost, scene.ghostTimes);
     if (exposes(scene, QRectF(0, 0, GridGeometry::timeColumnWidth, geometry.area().height())))
         paintTimeColumn(painter, geometry, scene);
     if (exposes(scene, QRectF(0, 0, geometry.area().width(), geometry.headingHeight())))

@@ -63,10 +63,15 @@ struct GridScene
     int selectedItem = -1; // index into items
     bool navigator = true;
     QRectF ghost; // where a block being dragged would land; empty without a drag
+    QString ghostTimes; // the times it would have there
     QRectF exposed; // the part to paint, when not all: what lies wholly outside is skipped
     BlockTextCache *texts = nullptr; // optional
     std::optional<TodayMarks> today; // the screen's marks of today and the time; none in print
 };
+
+// The label with a dragged block's times, at the top left of its ghost and as wide as the
+// text: a ghost too low for it has it reach below.
+QRectF ghostLabelRect(const QRectF &ghost, const QString &times);
 
 // Paints the whole grid into the area of `geometry`, with the painter's origin at its top left.
 void paintGrid(QPainter &painter, const GridGeometry &geometry, const GridScene &scene);

@@ -3,6 +3,7 @@
 #include "gridaccessible.h"
 #include "gridtexts.h"
 #include "minuteclock.h"
+#include "noticepainter.h"
 #include "platform/errors.h"
 #include "platform/wallclock.h"
 #include "todaybutton.h"
@@ -204,6 +205,14 @@ void PlannerGrid::clearItems()
     replace();
 }
 
+void PlannerGrid::setUnreadNotice(const QString &text)
+{
+    if (text == m_unreadNotice)
+        return;
+    m_unreadNotice = text;
+    viewport()->update();
+}
+
 void PlannerGrid::selectCells(int p, int startRow, int endRow)
 {
     setSelection(CellSelection { p, startRow, p, std::max(startRow, endRow - 1) });
@@ -334,8 +343,10 @@ GridScene PlannerGrid::scene() const
     s.texts = &m_texts;
     if (m_nowLineShown)
         s.today = todayMarks();
-    if (m_blockDrag)
+    if (m_blockDrag) {
         s.ghost = m_blockDrag->ghost;
+        s.ghostTimes = m_blockDrag->ghostTimes;
+    }
     return s;
 }
 
@@ -353,6 +364,8 @@ void PlannerGrid::paintView(QPainter &painter, const QRectF &target, bool screen
     painter.translate(target.topLeft());
     paintGrid(painter, page, s);
     painter.restore();
+    if (!m_unreadNotice.isEmpty())
+        paintNotice(painter, target.toRect(), m_unreadNotice);
 }
 
 void PlannerGrid::paintEvent(QPaintEvent *event)
@@ -361,6 +374,8 @@ void PlannerGrid::paintEvent(QPaintEvent *event)
     GridScene s = scene();
     s.exposed = event->rect();
     paintGrid(painter, geometry(), s);
+    if (!m_unreadNotice.isEmpty())
+        paintNotice(painter, viewport()->rect(), m_unreadNotice);
 }
 
 void PlannerGrid::resizeEvent(QResizeEvent *event)

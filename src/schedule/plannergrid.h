@@ -86,6 +86,10 @@ public:
     void setItems(std::vector<AppointmentItem> items);
     void clearItems();
     const std::vector<AppointmentItem> &items() const { return m_items; }
+    // A notice across the grid while its items could not be read, so that days whose bookings
+    // are unknown never look free; empty for none.
+    void setUnreadNotice(const QString &text);
+    const QString &unreadNotice() const { return m_unreadNotice; }
     const std::vector<PlacedBlock> &blocks() const { return m_blocks; }
 
     // Selection of cells: a rectangle of columns × rows, never empty. Every layout keeps the
@@ -119,6 +123,8 @@ public:
     // Where the block being dragged would land, and its ghost; nothing and empty without a drag.
     std::optional<BlockLanding> dragLanding() const;
     QRect ghostRect() const;
+    // The landing's start and end time as its ghost shows them.
+    QString ghostTimes() const;
 
     // Geometry as on screen (viewport coordinates), for callers and tests.
     GridGeometry geometry() const;
@@ -245,13 +251,14 @@ private:
         bool active = false;
         std::optional<BlockLanding> landing;
         QRect ghost;
+        QString ghostTimes;
     };
     bool onLowerEdge(int block, const QPointF &point) const;
     void armBlockDrag(const QPointF &point);
     void dragBlockTo(const QPointF &point);
     void dropBlock();
     void endBlockDrag();
-    void setGhost(const QRect &ghost);
+    void setGhost(const QRect &ghost, const QString &times);
 
     ViewState m_view;
     ResourceMap m_map;
@@ -262,6 +269,7 @@ private:
     int m_positionZoomWidth = 0;
     std::map<int, int> m_zoomed;
     std::vector<AppointmentItem> m_items;
+    QString m_unreadNotice;
     std::vector<PlacedBlock> m_blocks;
     CellSelection m_selection;
     QString m_selectedKey;

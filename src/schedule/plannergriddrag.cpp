@@ -1,6 +1,7 @@
 // Moving and resizing blocks with the mouse: the grid shows a ghost where the block would land
 // and reports the landing when the block is let go; the database is written by whoever listens.
 
+#include "gridtexts.h"
 #include "plannergrid.h"
 
 #include <QApplication>
@@ -77,7 +78,9 @@ void PlannerGrid::dragBlockTo(const QPointF &point)
         drag.landing = moveLanding(item, drag.fromRow, column, row, columnLayout(), m_map, m_time);
 
     QRect ghost;
+    QString times;
     if (drag.landing) {
+        times = timeSpan(drag.landing->start.time(), drag.landing->end.time(), m_regional);
         AppointmentItem landed = item;
         landed.start = drag.landing->start;
         landed.end = drag.landing->end;
@@ -88,7 +91,7 @@ void PlannerGrid::dragBlockTo(const QPointF &point)
                 ghost = geometry().blockRect(placed, m_time).toAlignedRect();
         }
     }
-    setGhost(ghost);
+    setGhost(ghost, ghost.isEmpty() ? QString() : times);
     viewport()->setCursor(drag.resize ? Qt::SizeVerCursor : Qt::ClosedHandCursor);
 }
 
@@ -109,22 +112,28 @@ void PlannerGrid::endBlockDrag()
 {
     if (!m_blockDrag)
         return;
-    setGhost(QRect());
+    setGhost(QRect(), QString());
     m_blockDrag.reset();
     viewport()->unsetCursor();
 }
 
-void PlannerGrid::setGhost(const QRect &ghost)
+QString PlannerGrid::ghostTimes() const
 {
-    // Only the two ghosts' rectangles are painted again, with a pixel for their outline.
-    const QRect old = m_blockDrag->ghost;
-    if (ghost == old)
+    return m_blockDrag ? m_blockDrag->ghostTimes : QString();
+}
+
+void PlannerGrid::setGhost(const QRect &ghost, const QString &times)
+{
+    if (ghost == m_blockDrag->ghost && times == m_blockDrag->ghostTimes)
         return;
+    // Only the two ghosts with their labels are painted again, with a pixel for their outlines.
+    const auto area = [](const QRect &r, const QString &text) {
+        return r.isEmpty() ? QRect()
+                           : r.united(ghostLabelRect(r, text).toAlignedRect()).adjusted(-1, -1, 1, 1);
+    };
+    QRegion dirty = area(m_blockDrag->ghost, m_blockDrag->ghostTimes);
     m_blockDrag->ghost = ghost;
-    QRegion dirty;
-    if (!old.isEmpty())
-        dirty += old.adjusted(-1, -1, 1, 1);
-    if (!ghost.isEmpty())
-        dirty += ghost.adjusted(-1, -1, 1, 1);
+    m_blockDrag->ghostTimes = times;
+    dirty += area(ghost, times);
     viewport()->update(dirty);
 }

@@ -294,6 +294,20 @@ private slots:
         f.window.close();
     }
 
+    void repeatingBookingsStayOnWhenClosed()
+    {
+        // GIVEN repeating bookings turned on in the file, which the window has no box for
+        Fixture f;
+        writeFile(f.iniPath(), "[Extra]\nRepeat=1\n");
+        f.window.show();
+        // WHEN the window closes after another box is ticked
+        control<QCheckBox>(f.window, "cbNowLine")->click();
+        f.pressClose();
+        // THEN they stay on, in the file and in the program
+        QCOMPARE(f.value(SettingsKeys::sectionExtra, SettingsKeys::repeat), QStringLiteral("1"));
+        QVERIFY(f.target.extras.repeat && f.target.extras.nowLine);
+    }
+
     void numbersChangeOnlyByTheArrowsOneAtATime()
     {
         Fixture f;

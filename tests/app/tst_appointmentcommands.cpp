@@ -489,8 +489,9 @@ private slots:
         QCOMPARE(program.shownBlocks(), QStringList { "Senere@0" });
     }
 
-    // A new booking on cells already booked at the same times is a new row; the other stays.
-    void newAppointmentOnAnExistingSlotIsANewRow()
+    // Cells picked where a booking lies at exactly the same times make a second booking; the
+    // first one stays as it was.
+    void newAppointmentOnAnExistingSlotIsASecondRow()
     {
         MessageRecorder recorder;
         RunningProgram program(1);
@@ -501,11 +502,14 @@ private slots:
         createOrEdit(program, { {}, QStringLiteral("Ny") });
 
         const QList<Appointment> rows = program.rows();
-        QStringList stored = subjects(rows);
-        stored.sort();
-        QCOMPARE(stored, (QStringList { "Gammel", "Ny" }));
-        for (const Appointment &a : rows)
-            QCOMPARE(a.key == key, a.heading == QLatin1String("Gammel"));
+        QCOMPARE(rows.size(), 2);
+        const auto old
+            = std::find_if(rows.begin(), rows.end(), [&](const Appointment &a) { return a.key == key; });
+        QVERIFY(old != rows.end());
+        QCOMPARE(old->heading, QStringLiteral("Gammel"));
+        QCOMPARE(subjects(rows).count(QStringLiteral("Ny")), 1);
+        for (const Appointment &row : rows)
+            QCOMPARE(row.start, at(0, 10));
     }
 
     void sletDeletesExactlyTheSelectedBlock()

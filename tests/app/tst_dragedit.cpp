@@ -44,6 +44,13 @@ QStringList stored(const RunningProgram &program)
     return rows;
 }
 
+// The selected cells as "column:first row-last row".
+QString selectedCells(const PlannerGrid &grid)
+{
+    const CellSelection &s = grid.cellSelection();
+    return QStringLiteral("%1:%2-%3").arg(s.firstColumn()).arg(s.startRow()).arg(s.endRow() - 1);
+}
+
 // A program showing "Eftersyn" on Tuesday 10:00-11:00 of resource 0 (column 1, rows 4 and 5
 // of the 30-minute rows from 08:00), with grid editing on or off.
 struct Desk
@@ -176,6 +183,64 @@ private slots:
         }
         QVERIFY(desk.grid().ghostRect().isNull());
         QCOMPARE(messages.texts(), QStringList());
+    }
+
+    // While a block is dragged, its ghost says the times it would get where it is held.
+    void theGhostShowsTheTimesItWouldGet_data()
+    {
+        QTest::addColumn<bool>("resize");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("times");
+        QTest::newRow("moved two rows down") << false << 1 << 6 << "11:00–12:00";
+        QTest::newRow("moved to Thursday 12:00") << false << 3 << 8 << "12:00–13:00";
+        QTest::newRow("lower edge to 12:30") << true << 1 << 8 << "10:00–12:30";
+    }
+    void theGhostShowsTheTimesItWouldGet()
+    {
+        QFETCH(bool, resize);
+        QFETCH(int, column);
+        QFETCH(int, row);
+        QFETCH(QString, times);
+        Desk desk(true);
+        QVERIFY(desk.program.started());
+        QString shown;
+        QRect ghost;
+        QImage screen;
+        desk.drag(resize ? desk.lowerEdge() : desk.block(), desk.cell(column, row), [&] {
+            shown = desk.grid().ghostTimes();
+            ghost = desk.grid().ghostRect();
+            screen = desk.area()->grab().toImage();
+        });
+        QCOMPARE(shown, times);
+        // The times are written at the ghost's top, dark on light: text, not the shadow.
+        const QRect label = ghostLabelRect(ghost, times).toAlignedRect().adjusted(2, 2, -2, -2);
+        int dark = 0;
+        for (int y = label.top(); y <= label.bottom(); ++y) {
+            for (int x = label.left(); x <= label.right(); ++x)
+                dark += qGray(screen.pixel(x, y)) < 100;
+        }
+        QVERIFY2(dark > 20, qPrintable(QString::number(dark)));
+        QVERIFY(desk.grid().ghostTimes().isEmpty());
+    }
+
+    // The selected cells go with the selected block: an undo takes them back with it, and none
+    // stay where it had been dropped; a redo takes them there again.
+    void theSelectionFollowsTheBlockThroughUndoAndRedo()
+    {
+        Desk desk(true);
+        QVERIFY(desk.program.started());
+        desk.drag(desk.block(), desk.cell(2, 6));
+        QCOMPARE(selectedCells(desk.grid()), QStringLiteral("2:6-7"));
+
+        desk.undo();
+        QCOMPARE(stored(desk.program), QStringList { "Eftersyn 1 10:00-11:00 0" });
+        QCOMPARE(desk.grid().selectedItem().value_or(AppointmentItem()).key, desk.key);
+        QCOMPARE(selectedCells(desk.grid()), QStringLiteral("1:4-5"));
+
+        desk.redo();
+        QCOMPARE(desk.grid().selectedItem().value_or(AppointmentItem()).key, desk.key);
+        QCOMPARE(selectedCells(desk.grid()), QStringLiteral("2:6-7"));
     }
 
     // In "Flere Ressourcer pr dag." the column also gives the resource.

@@ -30,6 +30,13 @@ QStringList listedSubjects(AppointmentListWindow *list)
     return subjects;
 }
 
+// Waits until the list shows the rows of the newest search: they are read on another thread.
+bool answered(AppointmentListWindow *list)
+{
+    return QTest::qWaitFor(
+        [list] { return list->model()->reading() == AppointmentListModel::Reading::Nothing; });
+}
+
 enum class Choose
 {
     EnterInSearchLine,
@@ -82,18 +89,23 @@ private slots:
                 auto *list = qobject_cast<AppointmentListWindow *>(d);
                 auto *line = list->findChild<QLineEdit *>(QStringLiteral("eFind"));
                 // WHEN it opens, then the user types, searches a resource's name, and limits dates
+                QVERIFY(answered(list));
                 all = listedSubjects(list);
                 QTest::keyClicks(line, QStringLiteral("ØL"));
+                QVERIFY(answered(list));
                 typed = listedSubjects(list);
                 count = list->findChild<QLabel *>(QStringLiteral("lFindCount"))->text();
                 line->clear();
                 QTest::keyClicks(line, QStringLiteral("bo"));
+                QVERIFY(answered(list));
                 byResource = listedSubjects(list);
                 line->clear();
                 list->findChild<QDateEdit *>(QStringLiteral("deFindFrom"))->setDate(monday.addDays(1));
                 QTest::mouseClick(list->findChild<QCheckBox *>(QStringLiteral("cbFindFrom")), Qt::LeftButton);
+                QVERIFY(answered(list));
                 ranged = listedSubjects(list);
                 QTest::mouseClick(list->findChild<QCheckBox *>(QStringLiteral("cbFindFrom")), Qt::LeftButton);
+                QVERIFY(answered(list));
                 unranged = listedSubjects(list);
                 list->close();
             },
@@ -102,7 +114,7 @@ private slots:
         // THEN every resource's appointments are listed by date and time, and narrowed as typed
         QCOMPARE(all, (QStringList { "Olie", "Møde", "Dækskifte", "Øl til Carl" }));
         QCOMPARE(typed, (QStringList { "Øl til Carl" }));
-        QCOMPARE(count, QStringLiteral("1 aftaler"));
+        QCOMPARE(count, QStringLiteral("1 aftale"));
         QCOMPARE(byResource, (QStringList { "Dækskifte" })); // resource 2 is "Bo"
         QCOMPARE(ranged, (QStringList { "Dækskifte", "Øl til Carl" }));
         QCOMPARE(unranged, all);
@@ -155,6 +167,7 @@ private slots:
                 auto *line = list->findChild<QLineEdit *>(QStringLiteral("eFind"));
                 auto *table = list->findChild<QTableView *>(QStringLiteral("wwDBGrid1"));
                 QTest::keyClicks(line, QStringLiteral("MÅLFINDER"));
+                QVERIFY(answered(list));
                 const QModelIndex second = list->model()->index(1, AppointmentListModel::SubjectColumn);
                 switch (choose) {
                 case Choose::EnterInSearchLine:

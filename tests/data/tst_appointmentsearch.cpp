@@ -66,6 +66,22 @@ QStringList found(QSqlDatabase db, const AppointmentFilter &filter)
     return keysOf(AppointmentSearch(db, filter).page(nullptr, 100));
 }
 
+// Waits for the rows the model's search reads on its own thread.
+bool answered(const AppointmentListModel &model)
+{
+    return QTest::qWaitFor([&] { return model.reading() == AppointmentListModel::Reading::Nothing; });
+}
+
+// Reads every page, as a view scrolled to the end asks for them.
+void readAll(AppointmentListModel &model)
+{
+    QVERIFY(answered(model));
+    while (model.canFetchMore()) {
+        model.fetchMore();
+        QVERIFY(answered(model));
+    }
+}
+
 void exec(QSqlDatabase db, const QString &statement)
 {
     QSqlQuery q(db);
@@ -161,15 +177,15 @@ private slots:
         AppointmentListModel model(db, RegionalSettings::danish());
         model.search({ QStringLiteral("JØRGENSEN"), {}, {} });
         QVERIFY(model.isSearching());
+        QVERIFY(answered(model));
         QCOMPARE(model.rowCount(), (wanted + 9) / 10);
-        while (model.canFetchMore())
-            model.fetchMore();
+        readAll(model);
         QCOMPARE(model.rowCount(), (wanted + 9) / 10);
 
         model.search({ QStringLiteral("opgave"), {}, {} });
+        QVERIFY(answered(model));
         QCOMPARE(model.rowCount(), AppointmentListModel::pageSize);
-        while (model.canFetchMore())
-            model.fetchMore();
+        readAll(model);
         QCOMPARE(model.rowCount(), filler + wanted - (wanted + 9) / 10);
         for (int row = 1; row < model.rowCount(); ++row) {
             const Appointment &before = model.appointmentAt(row - 1);

@@ -10,6 +10,8 @@
 
 #include <QRegularExpression>
 #include <QSemaphore>
+#include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QThread>
@@ -38,6 +40,22 @@ int rowCount(QSqlDatabase db)
     return q.value(0).toInt();
 }
 
+// The keys of the rows stored with exactly this start and end: a bound date-time compares equal
+// with the stored one.
+QStringList keysAt(QSqlDatabase db, const QDateTime &start, const QDateTime &end)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT KEYFIELD FROM Schedules WHERE STARTTIME = ? AND ENDTIME = ?"));
+    q.addBindValue(toSqlDateTime(start));
+    q.addBindValue(toSqlDateTime(end));
+    QStringList keys;
+    if (!q.exec())
+        return { q.lastError().text() };
+    while (q.next())
+        keys.append(q.value(0).toString());
+    return keys;
+}
+
 bool sameValues(const Appointment &a, const Appointment &b)
 {
     return a.start == b.start && a.end == b.end && a.heading == b.heading && a.notes == b.notes
@@ -58,7 +76,7 @@ private slots:
         useTimeZone("Europe/Copenhagen");
     }
 
-    void insertedRowIsFoundByKeyAndSlot()
+    void insertedRowIsFoundByKey()
     {
         TestDatabase file;
         Connection c;
@@ -73,38 +91,6 @@ private slots:
         QCOMPARE(byKey->key, a.key);
         QVERIFY(sameValues(*byKey, a));
         QCOMPARE(byKey->image, QString());
-
-        const auto bySlot = store.findBySlot(a.start, a.end, a.resource);
-        QVERIFY(bySlot);
-        QCOMPARE(bySlot->key, a.key);
-    }
-
-    void slotLookupNeedsStartEndAndResourceAllEqual_data()
-    {
-        QTest::addColumn<QTime>("start");
-        QTest::addColumn<QTime>("end");
-        QTest::addColumn<int>("mek");
-        QTest::addColumn<bool>("found");
-        QTest::newRow("identical") << QTime(8, 30) << QTime(9, 0) << 1 << true;
-        QTest::newRow("start one second later") << QTime(8, 30, 1) << QTime(9, 0) << 1 << false;
-        QTest::newRow("other end") << QTime(8, 30) << QTime(9, 30) << 1 << false;
-        QTest::newRow("other resource") << QTime(8, 30) << QTime(9, 0) << 2 << false;
-    }
-    void slotLookupNeedsStartEndAndResourceAllEqual()
-    {
-        QFETCH(QTime, start);
-        QFETCH(QTime, end);
-        QFETCH(int, mek);
-        QFETCH(bool, found);
-        TestDatabase file;
-        Connection c;
-        file.open(c);
-        AppointmentStore store(c.database());
-        Appointment a = appointment(QStringLiteral("x"));
-        a.key = QStringLiteral("{A}");
-        store.insert(a);
-        const QDate day(2024, 1, 15);
-        QCOMPARE(store.findBySlot(wallClock(day, start), wallClock(day, end), mek).has_value(), found);
     }
 
     void unknownKeyFindsNothing()
@@ -162,8 +148,8 @@ private slots:
         QTest::addColumn<bool>("updates");
         QTest::newRow("selected, found by key") << "*" << true << QTime(14, 0) << true;
         QTest::newRow("selected but deleted meanwhile") << "{GONE}" << true << QTime(8, 30) << false;
-        QTest::newRow("empty key, same slot") << "" << true << QTime(8, 30) << true;
-        QTest::newRow("new, same slot") << "" << false << QTime(8, 30) << true;
+        QTest::newRow("empty key, same slot") << "" << true << QTime(8, 30) << false;
+        QTest::newRow("new, same slot") << "" << false << QTime(8, 30) << false;
         QTest::newRow("new, other slot") << "" << false << QTime(14, 0) << false;
     }
     void saveDecidesBetweenInsertAndUpdate()
@@ -191,6 +177,40 @@ private slots:
         QCOMPARE(store.findByKey(written)->heading, QStringLiteral("second"));
         QCOMPARE(
             store.findByKey(stored)->heading, updates ? QStringLiteral("second") : QStringLiteral("first"));
+    }
+
+    // A new booking is a new row under a new key, however many rows lie at the same times, and
+    // whichever copy of the program saved them.
+    void aNewBookingIsANewRowAndTouchesNoOther_data()
+    {
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<int>("bookings");
+        QTest::newRow("one user, the free part of a booked slot") << 1 << 2;
+        QTest::newRow("one user, 100 bookings in one cell") << 1 << 100;
+        QTest::newRow("two copies booking the same free slot") << 2 << 2;
+    }
+    void aNewBookingIsANewRowAndTouchesNoOther()
+    {
+        QFETCH(int, copies);
+        QFETCH(int, bookings);
+        TestDatabase file;
+        Connection first;
+        file.open(first);
+        Connection second;
+        file.open(second);
+
+        QStringList keys;
+        for (int i = 0; i < bookings; ++i) {
+            const Connection &copy = i % copies == 0 ? first : second;
+            keys.append(
+                AppointmentStore(copy.database()).save(std::nullopt, appointment(QString::number(i))));
+        }
+
+        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), bookings);
+        QCOMPARE(rowCount(first.database()), bookings);
+        AppointmentStore store(first.database());
+        for (int i = 0; i < bookings; ++i)
+            QCOMPARE(store.findByKey(keys.at(i))->heading, QString::number(i));
     }
 
     void textsAreStoredExactlyAsTyped_data()
@@ -291,7 +311,7 @@ private slots:
         QVERIFY(read);
         QCOMPARE(read->start, value);
         QCOMPARE(read->end, value);
-        QCOMPARE(store.findBySlot(value, value, a.resource)->key, key);
+        QCOMPARE(keysAt(c.database(), value, value), QStringList { key });
     }
 
     // A file written by another tool may hold a date-time in any text. The grid's read, the
@@ -383,7 +403,7 @@ private slots:
         QCOMPARE(read->start.time(), start);
         QCOMPARE(read->end.date(), date);
         QCOMPARE(read->end.time(), end);
-        QCOMPARE(store.findBySlot(read->start, read->end, a.resource)->key, key);
+        QCOMPARE(keysAt(c.database(), read->start, read->end), QStringList { key });
     }
 
     void rejectedStatementThrowsTheDatabasesText()

@@ -184,7 +184,8 @@ private slots:
         const QStringList resourcesBefore = resources(db);
         const QStringList appointmentsBefore = appointments(db);
         int shown = 0;
-        DatabaseWait::setIndicator(this, [&shown] { return std::make_unique<CancellingIndicator>(shown); });
+        DatabaseWait::setIndicator(
+            this, [&shown](DatabaseWait::Reason) { return std::make_unique<CancellingIndicator>(shown); });
         OtherWorkstation other(database, Hold(hold), 20000);
         other.hold();
         const auto write = [&] {

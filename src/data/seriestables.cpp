@@ -1,0 +1,59 @@
+#include "seriestables.h"
+
+#include "engine.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace {
+
+QStringList tableStatements(const QSqlDatabase &db)
+{
+    const QString dateTime = isPostgres(db) ? QStringLiteral("TIMESTAMP") : QStringLiteral("DATETIME");
+    return {
+        QStringLiteral("CREATE TABLE ScheduleSeries (SERIESKEY VARCHAR(38) NOT NULL PRIMARY KEY, "
+                       "RRULE TEXT NOT NULL, DTSTART %1 NOT NULL, LENGTH INTEGER NOT NULL, MEK INTEGER, "
+                       "SUBJECT TEXT, NOTES TEXT, COLOR INTEGER, NEXTDUE %1)")
+            .arg(dateTime),
+        // The daily extension asks for the series whose next occurrence is due.
+        QStringLiteral("CREATE INDEX ScheduleSeriesDue ON ScheduleSeries (NEXTDUE)"),
+        QStringLiteral("CREATE TABLE ScheduleOccurrences (SERIESKEY VARCHAR(38) NOT NULL, "
+                       "RECURRENCEID %1 NOT NULL, KEYFIELD VARCHAR(38), STATE INTEGER NOT NULL, "
+                       "PRIMARY KEY (SERIESKEY, RECURRENCEID))")
+            .arg(dateTime),
+        // From an appointment row to its series.
+        QStringLiteral("CREATE INDEX ScheduleOccurrencesKey ON ScheduleOccurrences (KEYFIELD)"),
+        QStringLiteral("CREATE TABLE ScheduleSeriesDay (EXTENDED VARCHAR(10) NOT NULL)"),
+        QStringLiteral("INSERT INTO ScheduleSeriesDay (EXTENDED) VALUES ('')"),
+    };
+}
+
+} // namespace
+
+bool hasSeriesTables(QSqlDatabase db)
+{
+    const QStringList tables = db.tables();
+    for (const QString &name : { QStringLiteral("ScheduleSeries"), QStringLiteral("ScheduleOccurrences"),
+             QStringLiteral("ScheduleSeriesDay") }) {
+        if (!tables.contains(name, Qt::CaseInsensitive))
+            return false;
+    }
+    return true;
+}
+
+void ensureSeriesTables(QSqlDatabase db)
+{
+    if (hasSeriesTables(db) || !db.transaction())
+        return;
+    QSqlQuery q(db);
+    // PostgreSQL would otherwise wait as long as another copy's transaction lasts.
+    bool done = !isPostgres(db) || q.exec(QStringLiteral("SET LOCAL lock_timeout = '2s'"));
+    // Another copy making them at the same moment makes these fail; its tables are there then.
+    for (const QString &statement : tableStatements(db)) {
+        if (!done)
+            break;
+        done = q.exec(statement);
+    }
+    if (!done || !db.commit())
+        db.rollback();
+}
