@@ -1,7 +1,6 @@
 #include "changecontext.h"
 
 #include "engine.h"
-#include "platform/errors.h"
 #include "platform/guid.h"
 #include "platform/identity.h"
 #include "sqlerror.h"
@@ -42,24 +41,26 @@ ChangeContext ChangeContext::of(QLatin1StringView command)
     return { newGuid(), QString(command) };
 }
 
-bool enterChangeContext(QSqlDatabase db, const ChangeContext &context)
+QString postgresContextSettings(const QSqlDatabase &db, const ChangeContext &context)
 {
     const QString changeId = context.changeId.isEmpty() ? newGuid() : context.changeId;
+    // The server's clock gives the time; the offset turns it into this workstation's wall clock.
+    const QString offset = QString::number(QDateTime::currentDateTime().offsetFromUtc());
+    return QStringLiteral("set_config('mirvo.workstation', %1, true), set_config('mirvo.user', %2, true), "
+                          "set_config('mirvo.change', %3, true), set_config('mirvo.command', %4, true), "
+                          "set_config('mirvo.utcoffset', %5, true)")
+        .arg(literal(db, workstation()), literal(db, user()), literal(db, changeId),
+            literal(db, context.command), literal(db, offset));
+}
+
+bool enterChangeContext(QSqlDatabase db, const ChangeContext &context)
+{
     QSqlQuery q(db);
     if (isPostgres(db)) {
-        // The server's clock gives the time; the offset turns it into this workstation's wall clock.
-        const QString offset = QString::number(QDateTime::currentDateTime().offsetFromUtc());
-        const QString statement
-            = QStringLiteral(
-                "SELECT set_config('mirvo.workstation', %1, true), set_config('mirvo.user', %2, true), "
-                "set_config('mirvo.change', %3, true), set_config('mirvo.command', %4, true), "
-                "set_config('mirvo.utcoffset', %5, true)")
-                  .arg(literal(db, workstation()), literal(db, user()), literal(db, changeId),
-                      literal(db, context.command), literal(db, offset));
-        if (!q.exec(statement))
-            throw MirvoError(sqlErrorText(q));
+        execOrThrow(q, QStringLiteral("SELECT ") + postgresContextSettings(db, context));
         return false;
     }
+    const QString changeId = context.changeId.isEmpty() ? newGuid() : context.changeId;
     // A file without the record (an older one this user may not change) has no ChangeContext.
     if (!q.prepare(QStringLiteral(
             "INSERT INTO ChangeContext (Workstation, UserName, ChangeId, Command) VALUES (?, ?, ?, ?)")))

@@ -44,5 +44,8 @@ inline constexpr QLatin1StringView addSystemResource { "resource-system" };
 // leaveChangeContext deletes before the commit. Returns whether such a row was written: false
 // on PostgreSQL, and on a file without the record. Throws MirvoError.
 bool enterChangeContext(QSqlDatabase db, const ChangeContext &context);
+// The select list that does what enterChangeContext does on PostgreSQL, for a transaction that
+// selects something else as it begins: the context then costs no round trip of its own.
+QString postgresContextSettings(const QSqlDatabase &db, const ChangeContext &context);
 // Before the commit of a transaction whose context row was written. Throws MirvoError.
 void leaveChangeContext(QSqlDatabase db);

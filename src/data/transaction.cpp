@@ -29,10 +29,11 @@ Transaction::Transaction(QSqlDatabase db, ChangeContext context)
     }
     // A constructor that throws has no destructor run: the transaction ends here instead.
     try {
-        enterContext();
-        if (!isPostgres(m_db))
+        if (!isPostgres(m_db)) {
+            enterContext();
             return;
-        execOrThrow(q, QStringLiteral("SELECT txid_current()"));
+        }
+        execOrThrow(q, QStringLiteral("SELECT txid_current(), ") + postgresContextSettings(m_db, m_context));
     } catch (...) {
         rollback();
         throw;
