@@ -1,6 +1,7 @@
 #include "admin/resourcechanges.h"
 #include "data/changelogreader.h"
 #include "data/connection.h"
+#include "data/seriestables.h"
 #include "testsupport/renumbering.h"
 #include "testsupport/testdatabase.h"
 #include "testsupport/testrows.h"
@@ -98,6 +99,37 @@ private slots:
         QCOMPARE(resources(db), QStringList({ "0:System", "1:R1", "2:R2", "3:R3", "4:R5" }));
         QCOMPARE(appointments(db),
             QStringList({ "0:a0", "1:a1", "0:a2 again", "3:a3", "0:b0", "1:b1", "2:b2", "3:b3" }));
+    }
+
+    // A later resource's repeating booking moved down with it and moves up again with it, or
+    // the next extension would book on the resource brought back.
+    void laterResourcesRepeatingBookingsMoveBack()
+    {
+        TestDatabase database;
+        Connection c;
+        database.open(c);
+        QSqlDatabase db = c.database();
+        fiveResources(db);
+        ensureSeriesTables(db);
+        QVERIFY(hasSeriesTables(db));
+        exec(db,
+            QStringLiteral("INSERT INTO ScheduleSeries (SERIESKEY, RRULE, DTSTART, LENGTH, MEK) VALUES "
+                           "('{s1}', 'FREQ=WEEKLY', '2024-01-15 08:00:00', 60, 1), "
+                           "('{s3}', 'FREQ=WEEKLY', '2024-01-15 08:00:00', 60, 3)"));
+        const auto seriesResources = [&] {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("SELECT MEK FROM ScheduleSeries ORDER BY SERIESKEY"));
+            QList<int> numbers;
+            while (q.next())
+                numbers << q.value(0).toInt();
+            return numbers;
+        };
+        ResourceChanges changes(db);
+        QCOMPARE(changes.removeRow(rowId(db, QStringLiteral("R2"))), 2);
+        QCOMPARE(seriesResources(), QList<int>({ 1, 2 }));
+
+        QCOMPARE(changes.restoreDeleted(lastChange(db).first()), 2);
+        QCOMPARE(seriesResources(), QList<int>({ 1, 3 }));
     }
 
     void onlyAResourceDeletionIsUndoneThisWay()
