@@ -157,7 +157,7 @@ QString historyRows(bool pg)
     const QString row = [&](const QString &subject) {
         const QString pairs = QStringLiteral(
             "'KEYFIELD', %1, 'STARTTIME', '2024-01-15 08:00:00', 'ENDTIME', '2024-01-15 09:00:00', "
-            "'SUBJECT', %2, 'NOTES', 'Kunde ' || (i % 1000) || ' Tlf. ' || (i * 7919 % 100000000), "
+            "'SUBJECT', %2, 'NOTES', 'Kunde ' || (i % 1000) || ' Tlf. ' || (i % 100000 * 7919 % 100000000), "
             "'COLOR', 15780518, 'IMAGE', NULL, 'CAPTION', NULL, 'MEK', i % 5")
                                   .arg(key, subject);
         return pg ? QStringLiteral("json_build_object(%1)::text").arg(pairs)
