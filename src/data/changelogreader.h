@@ -42,7 +42,7 @@ struct ChangeLogPosition
 class ChangeLogReader
 {
 public:
-    static constexpr int scanLength = 2000;
+    static constexpr int scanLength = 1000;
 
     ChangeLogReader(QSqlDatabase db, ChangeLogFilter filter);
 
