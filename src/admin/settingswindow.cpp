@@ -137,7 +137,8 @@ void SettingsWindow::buildControls()
     const auto extraBox = [extras](const QString &name, const QString &caption, int row) {
         auto *box = new QCheckBox(caption, extras);
         box->setObjectName(name);
-        box->setGeometry(10, 20 + row * 22, 406, 20);
+        // Four rows fill the group's height; a box's own margin may overlap the next one's.
+        box->setGeometry(10, 16 + row * 18, 406, 19);
         return box;
     };
     m_dragEdit = extraBox(QStringLiteral("cbDragEdit"),
@@ -145,6 +146,8 @@ void SettingsWindow::buildControls()
     m_nowLine
         = extraBox(QStringLiteral("cbNowLine"), QStringLiteral("Vis klokken nu og en knap til i dag"), 1);
     m_findList = extraBox(QStringLiteral("cbFindList"), QStringLiteral("Søgning i aftalelisten"), 2);
+    m_history = extraBox(
+        QStringLiteral("cbHistory"), QStringLiteral("Historik over alle ændringer, og gendan aftaler"), 3);
 
     QPushButton *close = addCloseStrip(this, 318, 442);
     m_backupProblem = new QLabel(close->parentWidget());
@@ -204,6 +207,7 @@ void SettingsWindow::showState(const SettingsFormState &state)
     m_dragEdit->setChecked(state.extras.dragEdit);
     m_nowLine->setChecked(state.extras.nowLine);
     m_findList->setChecked(state.extras.findList);
+    m_history->setChecked(state.extras.history);
     m_repeat = state.extras.repeat;
 }
 
@@ -219,7 +223,8 @@ SettingsFormState SettingsWindow::formState() const
     state.zoomWidth = m_zoomWidth->value();
     state.multiUser = m_sharedUse->isChecked();
     state.autoRefresh = m_autoRefresh->isChecked();
-    state.extras = { m_dragEdit->isChecked(), m_nowLine->isChecked(), m_findList->isChecked(), m_repeat };
+    state.extras = { m_dragEdit->isChecked(), m_nowLine->isChecked(), m_findList->isChecked(),
+        m_history->isChecked(), m_repeat };
     state.databaseFolder = m_databaseFolder->text();
     return state;
 }

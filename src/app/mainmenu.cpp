@@ -83,6 +83,8 @@ MainMenu MainMenu::build(QMenuBar *bar)
         QKeySequence(Qt::CTRL | Qt::Key_D));
     m.appointmentList = addItem(
         data, QStringLiteral("Aftaler1"), QStringLiteral("Aftaler"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    m.history = addItem(data, QStringLiteral("History1"), QStringLiteral("Historik"));
+    m.history->setVisible(false);
 
     QMenu *setup = bar->addMenu(QStringLiteral("Opsætning"));
     setup->setObjectName(QStringLiteral("Opsaetning1"));

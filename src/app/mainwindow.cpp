@@ -22,6 +22,7 @@
 #include "data/resourcelistmodel.h"
 #include "databaselocation.h"
 #include "gridediting.h"
+#include "historycommands.h"
 #include "livereread.h"
 #include "localdatabasequestion.h"
 #include "navigationcommands.h"
@@ -315,7 +316,6 @@ void MainWindow::createWindows()
     m_appointmentList = new AppointmentListWindow(m_data->makeAppointmentList(m_environment.regional),
         &appointmentChanges(), m_environment.regional, this);
     m_appointmentList->setTextLookup(lookup);
-    m_preferences->setFeatureWindows(m_appointmentList, m_editing.get());
     m_openingHoursWindow = new OpeningHoursWindow(m_data->openingHours(), m_environment.programFolder, this);
     m_openingHoursWindow->setTextLookup(lookup);
     m_openingHoursWindow->setApplyStep([this](const OpeningHoursChoice &choice) {
@@ -339,6 +339,11 @@ void MainWindow::createWindows()
         lookup);
     m_appointmentCommands->setShowInView(
         [this](int resource, const QDate &date) { m_navigation->showInView(resource, date); });
+    m_history = std::make_unique<HistoryCommands>(
+        *m_data, HistoryCommands::Controls { m_menu.history, m_appointmentDialog, m_grid, this },
+        m_environment.regional, lookup, [this] { return m_environment.today(); },
+        [this] { m_navigation->resourceDeleted(); });
+    m_preferences->setFeatureWindows(m_appointmentList, m_editing.get(), m_history.get());
     connectWindowCommands();
     startBackups();
     // An interface text that is empty leaves a window untitled.

@@ -22,6 +22,7 @@ class BannerPanel;
 class ChangeFollower;
 class DayScheduleFeed;
 class GridEditing;
+class HistoryCommands;
 class LiveRefresh;
 class LiveReread;
 class MonthCalendar;
@@ -80,6 +81,7 @@ public:
     LiveRefresh *liveRefresh() const;
     PlannerGrid *grid() const { return m_grid; }
     GridEditing *gridEditing() const { return m_editing.get(); }
+    HistoryCommands *history() const { return m_history.get(); }
     DayScheduleFeed *feed() const;
     ResourceListModel *resourceList() const;
     Connection &connection() const;
@@ -149,4 +151,5 @@ private:
     std::unique_ptr<ChangeFollower> m_changeFollower;
     std::unique_ptr<GridEditing> m_editing;
     std::unique_ptr<BackupScheduler> m_backups;
+    std::unique_ptr<HistoryCommands> m_history;
 };

@@ -1,5 +1,6 @@
 #include "plannerdata.h"
 
+#include "admin/historymodel.h"
 #include "admin/resourcechanges.h"
 #include "appointments/appointmentchanges.h"
 #include "data/appointmentlistmodel.h"
@@ -34,6 +35,12 @@ void PlannerData::open()
 std::unique_ptr<AppointmentListModel> PlannerData::makeAppointmentList(const RegionalSettings &regional) const
 {
     return std::make_unique<AppointmentListModel>(m_connection.database(), regional);
+}
+
+std::unique_ptr<HistoryModel> PlannerData::makeHistory(
+    const RegionalSettings &regional, const TextLookup &texts) const
+{
+    return std::make_unique<HistoryModel>(m_connection.database(), regional, texts);
 }
 
 OpeningHoursRow PlannerData::openingHours() const

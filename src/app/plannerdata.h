@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appointments/conflictquestion.h"
 #include "data/connection.h"
 #include "data/texttable.h"
 #include "platform/regionalsettings.h"
@@ -11,6 +12,7 @@ class AppointmentChanges;
 class AppointmentListModel;
 class ChangeWatcher;
 class DayScheduleFeed;
+class HistoryModel;
 class OpeningHoursRow;
 class PlannerGrid;
 class ResourceChanges;
@@ -44,6 +46,9 @@ public:
 
     // The appointment list's rows, for the window that shows them.
     std::unique_ptr<AppointmentListModel> makeAppointmentList(const RegionalSettings &regional) const;
+    // The record of changes, for the history window.
+    std::unique_ptr<HistoryModel> makeHistory(
+        const RegionalSettings &regional, const TextLookup &texts) const;
     OpeningHoursRow openingHours() const;
     // The interface texts of `language` (throws MirvoError).
     TextTable readTexts(std::optional<int> language) const;

@@ -3,6 +3,7 @@
 #include "appointments/appointmentlistwindow.h"
 #include "bannerpanel.h"
 #include "gridediting.h"
+#include "historycommands.h"
 #include "livereread.h"
 #include "plannerdata.h"
 #include "schedule/plannergrid.h"
@@ -19,10 +20,12 @@ PreferencesDisplay::PreferencesDisplay(PlannerGrid *grid, const BannerPanel &bar
     , m_today(std::move(today))
 { }
 
-void PreferencesDisplay::setFeatureWindows(AppointmentListWindow *list, GridEditing *editing)
+void PreferencesDisplay::setFeatureWindows(
+    AppointmentListWindow *list, GridEditing *editing, HistoryCommands *history)
 {
     m_list = list;
     m_editing = editing;
+    m_history = history;
 }
 
 void PreferencesDisplay::apply(const DisplayPreferences &preferences)
@@ -58,6 +61,8 @@ void PreferencesDisplay::apply(const DisplayPreferences &preferences)
         m_list->setFindEnabled(extras.findList);
     if (m_editing)
         m_editing->setEnabled(extras.dragEdit);
+    if (m_history)
+        m_history->setEnabled(extras.history);
 
     m_openingHours = loadOpeningHours(m_openingTimes, preferences.useOpeningHours);
     applyTimeLayout();

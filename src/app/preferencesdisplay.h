@@ -10,6 +10,7 @@
 class AppointmentListWindow;
 class BannerPanel;
 class GridEditing;
+class HistoryCommands;
 class LiveReread;
 class PlannerData;
 class PlannerGrid;
@@ -27,7 +28,7 @@ public:
         const PlannerData &data, std::function<QDate()> today);
 
     // The windows that follow the opt-in features, once they exist.
-    void setFeatureWindows(AppointmentListWindow *list, GridEditing *editing);
+    void setFeatureWindows(AppointmentListWindow *list, GridEditing *editing, HistoryCommands *history);
 
     const DisplayPreferences &preferences() const { return m_preferences; }
     // The fourteen stored opening hours, Monday's opening time first, which the next apply()
@@ -48,6 +49,7 @@ private:
     std::function<QDate()> m_today;
     AppointmentListWindow *m_list = nullptr;
     GridEditing *m_editing = nullptr;
+    HistoryCommands *m_history = nullptr;
 
     DisplayPreferences m_preferences;
     QStringList m_openingTimes;

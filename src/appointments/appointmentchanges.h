@@ -9,9 +9,11 @@
 #include <optional>
 
 class AppointmentHistory;
+struct ChangeRecord;
 
-// The one way this copy changes appointments: create, edit, move or resize, delete, and undo
-// and redo of those. Each is one transaction; an edit, move or delete writes only over the row
+// The one way this copy changes appointments: create, edit, move or resize, delete, restore
+// from the record of changes, and undo and redo of those. Each is one transaction, recorded as
+// what the user did (changecontext.h); an edit, move, delete or restore writes only over the row
 // as it was read, and where another workstation changed or deleted it since, `ask` decides (as
 // ConflictQuestion says). Each change becomes a step of the one history kept here, and is
 // announced once, so that whatever shows appointments follows without being told by hand.
@@ -39,6 +41,11 @@ public:
     // Deletes the row `read`. A row already gone stays so without a question; a changed one is
     // deleted only when `ask` answers Mine. Returns the stored row that stays, if any.
     std::optional<Appointment> remove(const Appointment &read, const ConflictQuestion &ask);
+    // Brings the appointment of `record` back as it was before that change (as the change made
+    // it, for a creation): a deleted one under its own key. It writes over the row only as the
+    // change left it; where the row changed since (or is gone), `ask` decides. True when the row
+    // now holds that version; false when there is none to bring back or the present one stays.
+    bool restore(const ChangeRecord &record, const ConflictQuestion &ask);
 
     // Undoes (redoes) the last change of this copy, asking `ask` when another workstation
     // changed the row since. True when it was undone; false when there was nothing to undo or
@@ -57,8 +64,8 @@ signals:
     void outdated(const QString &key);
 
 private:
-    std::optional<QString> save(
-        const Appointment &read, const Appointment &values, const ConflictQuestion &ask);
+    std::optional<QString> save(const Appointment &read, const Appointment &values,
+        const ConflictQuestion &ask, QLatin1StringView command);
     bool step(bool back, const ConflictQuestion &ask);
     // Records and announces what a call wrote, or, when it wrote nothing, that the row `key`
     // is shown out of date.

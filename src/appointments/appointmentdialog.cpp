@@ -177,9 +177,17 @@ void AppointmentDialog::buildButtons(QWidget *panel)
     m_ok = button(QStringLiteral("Button1"), QStringLiteral("&Ok"), 592);
     m_cancel = button(QStringLiteral("Button2"), QStringLiteral("&Fortryd"), 505);
     m_print = button(QStringLiteral("Button3"), QStringLiteral("&Udskriv"), 416);
+    m_history = button(QStringLiteral("bHistory"), QStringLiteral("Historik"), 8);
+    m_history->hide();
+    connect(m_history, &QPushButton::clicked, this, &AppointmentDialog::historyRequested);
     connect(m_ok, &QPushButton::clicked, this, &AppointmentDialog::confirm);
     connect(m_cancel, &QPushButton::clicked, this, &AppointmentDialog::cancel);
     connect(m_print, &QPushButton::clicked, this, &AppointmentDialog::printAppointment);
+}
+
+void AppointmentDialog::setHistoryButtonShown(bool shown)
+{
+    m_history->setVisible(shown);
 }
 
 void AppointmentDialog::setRegionalSettings(const RegionalSettings &regional)

@@ -47,6 +47,9 @@ public:
     // fails, the error is shown and the dialog stays open with everything typed, so OK can be
     // pressed again.
     void setAcceptStep(std::function<void(const AppointmentDraft &)> step) { m_acceptStep = std::move(step); }
+    // The button that asks for the history of the appointment shown (historyRequested); hidden
+    // until shown here.
+    void setHistoryButtonShown(bool shown);
 
     // The fields as they stand, and all of them at once.
     AppointmentDraft draft() const;
@@ -56,6 +59,9 @@ public slots:
     void confirm();
     void cancel();
     void printAppointment();
+
+signals:
+    void historyRequested();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -84,4 +90,5 @@ private:
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_print = nullptr;
+    QPushButton *m_history = nullptr;
 };

@@ -28,8 +28,9 @@ StoredRow compareStored(const Appointment &read, const std::optional<Appointment
     return same ? StoredRow::AsRead : StoredRow::Changed;
 }
 
-AppointmentConflicts::AppointmentConflicts(QSqlDatabase db)
+AppointmentConflicts::AppointmentConflicts(QSqlDatabase db, ChangeContext context)
     : m_db(db)
+    , m_context(std::move(context))
 { }
 
 std::optional<Appointment> AppointmentConflicts::lockedRow(const QString &key)
@@ -50,7 +51,7 @@ std::optional<Appointment> AppointmentConflicts::lockedRow(const QString &key)
 CheckedWrite AppointmentConflicts::writeIfAsRead(const Appointment &read, const std::function<void()> &write)
 {
     return retryLostTransaction([&] {
-        Transaction transaction(m_db);
+        Transaction transaction(m_db, m_context);
         CheckedWrite result;
         std::optional<Appointment> stored = lockedRow(read.key);
         result.found = compareStored(read, stored);
@@ -94,7 +95,9 @@ std::optional<QString> AppointmentConflicts::save(const Appointment &read, const
         if (attempt.found == StoredRow::Deleted) {
             Appointment row = values;
             row.key = newGuid();
+            Transaction transaction(m_db, m_context);
             AppointmentStore(m_db).insert(row);
+            transaction.commit();
             if (change)
                 *change = { std::nullopt, row };
             return row.key;
@@ -135,7 +138,7 @@ CheckedWrite AppointmentConflicts::tryApply(const AppointmentChange &change)
 {
     const QString key = change.key();
     return retryLostTransaction([&] {
-        Transaction transaction(m_db);
+        Transaction transaction(m_db, m_context);
         CheckedWrite result;
         std::optional<Appointment> stored = lockedRow(key);
         const bool done = change.after ? compareStored(*change.after, stored) == StoredRow::AsRead : !stored;

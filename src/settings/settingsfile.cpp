@@ -52,6 +52,7 @@ ExtraFeatures readExtraFeatures(const IniFile &file)
     extras.dragEdit = file.readInteger(sectionExtra, dragEdit, 0) != 0;
     extras.nowLine = file.readInteger(sectionExtra, nowLine, 0) != 0;
     extras.findList = file.readInteger(sectionExtra, findList, 0) != 0;
+    extras.history = file.readInteger(sectionExtra, history, 0) != 0;
     extras.repeat = file.readInteger(sectionExtra, repeat, 0) != 0;
     return extras;
 }
@@ -65,7 +66,8 @@ void writeExtraFeatures(IniFile &file, const ExtraFeatures &extras)
         bool stored;
         bool wanted;
     } keys[] = { { dragEdit, stored.dragEdit, extras.dragEdit }, { nowLine, stored.nowLine, extras.nowLine },
-        { findList, stored.findList, extras.findList }, { repeat, stored.repeat, extras.repeat } };
+        { findList, stored.findList, extras.findList }, { history, stored.history, extras.history },
+        { repeat, stored.repeat, extras.repeat } };
     for (const auto &k : keys) {
         if (k.stored != k.wanted)
             file.writeInteger(sectionExtra, k.key, k.wanted ? 1 : 0);

@@ -36,6 +36,7 @@ inline constexpr QLatin1StringView autoRefresh { "AutoRefresh" };
 inline constexpr QLatin1StringView dragEdit { "DragEdit" }; // move and resize blocks, Delete
 inline constexpr QLatin1StringView nowLine { "NowLine" }; // the current time and a way back to today
 inline constexpr QLatin1StringView findList { "FindList" }; // search in the appointment list
+inline constexpr QLatin1StringView history { "History" }; // the window of every change, and restoring
 inline constexpr QLatin1StringView repeat { "Repeat" }; // repeating bookings
 } // namespace SettingsKeys
 
@@ -75,6 +76,7 @@ struct ExtraFeatures
     bool dragEdit = false;
     bool nowLine = false;
     bool findList = false;
+    bool history = false;
     bool repeat = false;
 
     bool operator==(const ExtraFeatures &) const = default;
