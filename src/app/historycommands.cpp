@@ -40,7 +40,7 @@ void HistoryCommands::openAll()
 
 void HistoryCommands::openForShownAppointment()
 {
-    const std::optional<AppointmentItem> item = m_controls.grid->selectedItem();
+    const std::optional<AppointmentItem> item = m_controls.grid->model().selectedItem();
     open(item ? item->key : QString(), m_controls.dialog);
 }
 

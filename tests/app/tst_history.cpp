@@ -135,11 +135,13 @@ private slots:
     {
         RunningProgram program(3);
         QVERIFY(program.started());
-        ExtraFeatures extras;
-        extras.history = true;
-        program.window().setExtraFeatures(extras);
+        DisplayPreferences on = program.window().preferences();
+        on.extras.history = true;
+        program.window().apply(on);
         QVERIFY(program.action(QStringLiteral("History1"))->isVisible());
-        program.window().setExtraFeatures({});
+        DisplayPreferences off = on;
+        off.extras.history = false;
+        program.window().apply(off);
         QVERIFY(!program.action(QStringLiteral("History1"))->isVisible());
     }
 };
