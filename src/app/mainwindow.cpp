@@ -15,10 +15,10 @@
 #include "appointments/resourcelookup.h"
 #include "bannerpanel.h"
 #include "changefollower.h"
-#include "data/appointmentlistmodel.h"
+#include "dailybackups.h"
 #include "data/backup/backupscheduler.h"
+#include "data/appointmentlistmodel.h"
 #include "data/connectiontexts.h"
-#include "data/openinghoursrow.h"
 #include "data/resourcelistmodel.h"
 #include "databaselocation.h"
 #include "gridediting.h"
@@ -46,7 +46,6 @@
 #include "waitindicator.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -98,12 +97,13 @@ MainWindow::MainWindow(const Environment &environment, QWidget *parent)
 
     m_data = std::make_unique<PlannerData>(m_grid);
     m_display = std::make_unique<ViewDisplay>(m_grid, *m_data, m_menu,
-        QList<QWidget *> {
-            m_resourcePicker, m_resourceGroup, m_previousResourcesButton, m_nextResourcesButton });
+        QList<QWidget *> { m_rightPanel->resourcePicker(), m_rightPanel->resourceGroup(),
+            m_rightPanel->previousResourcesButton(), m_rightPanel->nextResourcesButton() });
     m_viewCommands = std::make_unique<ViewCommands>(*m_display, *m_data, m_grid);
     m_navigation = std::make_unique<NavigationCommands>(*m_display, *m_data,
-        NavigationCommands::Calendars { m_calendar1, m_calendar2, m_calendar3 }, m_resourcePicker,
-        [this] { m_preferences->applyTimeLayout(); });
+        NavigationCommands::Calendars {
+            m_rightPanel->calendar1(), m_rightPanel->calendar2(), m_rightPanel->calendar3() },
+        m_rightPanel->resourcePicker(), [this] { m_preferences->applyTimeLayout(); });
     m_liveReread = std::make_unique<LiveReread>(*m_display, *m_data, m_grid);
     m_preferences = std::make_unique<PreferencesDisplay>(
         m_grid, *m_banner, *m_liveReread, *m_data, [this] { return m_environment.today(); });
@@ -160,13 +160,6 @@ void MainWindow::buildBody()
     m_gridArea->layout()->addWidget(m_grid);
 
     m_rightPanel = new RightPanel(m_environment.regional.locale, this);
-    m_calendar1 = m_rightPanel->calendar1();
-    m_calendar2 = m_rightPanel->calendar2();
-    m_calendar3 = m_rightPanel->calendar3();
-    m_resourceGroup = m_rightPanel->resourceGroup();
-    m_resourcePicker = m_rightPanel->resourcePicker();
-    m_previousResourcesButton = m_rightPanel->previousResourcesButton();
-    m_nextResourcesButton = m_rightPanel->nextResourcesButton();
 }
 
 void MainWindow::connectCommands()
@@ -195,10 +188,11 @@ void MainWindow::connectCommands()
     onSignal(m_banner->rereadButton(), &QPushButton::clicked, [view] { view->rereadAppointments(); });
     onSignal(m_banner->zoomButton(), &QToolButton::clicked, [view] { view->zoomSelectedColumn(); });
     onSignal(m_banner->unzoomButton(), &QToolButton::clicked, [view] { view->unzoomSelectedColumn(); });
-    onSignal(
-        m_previousResourcesButton, &QPushButton::clicked, [navigation] { navigation->previousResources(); });
-    onSignal(m_nextResourcesButton, &QPushButton::clicked, [navigation] { navigation->nextResources(); });
-    onSignal(m_resourcePicker, &QComboBox::activated,
+    onSignal(m_rightPanel->previousResourcesButton(), &QPushButton::clicked,
+        [navigation] { navigation->previousResources(); });
+    onSignal(m_rightPanel->nextResourcesButton(), &QPushButton::clicked,
+        [navigation] { navigation->nextResources(); });
+    onSignal(m_rightPanel->resourcePicker(), &QComboBox::activated,
         [this, navigation](int row) { navigation->setPickerValue(resourceList()->resourceNumberAt(row)); });
     onSignal(resourceList(), &QAbstractItemModel::modelReset, [navigation] { navigation->restorePicker(); });
     onSignal(
@@ -207,11 +201,12 @@ void MainWindow::connectCommands()
         [navigation](const QDate &today) { navigation->showToday(today); });
     onSignal(feed(), &DayScheduleFeed::itemsRead, [this] { m_preferences->applyTimeLayout(); });
 
-    for (MonthCalendar *calendar : { m_calendar1, m_calendar2, m_calendar3 }) {
+    for (MonthCalendar *calendar :
+        { m_rightPanel->calendar1(), m_rightPanel->calendar2(), m_rightPanel->calendar3() }) {
         onSignal(calendar, &MonthCalendar::dayPicked,
             [navigation, calendar](const QDate &date) { navigation->pickDay(calendar, date); });
     }
-    onSignal(m_calendar1, &MonthCalendar::monthBrowsed,
+    onSignal(m_rightPanel->calendar1(), &MonthCalendar::monthBrowsed,
         [navigation](int year, int month) { navigation->followFirstCalendar(year, month); });
 }
 
@@ -258,11 +253,12 @@ bool MainWindow::openDatabase()
     selectLanguage();
 
     const QDate today = m_environment.today();
-    for (MonthCalendar *c : { m_calendar1, m_calendar2, m_calendar3 })
+    for (MonthCalendar *c :
+        { m_rightPanel->calendar1(), m_rightPanel->calendar2(), m_rightPanel->calendar3() })
         c->setToday(today);
-    m_calendar1->setDate(today);
-    m_calendar2->setDate(today.addMonths(1));
-    m_calendar3->setDate(today.addMonths(2));
+    m_rightPanel->calendar1()->setDate(today);
+    m_rightPanel->calendar2()->setDate(today.addMonths(1));
+    m_rightPanel->calendar3()->setDate(today.addMonths(2));
 
     const IniFile settings(settingsFilePath(m_environment.programFolder));
     // A configured server takes the place of the database file.
@@ -299,7 +295,7 @@ bool MainWindow::openDatabase()
         m_editing = std::make_unique<GridEditing>(
             m_grid, &appointmentChanges(), [this](int number) { return lookupText(number); },
             [this] { m_appointmentCommands->deleteAppointment(); }, this);
-        m_resourcePicker->setResourceModel(resourceList());
+        m_rightPanel->resourcePicker()->setResourceModel(resourceList());
         resourceList()->reopen();
         m_display->start(startView(today));
         m_navigation->setPickerValue(resourceList()->count() > 0 ? resourceList()->resourceNumberAt(0) : 0);
@@ -345,29 +341,11 @@ void MainWindow::createWindows()
         [this] { m_navigation->resourceDeleted(); });
     m_preferences->setFeatureWindows(m_appointmentList, m_editing.get(), m_history.get());
     connectWindowCommands();
-    startBackups();
+    m_backups
+        = startDailyBackups(m_databasePath, m_environment.programFolder, m_environment.now, m_settingsWindow);
     // An interface text that is empty leaves a window untitled.
     for (QDialog *window : findChildren<QDialog *>(Qt::FindDirectChildrenOnly))
         keepEmptyTitleEmpty(window);
-}
-
-void MainWindow::startBackups()
-{
-    if (m_databasePath.isEmpty())
-        return;
-    const QString folder
-        = readBackupFolder(IniFile(settingsFilePath(m_environment.programFolder)), m_databasePath);
-    if (folder.isEmpty())
-        return;
-    m_backups = std::make_unique<BackupScheduler>(m_databasePath, folder, m_environment.now);
-    connect(
-        m_backups.get(), &BackupScheduler::finished, this, [this, folder](const DailyBackupResult &result) {
-            if (result.outcome == DailyBackupResult::Outcome::Unwritable)
-                m_settingsWindow->setBackupProblem(folder);
-            else if (result.outcome == DailyBackupResult::Outcome::Made)
-                m_settingsWindow->setBackupProblem(QString());
-        });
-    m_backups->start();
 }
 
 void MainWindow::showEvent(QShowEvent *event)

@@ -101,7 +101,6 @@ private:
     void connectCommands();
     void connectWindowCommands();
     void printSchedule();
-    void startBackups();
 
     // The one way a control reaches its command: a database error shows in the error box and
     // stops the command there; the program goes on.
@@ -124,13 +123,6 @@ private:
     QWidget *m_gridArea = nullptr;
     PlannerGrid *m_grid = nullptr;
     RightPanel *m_rightPanel = nullptr;
-    MonthCalendar *m_calendar1 = nullptr;
-    MonthCalendar *m_calendar2 = nullptr;
-    MonthCalendar *m_calendar3 = nullptr;
-    QGroupBox *m_resourceGroup = nullptr;
-    ResourceLookup *m_resourcePicker = nullptr;
-    QPushButton *m_previousResourcesButton = nullptr;
-    QPushButton *m_nextResourcesButton = nullptr;
 
     ResourceRegisterWindow *m_resourceRegister = nullptr;
     AppointmentListWindow *m_appointmentList = nullptr;
