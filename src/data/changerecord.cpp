@@ -31,14 +31,14 @@ qint64 integer(const QJsonObject &row, QLatin1StringView name)
 }
 
 // "yyyy-MM-dd HH:mm:ss.zzz" as the record stores its own times; the milliseconds may be absent.
-QDateTime recordTime(const QVariant &value, Qt::TimeSpec spec)
+QDateTime recordTime(const QVariant &value, Qt::TimeSpec timeSpec)
 {
     const QString t = value.toString().trimmed();
     const QDate date = QDate::fromString(t.left(10), Qt::ISODate);
     const QTime time = QTime::fromString(t.mid(11), Qt::ISODateWithMs);
     if (!date.isValid() || !time.isValid())
         return {};
-    return QDateTime(date, time, spec);
+    return QDateTime(date, time, timeSpec);
 }
 
 QString timeColumn(bool pg, const QString &column)
