@@ -10,12 +10,12 @@
 #include "data/sqlerror.h"
 #include "platform/errors.h"
 #include "platform/wallclock.h"
+#include "testsupport/mirvodbrun.h"
 #include "testsupport/testdatabase.h"
 #include "testsupport/testfiles.h"
 #include "testsupport/testrows.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
@@ -25,22 +25,6 @@
 namespace {
 
 const QDate monday(2024, 1, 15);
-
-struct Run
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run mirvoDb(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(MIRVO_DB_PATH), args);
-    p.waitForFinished(120000);
-    return { p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-        QString::fromUtf8(p.readAllStandardError()) };
-}
 
 // The arguments that name the test's database to the tool.
 QStringList where(const TestDatabase &db)
@@ -136,7 +120,7 @@ private slots:
 
         // AND a backup, after which another workstation adds a booking
         const QString backup = db.folder() + QStringLiteral("/planner.backup");
-        const Run made
+        const MirvoDbRun made
             = mirvoDb(QStringList { QStringLiteral("backup") } + where(db) + QStringList { backup });
         QVERIFY2(made.code == 0, qPrintable(made.err));
         Connection other;
@@ -146,7 +130,7 @@ private slots:
         spy.clear();
 
         // WHEN the backup is restored while the copy runs
-        const Run restored = mirvoDb(QStringList { QStringLiteral("restore"), backup } + where(db));
+        const MirvoDbRun restored = mirvoDb(QStringList { QStringLiteral("restore"), backup } + where(db));
         QVERIFY2(restored.code == 0, qPrintable(restored.err));
 
         // THEN the running copy sees a change and reads what the backup held
@@ -161,13 +145,13 @@ private slots:
         TestDatabase db(true, monday);
         const QString backup = db.folder() + QStringLiteral("/planner.backup");
         QCOMPARE(mirvoDb({ "backup", "--server", db.conninfo(), backup }).code, 0);
-        const Run verified = mirvoDb({ "verify", backup });
+        const MirvoDbRun verified = mirvoDb({ "verify", backup });
         QVERIFY2(verified.code == 0, qPrintable(verified.err));
         QVERIFY2(
             verified.out.contains(QStringLiteral("is a sound PostgreSQL backup")), qPrintable(verified.out));
 
         EmptyServerDatabase empty;
-        const Run restored = mirvoDb({ "restore", backup, "--server", empty.conninfo() });
+        const MirvoDbRun restored = mirvoDb({ "restore", backup, "--server", empty.conninfo() });
         QVERIFY2(restored.code == 0, qPrintable(restored.err));
 
         Connection original;
@@ -266,11 +250,11 @@ private slots:
         }
         const QByteArray live = contents(db.path());
 
-        const Run verified = mirvoDb({ "verify", bad });
+        const MirvoDbRun verified = mirvoDb({ "verify", bad });
         QCOMPARE(verified.code, 1);
         QVERIFY2(verified.err.contains(reason), qPrintable(verified.err));
 
-        const Run restored = mirvoDb({ "restore", bad, db.folder() });
+        const MirvoDbRun restored = mirvoDb({ "restore", bad, db.folder() });
         QCOMPARE(restored.code, 1);
         QVERIFY2(restored.err.contains(QStringLiteral("is refused: ") + reason), qPrintable(restored.err));
         QVERIFY(contents(db.path()) == live);
@@ -290,7 +274,7 @@ private slots:
         }
         const QString backup = db.folder() + QStringLiteral("/planner.backup");
         QCOMPARE(mirvoDb({ "backup", db.folder(), backup }).code, 0);
-        const Run verified = mirvoDb({ "verify", backup });
+        const MirvoDbRun verified = mirvoDb({ "verify", backup });
         QCOMPARE(verified.code, 0);
         QVERIFY2(verified.out.contains(QStringLiteral("integrity check ok, %1 resources, %2 appointments")
                                            .arg(resourceRows.size())
@@ -302,7 +286,7 @@ private slots:
         QVERIFY(mirvoDb({ "check", db.path() }).code != 0);
 
         // THEN the restore brings back everything the backup held
-        const Run restored = mirvoDb({ "restore", backup, db.folder() });
+        const MirvoDbRun restored = mirvoDb({ "restore", backup, db.folder() });
         QVERIFY2(restored.code == 0, qPrintable(restored.err));
         Connection c;
         db.open(c);
@@ -315,7 +299,7 @@ private slots:
         TestDatabase db(false, monday);
         const QString target = db.folder() + QStringLiteral("/taken");
         writeFile(target, "the user's own file");
-        const Run run
+        const MirvoDbRun run
             = mirvoDb(QStringList { QStringLiteral("backup") } + where(db) + QStringList { target });
         QCOMPARE(run.code, 1);
         QVERIFY2(run.err.contains(QStringLiteral("exists already")), qPrintable(run.err));
