@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 #include <cstdio>
@@ -101,6 +102,41 @@ private slots:
         QCOMPARE(spy.last().first().value<DailyBackupResult>().outcome, DailyBackupResult::Outcome::Made);
         QVERIFY(checkSqliteBackup(copy).sound);
         QVERIFY2(meter.longestHeldMs() < 100, qPrintable(QString::number(meter.longestHeldMs())));
+    }
+
+    void aCopyLeftRunningOverMidnightMakesTheNextDaysCopy()
+    {
+        // GIVEN the program running late in the evening, the day's copy made, its clock looked at
+        // every 20 ms
+        RunningProgram program(2);
+        QVERIFY(program.started());
+        QTemporaryDir elsewhere;
+        const QString folder = QDir(elsewhere.path()).filePath(QStringLiteral("Backup"));
+        const QDate evening = RunningProgram::today;
+        QDateTime now(evening, QTime(23, 59, 50));
+        BackupScheduler backups(
+            program.window().databasePath(), folder, [&now] { return now; }, std::chrono::milliseconds(20));
+        QSignalSpy spy(&backups, &BackupScheduler::finished);
+        backups.start();
+        QCOMPARE(finishedAttempt(backups, spy).outcome, DailyBackupResult::Outcome::Made);
+
+        // WHEN the clock goes on to just before midnight, and then past it
+        spy.clear();
+        now = QDateTime(evening, QTime(23, 59, 59));
+        QTest::qWait(200);
+        const qsizetype beforeMidnight = spy.size();
+        now = QDateTime(evening.addDays(1), QTime(0, 0, 5));
+        QVERIFY(spy.wait(120000));
+        QTest::qWait(200);
+
+        // THEN nothing more happened the same day, and the next day's copy was made once, sound
+        QCOMPARE(beforeMidnight, 0);
+        QCOMPARE(spy.size(), 1);
+        const DailyBackupResult next = spy.last().first().value<DailyBackupResult>();
+        QCOMPARE(next.outcome, DailyBackupResult::Outcome::Made);
+        QCOMPARE(next.path, QDir(folder).filePath(BackupFolder::fileName(evening.addDays(1))));
+        QCOMPARE(BackupFolder::copiesPresent(folder), QList<QDate>({ evening, evening.addDays(1) }));
+        QVERIFY(checkSqliteBackup(next.path).sound);
     }
 
     void aFolderThatCannotBeWrittenIsSaidOnceAndNeverInABox()

@@ -4,21 +4,14 @@
 #include <cstdio>
 #include <memory>
 
-namespace {
-
-// How often the date is compared with that of the last attempt.
-constexpr int dateWatchMs = 60 * 1000;
-
-} // namespace
-
-BackupScheduler::BackupScheduler(
-    const QString &database, const QString &folder, std::function<QDateTime()> now, QObject *parent)
+BackupScheduler::BackupScheduler(const QString &database, const QString &folder,
+    std::function<QDateTime()> now, std::chrono::milliseconds dateWatch, QObject *parent)
     : QObject(parent)
     , m_database(database)
     , m_folder(folder)
     , m_now(std::move(now))
 {
-    m_dateWatch.setInterval(dateWatchMs);
+    m_dateWatch.setInterval(dateWatch);
     connect(&m_dateWatch, &QTimer::timeout, this, [this] {
         if (m_now().date() != m_lastAttempt)
             attempt();

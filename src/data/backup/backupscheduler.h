@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <functional>
 
 class QThread;
@@ -20,8 +21,9 @@ class BackupScheduler : public QObject
     Q_OBJECT
 
 public:
+    // `now` is the clock whose date is watched, every `dateWatch`.
     BackupScheduler(const QString &database, const QString &folder, std::function<QDateTime()> now,
-        QObject *parent = nullptr);
+        std::chrono::milliseconds dateWatch = std::chrono::minutes(1), QObject *parent = nullptr);
     // A copy being made stops, and its temporary file goes.
     ~BackupScheduler() override;
 
