@@ -1,4 +1,4 @@
-// Benchmarks of the record of changes: a save with and without the record's triggers on both
+// Benchmarks of the record of changes: the same save with and without the record on both
 // engines, and the history window over a record of a million changes (opening it, and the
 // queries behind its filters).
 #include "admin/historymodel.h"
@@ -17,16 +17,20 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace {
 
 constexpr int historyRecords = 1000000;
 constexpr int saveAppointments = 10000;
+constexpr int saveRecords = 100000;
 
 void run(QSqlDatabase db, const QString &statement)
 {
@@ -78,67 +82,6 @@ void addAppointments(QSqlDatabase db, bool pg)
             .arg(with, start, end, rows));
 }
 
-// Saves one appointment through the program's service as often as the benchmark asks, its
-// heading changing each time, so that every save is a change.
-void measureSaves(benchmark::State &state, QSqlDatabase db)
-{
-    AppointmentChanges changes(db);
-    Appointment row;
-    row.start = wallClock(QDate(2024, 1, 15), QTime(8, 0));
-    row.end = wallClock(QDate(2024, 1, 15), QTime(9, 0));
-    row.heading = QStringLiteral("Eftersyn");
-    row.notes = QStringLiteral("Kunde: Hansen\r\nTlf. 20 30 40 50\r\n");
-    row.colour = 15780518;
-    row.resource = 1;
-    row.key = changes.create(row);
-    const ConflictQuestion never = [](StoredRow) { return ConflictChoice::Theirs; };
-    int n = 0;
-    for (auto _ : state) {
-        Appointment values = row;
-        values.heading = QStringLiteral("Eftersyn %1").arg(++n);
-        if (!changes.edit(row, values, never))
-            state.SkipWithError("the save was not written");
-        row = values;
-    }
-    state.counters["records"] = double(count(db, QStringLiteral("SELECT COUNT(*) FROM ChangeLog")));
-}
-
-void BM_SaveSqlite(benchmark::State &state)
-{
-    const QString path
-        = QDir(QDir::tempPath()).filePath(QStringLiteral("mirvo-bench-save-%1.Mdb").arg(state.range(0)));
-    QFile::remove(path);
-    {
-        Connection made;
-        made.createSqliteFile(path);
-        createDatabase(made.database(), false, QDate(2024, 1, 15));
-    }
-    // Opening a file makes the record where it is missing: it is taken away after the opening.
-    Connection c;
-    c.openSqliteFile(path);
-    addAppointments(c.database(), false);
-    if (state.range(0) == 0)
-        dropRecord(c.database(), false);
-    measureSaves(state, c.database());
-}
-
-void BM_SavePostgres(benchmark::State &state)
-{
-    if (BenchServer::clusterConninfo().isEmpty()) {
-        state.SkipWithError("MIRVO_BENCH_PG is not set");
-        return;
-    }
-    const QString conninfo
-        = BenchServer::emptyDatabase(QStringLiteral("mirvo_bench_save_%1").arg(state.range(0)));
-    Connection c;
-    c.openServer(conninfo);
-    addAppointments(c.database(), true);
-    if (state.range(0) == 0)
-        dropRecord(c.database(), true);
-    run(c.database(), QStringLiteral("ANALYZE"));
-    measureSaves(state, c.database());
-}
-
 // A million records: every 90 seconds from 2021-01-04 07:00 on (nearly three years) one change
 // of one of 50,000 appointments over five resources, made, changed or deleted in turn, from five
 // workstations, two records to a change.
@@ -175,6 +118,158 @@ QString historyRows(bool pg)
 const QString historyColumns = QStringLiteral(
     "ChangeLog (TimeLocal, TimeUtc, Workstation, UserName, ChangeId, TableName, Operation, Command, RowKey, "
     "RowBefore, RowAfter)");
+
+// One appointment saved again and again through the program's service, its heading changing
+// each time, so that every save is a change.
+class RepeatedSave
+{
+public:
+    explicit RepeatedSave(QSqlDatabase db)
+        : m_changes(db)
+    {
+        m_row.start = wallClock(QDate(2024, 1, 15), QTime(8, 0));
+        m_row.end = wallClock(QDate(2024, 1, 15), QTime(9, 0));
+        m_row.heading = QStringLiteral("Eftersyn");
+        m_row.notes = QStringLiteral("Kunde: Hansen\r\nTlf. 20 30 40 50\r\n");
+        m_row.colour = 15780518;
+        m_row.resource = 1;
+        m_row.key = m_changes.create(m_row);
+    }
+
+    // Saves once; the wall-clock and this thread's processor time it took, in milliseconds.
+    std::pair<double, double> save()
+    {
+        Appointment values = m_row;
+        values.heading = QStringLiteral("Eftersyn %1").arg(++m_saves);
+        const ConflictQuestion never = [](StoredRow) { return ConflictChoice::Theirs; };
+        QElapsedTimer wall;
+        const double cpuBefore = threadCpuMs();
+        wall.start();
+        const bool written = m_changes.edit(m_row, values, never).has_value();
+        const double wallMs = double(wall.nsecsElapsed()) / 1e6;
+        const double cpuMs = threadCpuMs() - cpuBefore;
+        if (!written)
+            throw MirvoError(QStringLiteral("the save was not written"));
+        m_row = values;
+        return { wallMs, cpuMs };
+    }
+
+private:
+    static double threadCpuMs()
+    {
+        timespec t {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    }
+
+    AppointmentChanges m_changes;
+    Appointment m_row;
+    int m_saves = 0;
+};
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+// Saves alternately in `recorded` and `plain`, two databases of the same rows, the one with the
+// record of changes and the other without, the order changing every time: whatever else the
+// machine does meets both alike. The figures are the medians of each.
+void measureSavePairs(benchmark::State &state, QSqlDatabase recorded, QSqlDatabase plain)
+{
+    RepeatedSave withRecord(recorded);
+    RepeatedSave withoutRecord(plain);
+    QList<double> wallWith, wallWithout, cpuWith, cpuWithout;
+    bool recordFirst = false;
+    try {
+        for (auto _ : state) {
+            recordFirst = !recordFirst;
+            RepeatedSave &first = recordFirst ? withRecord : withoutRecord;
+            RepeatedSave &second = recordFirst ? withoutRecord : withRecord;
+            const auto a = first.save();
+            const auto b = second.save();
+            const auto &with = recordFirst ? a : b;
+            const auto &without = recordFirst ? b : a;
+            wallWith << with.first;
+            cpuWith << with.second;
+            wallWithout << without.first;
+            cpuWithout << without.second;
+        }
+    } catch (const MirvoError &e) {
+        state.SkipWithError(qPrintable(e.message()));
+        return;
+    }
+    state.counters["with_ms"] = median(wallWith);
+    state.counters["without_ms"] = median(wallWithout);
+    state.counters["added_pct"] = 100 * (median(wallWith) / median(wallWithout) - 1);
+    state.counters["with_cpu_ms"] = median(cpuWith);
+    state.counters["without_cpu_ms"] = median(cpuWithout);
+    state.counters["added_cpu_pct"] = 100 * (median(cpuWith) / median(cpuWithout) - 1);
+}
+
+// The rows both databases of a pair hold: the appointments and a record of earlier changes.
+void addSaveData(QSqlDatabase db, bool pg)
+{
+    addAppointments(db, pg);
+    const QString rows
+        = pg ? QStringLiteral("generate_series(0, %1) AS n(i)").arg(saveRecords - 1) : QStringLiteral("n");
+    const QString with = pg ? QString()
+                            : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+                                             "WHERE i < %1) ")
+                                  .arg(saveRecords - 1);
+    run(db, QStringLiteral("%1INSERT INTO %2 %3 FROM %4").arg(with, historyColumns, historyRows(pg), rows));
+    run(db, QStringLiteral("ANALYZE"));
+}
+
+QString saveFile(bool record)
+{
+    const QString path = QDir(QDir::tempPath())
+                             .filePath(QStringLiteral("mirvo-bench-save-%1.Mdb")
+                                           .arg(record ? QStringLiteral("record") : QStringLiteral("plain")));
+    QFile::remove(path);
+    Connection made;
+    made.createSqliteFile(path);
+    createDatabase(made.database(), false, QDate(2024, 1, 15));
+    addSaveData(made.database(), false);
+    return path;
+}
+
+void BM_SavePairSqlite(benchmark::State &state)
+{
+    // Opening a file makes the record where it is missing: it is taken away after the opening.
+    Connection recorded;
+    recorded.openSqliteFile(saveFile(true));
+    Connection plain;
+    plain.openSqliteFile(saveFile(false));
+    dropRecord(plain.database(), false);
+    measureSavePairs(state, recorded.database(), plain.database());
+}
+
+QString saveServer(bool record)
+{
+    const QString conninfo
+        = BenchServer::emptyDatabase(QStringLiteral("mirvo_bench_save_%1")
+                                         .arg(record ? QStringLiteral("record") : QStringLiteral("plain")));
+    Connection made;
+    made.openServer(conninfo);
+    addSaveData(made.database(), true);
+    return conninfo;
+}
+
+void BM_SavePairPostgres(benchmark::State &state)
+{
+    if (BenchServer::clusterConninfo().isEmpty()) {
+        state.SkipWithError("MIRVO_BENCH_PG is not set");
+        return;
+    }
+    Connection recorded;
+    recorded.openServer(saveServer(true));
+    Connection plain;
+    plain.openServer(saveServer(false));
+    dropRecord(plain.database(), true);
+    measureSavePairs(state, recorded.database(), plain.database());
+}
 
 // The SQLite file with a million records, made once and kept in the temporary folder.
 QString historyFile()
@@ -329,8 +424,8 @@ void BM_HistoryQueryPostgres(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_SaveSqlite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SavePostgres)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavePairSqlite)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavePairPostgres)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryOpenSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryOpenPostgres)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryQuerySqlite)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);

@@ -46,7 +46,7 @@ std::optional<int> ResourceChanges::restoreDeleted(const ChangeRecord &record)
         return std::nullopt;
     std::optional<RecordedResource> resource;
     QList<Appointment> appointments;
-    for (const ChangeRecord &r : ChangeLogReader::change(m_db, record.changeId)) {
+    for (const ChangeRecord &r : ChangeLogReader::resourceChange(m_db, record.changeId)) {
         if (r.operation != QLatin1String("delete"))
             continue;
         if (const std::optional<RecordedResource> deleted = r.resourceBefore())

@@ -25,6 +25,8 @@ const LoggedTable schedules { QStringLiteral("Schedules"),
 const LoggedTable res { QStringLiteral("Res"),
     { QStringLiteral("id"), QStringLiteral("MekKey"), QStringLiteral("Navn") }, {}, QStringLiteral("id") };
 
+const QString resourceChangeIndex = QStringLiteral("ChangeLogResourceChange");
+
 const QStringList sqliteTriggerNames
     = { QStringLiteral("ChangeLogSchedulesInsert"), QStringLiteral("ChangeLogSchedulesUpdate"),
           QStringLiteral("ChangeLogSchedulesDelete"), QStringLiteral("ChangeLogResInsert"),
@@ -120,19 +122,20 @@ QStringList postgresStatements()
     QStringList statements {
         // Written with the rights of whoever made the record, so that a login allowed to change
         // the appointments but not the record still has its changes recorded.
+        // PL/pgSQL keeps the insert's plan for the session; a SQL function with a SET clause is
+        // planned again at every row.
         QStringLiteral(
             "CREATE OR REPLACE FUNCTION mirvo_log_write(tbl text, op text, row_key text, before_row text, "
-            "after_row text) RETURNS void LANGUAGE sql SECURITY DEFINER SET search_path FROM CURRENT AS $$ "
-            "INSERT INTO ChangeLog (TimeLocal, TimeUtc, Workstation, UserName, ChangeId, TableName, "
-            "Operation, "
-            "Command, RowKey, RowBefore, RowAfter) VALUES ("
+            "after_row text) RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS "
+            "$$ "
+            "BEGIN INSERT INTO ChangeLog (TimeLocal, TimeUtc, Workstation, UserName, ChangeId, TableName, "
+            "Operation, Command, RowKey, RowBefore, RowAfter) VALUES ("
             "COALESCE((now() AT TIME ZONE 'UTC') + make_interval(secs => "
             "NULLIF(current_setting('mirvo.utcoffset', true), '')::int), localtimestamp), "
             "now() AT TIME ZONE 'UTC', NULLIF(current_setting('mirvo.workstation', true), ''), "
             "NULLIF(current_setting('mirvo.user', true), ''), NULLIF(current_setting('mirvo.change', true), "
-            "''), "
-            "tbl, op, NULLIF(current_setting('mirvo.command', true), ''), row_key, before_row, after_row) "
-            "$$"),
+            "''), tbl, op, NULLIF(current_setting('mirvo.command', true), ''), row_key, before_row, "
+            "after_row); END $$"),
     };
     for (const LoggedTable *table : { &schedules, &res }) {
         statements
@@ -180,9 +183,13 @@ QStringList createStatements(const QSqlDatabase &db)
             .arg(id, time),
         // Newest first, and a date range, through one index.
         QStringLiteral("CREATE INDEX IF NOT EXISTS ChangeLogTime ON ChangeLog (TimeUtc, id)"),
-        // One appointment's history, and the rows of one change.
+        // One appointment's history.
         QStringLiteral("CREATE INDEX IF NOT EXISTS ChangeLogRow ON ChangeLog (RowKey)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS ChangeLogChange ON ChangeLog (ChangeId)"),
+        // The rows of one change of the resources, which undoing a resource's deletion reads. The
+        // saves of appointments, nearly every record, cost no entry here.
+        QStringLiteral("DROP INDEX IF EXISTS ChangeLogChange"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON ChangeLog (ChangeId) WHERE %2")
+            .arg(resourceChangeIndex, QString(resourceChangeCondition)),
     };
     return statements + (pg ? postgresStatements() : sqliteStatements());
 }
@@ -199,16 +206,24 @@ bool isPresent(QSqlDatabase db)
             QStringLiteral("SELECT COUNT(*) FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
                            "WHERE c.relnamespace = current_schema()::regnamespace AND t.tgname IN (?, ?)"),
             { postgresTrigger(schedules), postgresTrigger(res) });
-        return tables == 1 && triggers == 2;
+        // A record made by an earlier version lacks the index, and its function is planned at
+        // every row: both come anew.
+        const int current = count(db,
+            QStringLiteral(
+                "SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND "
+                "indexname = ? AND EXISTS (SELECT 1 FROM pg_proc p JOIN pg_language l ON "
+                "l.oid = p.prolang WHERE p.proname = 'mirvo_log_write' AND l.lanname = 'plpgsql')"),
+            { resourceChangeIndex.toLower() });
+        return tables == 1 && triggers == 2 && current == 1;
     }
     QStringList names = sqliteTriggerNames;
-    names << QStringLiteral("ChangeLog") << QStringLiteral("ChangeContext");
+    names << QStringLiteral("ChangeLog") << QStringLiteral("ChangeContext") << resourceChangeIndex;
     QStringList marks;
     for (qsizetype i = 0; i < names.size(); ++i)
         marks << QStringLiteral("?");
     return count(db,
-               QStringLiteral(
-                   "SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'trigger') AND name IN (%1)")
+               QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'trigger', "
+                              "'index') AND name IN (%1)")
                    .arg(marks.join(QStringLiteral(", "))),
                names)
         == names.size();

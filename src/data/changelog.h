@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QLatin1StringView>
 #include <QSqlDatabase>
 #include <QStringList>
 
@@ -23,7 +24,12 @@ namespace ChangeLog {
 // indexes, the context table (SQLite) or the trigger functions (PostgreSQL), and the triggers.
 QStringList createStatements(const QSqlDatabase &db);
 
-// Whether the table and all of its triggers are there.
+// The condition that picks the records of changes to the resources (a resource's creation,
+// rename, deletion with its appointments and renumbering, restore), which alone the index on
+// ChangeId holds: a query by change id names it too.
+inline constexpr QLatin1StringView resourceChangeCondition { "Command LIKE 'resource-%'" };
+
+// Whether the table, its indexes and all of its triggers are there, as this version makes them.
 bool isPresent(QSqlDatabase db);
 
 // At opening: makes the record where it is missing, all in one transaction or not at all. A

@@ -1,5 +1,6 @@
 #include "changelogreader.h"
 
+#include "changelog.h"
 #include "engine.h"
 #include "searchpattern.h"
 #include "sqlerror.h"
@@ -160,11 +161,11 @@ ChangeLogReader::Piece ChangeLogReader::read(const std::optional<ChangeLogPositi
     return piece;
 }
 
-QList<ChangeRecord> ChangeLogReader::change(QSqlDatabase db, const QString &changeId)
+QList<ChangeRecord> ChangeLogReader::resourceChange(QSqlDatabase db, const QString &changeId)
 {
     QSqlQuery q = prepared(db,
-        QStringLiteral("SELECT %1 FROM ChangeLog WHERE ChangeId = ? ORDER BY id")
-            .arg(changeRecordColumns(db)),
+        QStringLiteral("SELECT %1 FROM ChangeLog WHERE ChangeId = ? AND %2 ORDER BY id")
+            .arg(changeRecordColumns(db), QString(ChangeLog::resourceChangeCondition)),
         { changeId });
     return records(q);
 }

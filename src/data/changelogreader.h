@@ -61,8 +61,9 @@ public:
     // Whether a piece may read far without finding: a resource or a text is matched row by row.
     bool scans() const;
 
-    // Every record of one change, in the order written. Throws MirvoError.
-    static QList<ChangeRecord> change(QSqlDatabase db, const QString &changeId);
+    // Every record of one change to the resources (ChangeLog::resourceChangeCondition), in the
+    // order written; nothing for a change of appointments alone. Throws MirvoError.
+    static QList<ChangeRecord> resourceChange(QSqlDatabase db, const QString &changeId);
     // Every record, in the order written. Throws MirvoError.
     static QList<ChangeRecord> all(QSqlDatabase db);
 

@@ -25,10 +25,10 @@ int rowId(QSqlDatabase db, const QString &name)
     return q.next() ? q.value(0).toInt() : -1;
 }
 
-// The records of the last change, the resource's own first.
+// The records of the last change of the resources, the resource's own first.
 QList<ChangeRecord> lastChange(QSqlDatabase db)
 {
-    return ChangeLogReader::change(db, ChangeLogReader::all(db).last().changeId);
+    return ChangeLogReader::resourceChange(db, ChangeLogReader::all(db).last().changeId);
 }
 
 } // namespace
