@@ -368,6 +368,42 @@ private slots:
         QCOMPARE(records.first().workstation, workstationName());
     }
 
+    void aRecordOfAnEarlierVersionGetsItsIndexOfResourceChangesWhenOpened()
+    {
+        // GIVEN a record made by an earlier version: every record in the index on change ids
+        TestDatabase file;
+        qsizetype records = 0;
+        {
+            Connection earlier;
+            file.open(earlier);
+            Transaction transaction(earlier.database(), ChangeContext::of(ChangeCommands::create));
+            AppointmentStore(earlier.database()).insert(appointment(QStringLiteral("before")));
+            transaction.commit();
+            exec(earlier.database(), QStringLiteral("DROP INDEX ChangeLogResourceChange"));
+            exec(earlier.database(), QStringLiteral("CREATE INDEX ChangeLogChange ON ChangeLog (ChangeId)"));
+            QVERIFY(!ChangeLog::isPresent(earlier.database()));
+            records = ChangeLogReader::all(earlier.database()).size();
+        }
+
+        // WHEN it is opened
+        Connection c;
+        file.open(c);
+
+        // THEN the index holds only the changes of the resources, and the records stay
+        QVERIFY(ChangeLog::isPresent(c.database()));
+        QSqlQuery q(c.database());
+        QVERIFY(q.exec(file.isPostgres()
+                ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename = 'changelog' AND "
+                                 "indexname LIKE 'changelog%change' ORDER BY 1")
+                : QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'index' AND tbl_name = "
+                                 "'ChangeLog' AND name LIKE 'ChangeLog%Change' ORDER BY 1")));
+        QStringList indexes;
+        while (q.next())
+            indexes << q.value(0).toString();
+        QCOMPARE(indexes, QStringList { QStringLiteral("changelogresourcechange") });
+        QCOMPARE(ChangeLogReader::all(c.database()).size(), records);
+    }
+
     // A login that may change the appointments but not the tables: the record it finds writes
     // its changes (with the rights of whoever made the record), and where there is none it
     // works on without one.
