@@ -1,14 +1,18 @@
 // A backup taken while three processes write (mirvo-stress) is the database as it was at one
-// instant: it passes the integrity check, and each writer's rows in it are exactly those after
-// some number of that writer's reported operations, never a mixture.
+// instant: it passes the integrity check, each writer's rows in it are exactly those after some
+// number of that writer's reported operations, never a mixture, and across the writers it holds
+// exactly the transactions committed up to one point of their common order.
 #include "data/backup/backupcheck.h"
 #include "data/backup/checkedcopy.h"
+#include "data/changelogreader.h"
+#include "data/changereplay.h"
 #include "platform/errors.h"
 #include "testsupport/testdatabase.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -55,10 +59,18 @@ QList<RowVersions> statesOfLog(const QString &logPath)
     return states;
 }
 
-// Each writer's rows in the backup (the writer's resource is 100 + its number).
-QList<RowVersions> rowsInBackup(const QString &path)
+// What a backup holds: each writer's rows (the writer's resource is 100 + its number), its record
+// of changes and all of its rows as the record holds rows.
+struct BackupContents
 {
-    QList<RowVersions> rows(writers);
+    QList<RowVersions> rows;
+    QList<ChangeRecord> records;
+    RecordedRows stored;
+};
+
+BackupContents contentsOf(const QString &path)
+{
+    BackupContents contents { QList<RowVersions>(writers), {}, {} };
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("backup"));
         db.setDatabaseName(path);
@@ -69,12 +81,30 @@ QList<RowVersions> rowsInBackup(const QString &path)
             while (q.next()) {
                 const int writer = q.value(2).toInt() - 100;
                 if (writer < writers)
-                    rows[writer].insert(q.value(0).toString(), operationOf(q.value(1).toString()));
+                    contents.rows[writer].insert(q.value(0).toString(), operationOf(q.value(1).toString()));
             }
+            try {
+                contents.records = ChangeLogReader::all(db);
+                contents.stored = storedRows(db);
+            } catch (const MirvoError &) { }
         }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("backup"));
-    return rows;
+    return contents;
+}
+
+QString json(const std::optional<QJsonObject> &row)
+{
+    return row ? QString::fromUtf8(QJsonDocument(*row).toJson(QJsonDocument::Compact)) : QString();
+}
+
+// What makes a record the one it is: its place in the order of all writers' commits, its change
+// and the rows before and after.
+QString identity(const ChangeRecord &r)
+{
+    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+        .arg(r.id)
+        .arg(r.changeId, r.table, r.operation, r.rowKey, json(r.before), json(r.after));
 }
 
 } // namespace
@@ -130,10 +160,16 @@ private slots:
         QList<QList<RowVersions>> states;
         for (int w = 0; w < writers; ++w)
             states.append(statesOfLog(QDir(logs).filePath(QStringLiteral("sqlite-%1.log").arg(w))));
+        // The record's ids number every writer's commits in one order.
+        QStringList committed;
+        for (const ChangeRecord &r : contentsOf(database).records)
+            committed << identity(r);
+        QVERIFY(!committed.isEmpty());
         int takenMidway = 0;
         for (const QString &backup : std::as_const(backups)) {
             QVERIFY2(checkSqliteBackup(backup).sound, qPrintable(checkSqliteBackup(backup).reason));
-            const QList<RowVersions> rows = rowsInBackup(backup);
+            const BackupContents contents = contentsOf(backup);
+            const QList<RowVersions> &rows = contents.rows;
             bool midway = false;
             for (int w = 0; w < writers; ++w) {
                 const qsizetype at = states.at(w).indexOf(rows.at(w));
@@ -144,6 +180,21 @@ private slots:
                 midway = midway || (at > 0 && at < states.at(w).size() - 1);
             }
             takenMidway += midway ? 1 : 0;
+
+            // ... and across all writers exactly the changes committed up to one point: its
+            // record is the beginning of the database's, and replaying it gives its rows
+            QVERIFY2(!contents.records.isEmpty(), qPrintable(backup));
+            for (qsizetype i = 0; i < contents.records.size(); ++i) {
+                QVERIFY2(identity(contents.records.at(i)) == committed.value(i),
+                    qPrintable(QStringLiteral("%1: record %2 is not the %3th change committed")
+                                   .arg(backup)
+                                   .arg(contents.records.at(i).id)
+                                   .arg(i + 1)));
+            }
+            const Replay replay = replayRecords(contents.records);
+            QVERIFY2(replay.misfits.isEmpty(), qPrintable(replay.misfits.join(QLatin1Char('\n'))));
+            QVERIFY2(replay.rows == contents.stored,
+                qPrintable(QStringLiteral("%1: its rows are not those its record ends with").arg(backup)));
         }
         QVERIFY(takenMidway > 0);
         qInfo("%lld backups while %d processes wrote %d operations each, %d of them midway; longest %lld ms",
