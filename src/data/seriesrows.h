@@ -5,6 +5,8 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QStringList>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -31,6 +33,8 @@ public:
     std::optional<OccurrenceLink> linkOfRow(const QString &rowKey) const;
     // The Schedules rows that the links of one series name; rows since deleted are left out.
     std::vector<Appointment> appointmentsOf(const QString &seriesKey) const;
+    // The series of each of these Schedules rows that is an occurrence (not deleted), by row key.
+    std::map<QString, Series> seriesOfRows(const QStringList &rowKeys) const;
     // The series as stored: its links and the rows they name.
     SeriesState state(const Series &series) const;
 
