@@ -78,18 +78,33 @@ void SeriesChanges::describe(
 {
     if (!m_enabled || items.empty())
         return;
-    QStringList keys;
-    for (const AppointmentItem &item : items)
-        keys << item.key;
-    const std::map<QString, Series> series = SeriesRows(m_db).seriesOfRows(keys);
+    QList<int> resources;
+    QDateTime from = items.front().start;
+    QDateTime to = from;
+    for (const AppointmentItem &item : items) {
+        if (!resources.contains(item.resource))
+            resources << item.resource;
+        from = std::min(from, item.start);
+        to = std::max(to, item.start);
+    }
+    const std::map<QString, RecurrenceRule> rules = SeriesRows(m_db).rulesOfRows(resources, from, to);
+    // Put in words once per rule: a week shows many occurrences of few rules.
+    std::map<std::pair<QString, QDateTime>, QString> described;
     for (AppointmentItem &item : items) {
-        const auto found = series.find(item.key);
-        if (found == series.end())
+        const auto found = rules.find(item.key);
+        if (found == rules.end())
             continue;
-        const RecurrenceRule &rule = found->second.rule;
-        const std::optional<RepeatChoice> choice = choiceFromRule(rule.rrule, rule.start);
-        // A rule the dialog cannot show (read from a calendar file) is shown as it is kept.
-        item.repeat = choice ? describeRepeat(*choice, rule.start.date(), regional, texts) : rule.rrule;
+        const RecurrenceRule &rule = found->second;
+        auto text = described.find({ rule.rrule, rule.start });
+        if (text == described.end()) {
+            const std::optional<RepeatChoice> choice = choiceFromRule(rule.rrule, rule.start);
+            // A rule the dialog cannot show (read from a calendar file) is shown as it is kept.
+            text = described
+                       .emplace(std::make_pair(rule.rrule, rule.start),
+                           choice ? describeRepeat(*choice, rule.start.date(), regional, texts) : rule.rrule)
+                       .first;
+        }
+        item.repeat = text->second;
     }
 }
 

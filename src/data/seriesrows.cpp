@@ -164,50 +164,29 @@ std::vector<Appointment> SeriesRows::appointmentsOf(const QString &seriesKey) co
     return rows;
 }
 
-std::map<QString, Series> SeriesRows::seriesOfRows(const QStringList &rowKeys) const
+std::map<QString, RecurrenceRule> SeriesRows::rulesOfRows(
+    const QList<int> &resources, const QDateTime &from, const QDateTime &to) const
 {
-    // A week of blocks at a time, in a statement or two for the links and as many for the series.
-    constexpr qsizetype perStatement = 500;
-    const auto marks = [](qsizetype n) { return QStringList(n, QStringLiteral("?")).join(QLatin1Char(',')); };
-    std::map<QString, QString> seriesKeys;
-    for (qsizetype from = 0; from < rowKeys.size(); from += perStatement) {
-        const QStringList keys = rowKeys.mid(from, perStatement);
-        QSqlQuery q = prepared(m_db,
-            QStringLiteral(
-                "SELECT KEYFIELD, SERIESKEY FROM ScheduleOccurrences WHERE STATE <> %1 AND KEYFIELD IN (%2)")
-                .arg(int(OccurrenceState::Deleted))
-                .arg(marks(keys.size())));
-        for (const QString &key : keys)
-            q.addBindValue(key);
-        execOrThrow(q);
-        while (q.next())
-            seriesKeys.emplace(q.value(0).toString(), q.value(1).toString());
+    // MEK IN (...) rather than a range, so that each resource's stretch of (MEK, STARTTIME) is
+    // sought on its own, as the grid's read does.
+    QSqlQuery q = prepared(m_db,
+        QStringLiteral("SELECT a.KEYFIELD, s.RRULE, CAST(s.DTSTART AS VARCHAR(19)) FROM Schedules a "
+                       "JOIN ScheduleOccurrences o ON o.KEYFIELD = a.KEYFIELD "
+                       "JOIN ScheduleSeries s ON s.SERIESKEY = o.SERIESKEY "
+                       "WHERE a.MEK IN (%1) AND a.STARTTIME >= ? AND a.STARTTIME <= ? AND o.STATE <> ?")
+            .arg(QStringList(resources.size(), QStringLiteral("?")).join(QLatin1Char(','))));
+    for (const int resource : resources)
+        q.addBindValue(resource);
+    q.addBindValue(toSqlDateTime(from));
+    q.addBindValue(toSqlDateTime(to));
+    q.addBindValue(int(OccurrenceState::Deleted));
+    execOrThrow(q);
+    std::map<QString, RecurrenceRule> rules;
+    while (q.next()) {
+        rules.emplace(q.value(0).toString(),
+            RecurrenceRule { q.value(1).toString(), fromSqlDateTime(q.value(2)), {}, {} });
     }
-    QStringList wanted;
-    for (const auto &entry : seriesKeys)
-        wanted << entry.second;
-    wanted.removeDuplicates();
-    std::map<QString, Series> found;
-    for (qsizetype from = 0; from < wanted.size(); from += perStatement) {
-        const QStringList keys = wanted.mid(from, perStatement);
-        QSqlQuery q = prepared(m_db,
-            QStringLiteral("SELECT %1 FROM ScheduleSeries WHERE SERIESKEY IN (%2)")
-                .arg(seriesColumns(), marks(keys.size())));
-        for (const QString &key : keys)
-            q.addBindValue(key);
-        execOrThrow(q);
-        while (q.next()) {
-            Series series = seriesFromQuery(q);
-            found.emplace(series.key, std::move(series));
-        }
-    }
-    std::map<QString, Series> series;
-    for (const auto &[rowKey, seriesKey] : seriesKeys) {
-        const auto known = found.find(seriesKey);
-        if (known != found.end())
-            series.emplace(rowKey, known->second);
-    }
-    return series;
+    return rules;
 }
 
 SeriesState SeriesRows::state(const Series &series) const
