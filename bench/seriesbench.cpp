@@ -1,9 +1,13 @@
 // Benchmarks of repeating bookings on both engines: saving a weekly series over two years,
-// changing "Alle" on it, the daily extension when nothing is due among 1,000 series, and the
-// grid's re-read of 1,000,000 rows with 1,000 weekly series among them.
+// changing "Alle" on it, the daily extension when nothing is due among 1,000 series, the
+// grid's re-read of 1,000,000 rows with 1,000 weekly series among them, and what describing a
+// week of their occurrences adds to it.
+#include "appointments/serieschanges.h"
 #include "benchdatabase.h"
 #include "benchserver.h"
 #include "data/connection.h"
+#include "data/defaulttexts.h"
+#include "data/schedulerange.h"
 #include "data/schema.h"
 #include "data/seriesplan.h"
 #include "data/seriesrows.h"
@@ -12,6 +16,7 @@
 #include "data/sqlerror.h"
 #include "data/transaction.h"
 #include "platform/guid.h"
+#include "platform/regionalsettings.h"
 #include "platform/wallclock.h"
 
 #include <QDir>
@@ -180,6 +185,27 @@ QString seriesFile()
     return path;
 }
 
+// What the re-read adds with repeating bookings on: the week's occurrences described for the
+// grid's marks and tooltips, a week of the five resources that the 1,000 series book (1,000
+// occurrences).
+void BM_DescribeOccurrences(benchmark::State &state)
+{
+    Connection connection;
+    connection.openSqliteFile(seriesFile());
+    const QDateTime monday = wallClock(BenchDatabase::get(1000000).middleMonday(), QTime(0, 0));
+    std::vector<AppointmentItem> items;
+    for (Appointment &row : readScheduleRange(connection.database(), 5, 9, monday, monday.addDays(7)))
+        items.push_back(appointmentItem(std::move(row)));
+    SeriesChanges series(connection.database(), nullptr, {});
+    series.setEnabled(true);
+    const RepeatTexts texts = [](int number) { return builtInLanguageText(std::nullopt, number); };
+    for (auto _ : state) {
+        series.describe(items, RegionalSettings::danish(), texts);
+        benchmark::DoNotOptimize(items.data());
+    }
+    state.counters["occurrences"] = double(items.size());
+}
+
 // BM_Reread/1000000 on that file: the series tables cost the re-read nothing.
 void BM_RereadSeries(benchmark::State &state)
 {
@@ -199,3 +225,4 @@ BENCHMARK(BM_SeriesExtendNothingDue)
     ->Args({ 1, 1 })
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RereadSeries)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DescribeOccurrences)->Unit(benchmark::kMillisecond);

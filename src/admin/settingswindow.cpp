@@ -74,7 +74,7 @@ SettingsWindow::SettingsWindow(const QString &programFolder, QWidget *parent)
     setObjectName(QStringLiteral("frmIndstillinger"));
     setWindowTitle(QStringLiteral("Indstillinger"));
     setFont(dialogFont());
-    setFixedSize(442, 351);
+    setFixedSize(442, 369);
     buildControls();
 }
 
@@ -133,11 +133,12 @@ void SettingsWindow::buildControls()
     m_databaseFolder->setGeometry(120, 192, 306, 22);
 
     // Features beyond the plain planner, each off until the user turns it on.
-    QGroupBox *extras = frame(this, QStringLiteral("gbExtra"), QStringLiteral("Ekstra"), { 8, 222, 426, 90 });
+    QGroupBox *extras
+        = frame(this, QStringLiteral("gbExtra"), QStringLiteral("Ekstra"), { 8, 222, 426, 108 });
     const auto extraBox = [extras](const QString &name, const QString &caption, int row) {
         auto *box = new QCheckBox(caption, extras);
         box->setObjectName(name);
-        // Four rows fill the group's height; a box's own margin may overlap the next one's.
+        // Five rows fill the group's height; a box's own margin may overlap the next one's.
         box->setGeometry(10, 16 + row * 18, 406, 19);
         return box;
     };
@@ -148,8 +149,10 @@ void SettingsWindow::buildControls()
     m_findList = extraBox(QStringLiteral("cbFindList"), QStringLiteral("Søgning i aftalelisten"), 2);
     m_history = extraBox(
         QStringLiteral("cbHistory"), QStringLiteral("Historik over alle ændringer, og gendan aftaler"), 3);
+    m_repeat = extraBox(QStringLiteral("cbRepeat"),
+        QStringLiteral("Gentagne aftaler: hver uge, hver måned, med undtagelser"), 4);
 
-    QPushButton *close = addCloseStrip(this, 318, 442);
+    QPushButton *close = addCloseStrip(this, 336, 442);
     m_backupProblem = new QLabel(close->parentWidget());
     m_backupProblem->setObjectName(QStringLiteral("lbBackupProblem"));
     m_backupProblem->setGeometry(8, 4, close->x() - 16, 25);
@@ -208,7 +211,7 @@ void SettingsWindow::showState(const SettingsFormState &state)
     m_nowLine->setChecked(state.extras.nowLine);
     m_findList->setChecked(state.extras.findList);
     m_history->setChecked(state.extras.history);
-    m_repeat = state.extras.repeat;
+    m_repeat->setChecked(state.extras.repeat);
 }
 
 SettingsFormState SettingsWindow::formState() const
@@ -224,7 +227,7 @@ SettingsFormState SettingsWindow::formState() const
     state.multiUser = m_sharedUse->isChecked();
     state.autoRefresh = m_autoRefresh->isChecked();
     state.extras = { m_dragEdit->isChecked(), m_nowLine->isChecked(), m_findList->isChecked(),
-        m_history->isChecked(), m_repeat };
+        m_history->isChecked(), m_repeat->isChecked() };
     state.databaseFolder = m_databaseFolder->text();
     return state;
 }

@@ -72,9 +72,7 @@ private:
     QCheckBox *m_nowLine = nullptr;
     QCheckBox *m_findList = nullptr;
     QCheckBox *m_history = nullptr;
-    // Repeating bookings have no box here yet: the value read is kept, so that closing the
-    // window never turns them off.
-    bool m_repeat = false;
+    QCheckBox *m_repeat = nullptr;
     QLineEdit *m_databaseFolder = nullptr;
     QLabel *m_backupProblem = nullptr;
 };

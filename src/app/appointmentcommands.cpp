@@ -6,8 +6,12 @@
 #include "appointments/appointmentform.h"
 #include "appointments/appointmentlistwindow.h"
 #include "appointments/conflictquestion.h"
+#include "appointments/repeatfield.h"
+#include "appointments/seriessave.h"
 #include "data/appointment.h"
 #include "plannerdata.h"
+#include "platform/errors.h"
+#include "schedule/dayschedulefeed.h"
 #include "schedule/plannergrid.h"
 #include "viewdisplay.h"
 
@@ -19,7 +23,16 @@ AppointmentCommands::AppointmentCommands(ViewDisplay &display, PlannerData &data
     , m_windows(windows)
     , m_regional(std::move(regional))
     , m_lookupText(std::move(lookupText))
-{ }
+{
+    // The grid marks the occurrences of repeating bookings and says their rule in the tooltip.
+    m_data.feed()->setItemDescriber([this](std::vector<AppointmentItem> &items) {
+        try {
+            m_data.appointmentChanges().series().describe(items, m_regional, m_lookupText);
+        } catch (const MirvoError &) {
+            // Without their marks the appointments are still shown as they are.
+        }
+    });
+}
 
 void AppointmentCommands::createOrEditAppointment()
 {
@@ -33,19 +46,29 @@ void AppointmentCommands::createOrEditAppointment()
     // An edit is saved only over the row as it was read: a change another workstation made
     // since is put to the user, never silently overwritten.
     const std::optional<AppointmentItem> read = pick.isAppointment() ? grid.selectedItem() : std::nullopt;
-    dialog->setDraft(read ? appointmentDraft(*read, separator) : newAppointmentDraft(pick, separator));
+    AppointmentDraft shown = read ? appointmentDraft(*read, separator) : newAppointmentDraft(pick, separator);
+    SeriesChanges &series = m_data.appointmentChanges().series();
+    const SeriesEditing editing = seriesEditing(series, read ? read->key : QString());
+    shown.repeat = editing.shown;
+    dialog->repeatField()->setTexts(m_lookupText);
+    dialog->repeatField()->setVisible(series.isEnabled());
+    dialog->setDraft(shown);
     // Saved while the dialog is still open: should the database refuse, the dialog stays with
     // everything the user typed.
-    dialog->setAcceptStep([this, dialog, read](const AppointmentDraft &draft) {
+    dialog->setAcceptStep([this, dialog, read, editing](const AppointmentDraft &draft) {
         const Appointment values = draftAppointment(draft, m_regional);
         AppointmentChanges &changes = m_data.appointmentChanges();
+        const ConflictQuestion ask
+            = [this, dialog](StoredRow found) { return askSaveConflict(found, m_lookupText, dialog); };
+        const std::optional<Appointment> opened = read ? std::optional<Appointment>(*read) : std::nullopt;
+        if (saveRepeating(changes.series(), editing, opened, values, draft.repeat, ask, m_lookupText, dialog))
+            return;
         if (!read) {
             changes.create(values);
             return;
         }
         // Taking the other version closes the dialog too; the grid then shows what is stored.
-        changes.edit(*read, values,
-            [this, dialog](StoredRow found) { return askSaveConflict(found, m_lookupText, dialog); });
+        changes.edit(*read, values, ask);
     });
     dialog->exec();
     dialog->setAcceptStep({});
@@ -57,6 +80,13 @@ void AppointmentCommands::deleteAppointment()
     const std::optional<AppointmentItem> item = m_grid->model().selectedItem();
     if (!item)
         return;
+    // "Denne og fremtidige" and "Alle" of a repeating booking are deleted by the question's answer.
+    const std::optional<SeriesScope> scope
+        = deleteRepeating(m_data.appointmentChanges().series(), *item, m_lookupText, m_windows.parent);
+    if (scope && *scope != SeriesScope::OnlyThis) {
+        m_grid->unselectAll();
+        return;
+    }
     // A row another workstation changed since it was shown is deleted only when the user says
     // so; one already deleted there is simply gone.
     m_data.appointmentChanges().remove(

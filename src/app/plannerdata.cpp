@@ -65,17 +65,18 @@ void PlannerData::ensureSearchIndex() const
     ::ensureSearchIndex(m_connection.database());
 }
 
-void PlannerData::prepareRepeatingBookings(const QDate &today) const
+bool PlannerData::prepareRepeatingBookings(const QDate &today) const
 {
     QSqlDatabase db = m_connection.database();
     ensureSeriesTables(db);
     if (!hasSeriesTables(db))
-        return;
+        return false;
     try {
         SeriesStore(db).extend(today);
     } catch (const MirvoError &) {
         // The occurrences reach two years ahead: a day missed is made up by the next start.
     }
+    return true;
 }
 
 ResourceFacts PlannerData::readResourceFacts() const

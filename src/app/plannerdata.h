@@ -58,8 +58,8 @@ public:
     void ensureSearchIndex() const;
     // Makes the tables of repeating bookings where they are missing (throws MirvoError) and
     // makes the occurrences due by `today`; a failed extension waits for the next start, since
-    // the occurrences already reach two years ahead.
-    void prepareRepeatingBookings(const QDate &today) const;
+    // the occurrences already reach two years ahead. Returns whether the tables are there.
+    bool prepareRepeatingBookings(const QDate &today) const;
 
     // What the view commands need of the resources: the bounds are read from the database
     // (throws MirvoError), the count from the resource list as last read.

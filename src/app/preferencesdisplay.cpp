@@ -1,6 +1,8 @@
 #include "preferencesdisplay.h"
 
+#include "appointments/appointmentchanges.h"
 #include "appointments/appointmentlistwindow.h"
+#include "appointments/serieschanges.h"
 #include "bannerpanel.h"
 #include "gridediting.h"
 #include "historycommands.h"
@@ -54,8 +56,9 @@ void PreferencesDisplay::apply(const DisplayPreferences &preferences)
     const ExtraFeatures &extras = preferences.extras;
     if (extras.findList)
         m_data.ensureSearchIndex();
-    if (extras.repeat)
-        m_data.prepareRepeatingBookings(m_today());
+    SeriesChanges &series = m_data.appointmentChanges().series();
+    series.setToday(m_today);
+    series.setEnabled(extras.repeat && m_data.prepareRepeatingBookings(m_today()));
     m_grid->setNowLineShown(extras.nowLine);
     if (m_list)
         m_list->setFindEnabled(extras.findList);

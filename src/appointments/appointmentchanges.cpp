@@ -1,6 +1,7 @@
 #include "appointmentchanges.h"
 
 #include "appointmenthistory.h"
+#include "appointments/serieschanges.h"
 #include "data/appointmentstore.h"
 #include "data/changerecord.h"
 #include "data/transaction.h"
@@ -10,6 +11,8 @@ AppointmentChanges::AppointmentChanges(QSqlDatabase db, QObject *parent)
     : QObject(parent)
     , m_db(db)
     , m_history(new AppointmentHistory(this))
+    , m_series(std::make_unique<SeriesChanges>(
+          db, m_history, [this](const AppointmentChange &change) { emit changed(change); }))
 { }
 
 AppointmentChanges::~AppointmentChanges() = default;
@@ -46,6 +49,8 @@ std::optional<QString> AppointmentChanges::move(const Appointment &read, const Q
 std::optional<QString> AppointmentChanges::save(const Appointment &read, const Appointment &values,
     const ConflictQuestion &ask, QLatin1StringView command)
 {
+    if (const std::optional<OccurrenceLink> link = m_series->occurrenceOf(read.key))
+        return m_series->edit(*link, SeriesScope::OnlyThis, read, values, QString(), ask);
     AppointmentChange change;
     const std::optional<QString> written
         = AppointmentConflicts(m_db, ChangeContext::of(command)).save(read, values, ask, &change);
@@ -55,6 +60,16 @@ std::optional<QString> AppointmentChanges::save(const Appointment &read, const A
 
 std::optional<Appointment> AppointmentChanges::remove(const Appointment &read, const ConflictQuestion &ask)
 {
+    if (const std::optional<OccurrenceLink> link = m_series->occurrenceOf(read.key)) {
+        const std::optional<Appointment> stored = AppointmentStore(m_db).findByKey(read.key);
+        if (compareStored(read, stored) == StoredRow::Changed
+            && ask(StoredRow::Changed) == ConflictChoice::Theirs) {
+            emit outdated(read.key);
+            return stored;
+        }
+        m_series->remove(*link, SeriesScope::OnlyThis);
+        return std::nullopt;
+    }
     AppointmentChange change;
     const std::optional<Appointment> kept
         = AppointmentConflicts(m_db, ChangeContext::of(ChangeCommands::remove)).remove(read, ask, &change);
@@ -100,7 +115,14 @@ bool AppointmentChanges::step(bool back, const ConflictQuestion &ask)
         key = change.key();
         return AppointmentConflicts(m_db, context).apply(change, ask, &written);
     };
-    const bool done = back ? m_history->undo(write) : m_history->redo(write);
+    // A series step announces what it wrote itself.
+    const SeriesWriter writeSeries = [&](const SeriesChange &change) {
+        const bool done = m_series->write(change, ask, context);
+        if (!done)
+            emit outdated(QString());
+        return done;
+    };
+    const bool done = back ? m_history->undo(write, writeSeries) : m_history->redo(write, writeSeries);
     // The step itself is no new step: it is announced, not recorded.
     if (!key.isEmpty()) {
         if (!written.isEmpty())

@@ -6,9 +6,11 @@
 #include <QDateTime>
 #include <QObject>
 #include <QSqlDatabase>
+#include <memory>
 #include <optional>
 
 class AppointmentHistory;
+class SeriesChanges;
 struct ChangeRecord;
 
 // The one way this copy changes appointments: create, edit, move or resize, delete, restore
@@ -17,6 +19,8 @@ struct ChangeRecord;
 // as it was read, and where another workstation changed or deleted it since, `ask` decides (as
 // ConflictQuestion says). Each change becomes a step of the one history kept here, and is
 // announced once, so that whatever shows appointments follows without being told by hand.
+// An occurrence of a repeating booking (with them on) is changed or deleted as "Kun denne"
+// (SeriesChanges, which keeps the series' steps in the same history).
 // Every method throws MirvoError with the database's text, having written and announced
 // nothing.
 class AppointmentChanges : public QObject
@@ -54,6 +58,8 @@ public:
     bool redo(const ConflictQuestion &ask);
 
     const AppointmentHistory &history() const { return *m_history; }
+    // The changes of repeating bookings.
+    SeriesChanges &series() const { return *m_series; }
 
 signals:
     // This copy wrote `change`: the row before (none for a new one) and after (none when
@@ -73,4 +79,5 @@ private:
 
     QSqlDatabase m_db;
     AppointmentHistory *m_history;
+    std::unique_ptr<SeriesChanges> m_series;
 };

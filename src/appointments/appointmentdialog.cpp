@@ -2,6 +2,7 @@
 
 #include "appointments/appointmentprint.h"
 #include "appointments/colourpicker.h"
+#include "appointments/repeatfield.h"
 #include "appointments/resourcelookup.h"
 #include "appointments/timelineedit.h"
 #include "appointments/validtime.h"
@@ -89,7 +90,8 @@ AppointmentDialog::AppointmentDialog(const RegionalSettings &regional, QWidget *
     QWidget::setTabOrder(m_heading, m_notes);
     QWidget::setTabOrder(m_notes, m_colour);
     QWidget::setTabOrder(m_colour, m_resource);
-    QWidget::setTabOrder(m_resource, m_ok);
+    QWidget::setTabOrder(m_resource, m_repeat);
+    QWidget::setTabOrder(m_repeat, m_ok);
     QWidget::setTabOrder(m_ok, m_cancel);
     QWidget::setTabOrder(m_cancel, m_print);
 
@@ -158,6 +160,10 @@ void AppointmentDialog::buildFields(QWidget *panel)
     m_resource->setFont(pixelFont(QStringLiteral("Arial"), 13));
     m_resource->setGeometry(496, 67, 177, 24);
 
+    m_repeat = new RepeatField(panel);
+    m_repeat->setGeometry(8, 290, 665, 24);
+    m_repeat->hide();
+
     setRegionalSettings(m_regional);
 }
 
@@ -225,6 +231,7 @@ AppointmentDraft AppointmentDialog::draft() const
     draft.noteLines = noteLines();
     draft.colour = m_colour->colour();
     draft.resource = m_resource->value();
+    draft.repeat = m_repeat->choice();
     return draft;
 }
 
@@ -237,6 +244,8 @@ void AppointmentDialog::setDraft(const AppointmentDraft &draft)
     setNoteLines(draft.noteLines);
     m_colour->setColour(draft.colour);
     m_resource->setValue(draft.resource);
+    m_repeat->setFirstDate(draft.date);
+    m_repeat->setChoice(draft.repeat);
 }
 
 QStringList AppointmentDialog::noteLines() const

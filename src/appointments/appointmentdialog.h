@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class RepeatField;
 class ResourceLookup;
 class TimeLineEdit;
 
@@ -50,6 +51,9 @@ public:
     // The button that asks for the history of the appointment shown (historyRequested); hidden
     // until shown here.
     void setHistoryButtonShown(bool shown);
+
+    // "Gentag:", hidden until shown (repeating bookings on).
+    RepeatField *repeatField() const { return m_repeat; }
 
     // The fields as they stand, and all of them at once.
     AppointmentDraft draft() const;
@@ -87,6 +91,7 @@ private:
     QPlainTextEdit *m_notes = nullptr;
     ColourPicker *m_colour = nullptr;
     ResourceLookup *m_resource = nullptr;
+    RepeatField *m_repeat = nullptr;
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_print = nullptr;

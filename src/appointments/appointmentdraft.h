@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/appointment.h"
+#include "data/repeatchoice.h"
 #include "platform/regionalsettings.h"
 #include "schedule/appointmentitem.h"
 #include "schedule/gridpick.h"
@@ -20,6 +21,7 @@ struct AppointmentDraft
     QStringList noteLines; // the text's lines, without their line breaks
     int colour = 0; // 0x00BBGGRR; ColourPicker::NoColour while no listed colour is chosen
     QString resource; // the chosen resource's number as decimal text, "" when none is chosen
+    RepeatChoice repeat; // "Gentag:", with repeating bookings on
 
     bool operator==(const AppointmentDraft &) const = default;
 };

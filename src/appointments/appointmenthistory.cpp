@@ -1,6 +1,7 @@
 #include "appointmenthistory.h"
 
 #include "data/appointmentconflict.h"
+#include "platform/errors.h"
 
 #include <QUndoStack>
 
@@ -19,22 +20,34 @@ void AppointmentHistory::record(const AppointmentChange &change)
     m_stack->push(new AppointmentStep(change, [this](const AppointmentChange &c) { return (*m_write)(c); }));
 }
 
-bool AppointmentHistory::undo(const ChangeWriter &write)
+void AppointmentHistory::recordSeries(const SeriesChange &change, const QString &key)
 {
-    return move(true, write);
+    if (change.isEmpty())
+        return;
+    m_stack->push(new AppointmentStep(change, key, [this](const SeriesChange &c) {
+        if (!m_writeSeries || !*m_writeSeries)
+            throw MirvoError(QStringLiteral("A repeating booking cannot be undone here"));
+        return (*m_writeSeries)(c);
+    }));
 }
 
-bool AppointmentHistory::redo(const ChangeWriter &write)
+bool AppointmentHistory::undo(const ChangeWriter &write, const SeriesWriter &writeSeries)
 {
-    return move(false, write);
+    return move(true, write, writeSeries);
 }
 
-bool AppointmentHistory::move(bool back, const ChangeWriter &write)
+bool AppointmentHistory::redo(const ChangeWriter &write, const SeriesWriter &writeSeries)
+{
+    return move(false, write, writeSeries);
+}
+
+bool AppointmentHistory::move(bool back, const ChangeWriter &write, const SeriesWriter &writeSeries)
 {
     if (back ? !m_stack->canUndo() : !m_stack->canRedo())
         return false;
     AppointmentStep *next = step(back ? m_stack->index() - 1 : m_stack->index());
     m_write = &write;
+    m_writeSeries = &writeSeries;
     back ? m_stack->undo() : m_stack->redo();
     const std::optional<AppointmentStep::Failure> failure = next->takeFailure();
     if (failure) {
@@ -42,6 +55,7 @@ bool AppointmentHistory::move(bool back, const ChangeWriter &write)
         back ? m_stack->redo() : m_stack->undo();
     }
     m_write = nullptr;
+    m_writeSeries = nullptr;
     if (!failure)
         return true;
     if (failure->error)
@@ -56,12 +70,12 @@ AppointmentStep *AppointmentHistory::step(int index) const
 
 QString AppointmentHistory::undoKey() const
 {
-    return canUndo() ? step(m_stack->index() - 1)->change().key() : QString();
+    return canUndo() ? step(m_stack->index() - 1)->key() : QString();
 }
 
 QString AppointmentHistory::redoKey() const
 {
-    return canRedo() ? step(m_stack->index())->change().key() : QString();
+    return canRedo() ? step(m_stack->index())->key() : QString();
 }
 
 bool AppointmentHistory::canUndo() const

@@ -3,21 +3,28 @@
 #include "platform/errors.h"
 
 AppointmentStep::AppointmentStep(const AppointmentChange &change, ChangeWriter write)
-    : m_change(change)
-    , m_write(std::move(write))
+    : m_key(change.key())
+    , m_write(
+          [change, write = std::move(write)](bool back) { return write(back ? change.reversed() : change); })
+{ }
+
+AppointmentStep::AppointmentStep(const SeriesChange &change, const QString &key, SeriesWriter write)
+    : m_key(key)
+    , m_write(
+          [change, write = std::move(write)](bool back) { return write(back ? change.reversed() : change); })
 { }
 
 void AppointmentStep::undo()
 {
-    run(m_change.reversed());
+    run(true);
 }
 
 void AppointmentStep::redo()
 {
-    run(m_change);
+    run(false);
 }
 
-void AppointmentStep::run(const AppointmentChange &change)
+void AppointmentStep::run(bool back)
 {
     if (m_skipNext) {
         m_skipNext = false;
@@ -26,7 +33,7 @@ void AppointmentStep::run(const AppointmentChange &change)
     // QUndoStack cannot be told that a step failed; the history reads the failure and undoes
     // the stack's move, which then comes back here to be skipped.
     try {
-        if (!m_write(change))
+        if (!m_write(back))
             m_failure = Failure {};
     } catch (const MirvoError &) {
         m_failure = Failure { std::current_exception() };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/appointmentchange.h"
+#include "data/series.h"
 
 #include <QUndoCommand>
 #include <exception>
@@ -11,6 +12,8 @@
 // the user chose to leave another workstation's version; throws MirvoError when the database
 // refuses.
 using ChangeWriter = std::function<bool(const AppointmentChange &)>;
+// Writes a change of repeating bookings in the same way, all its rows at once.
+using SeriesWriter = std::function<bool(const SeriesChange &)>;
 
 // One change this copy made, as a step that can be undone and redone. It is recorded after its
 // first write, so the first redo (the stack's push) writes nothing. A write that fails or is
@@ -20,11 +23,14 @@ class AppointmentStep : public QUndoCommand
 {
 public:
     AppointmentStep(const AppointmentChange &change, ChangeWriter write);
+    // A change of a repeating booking, all its rows one step; `key` is the block it was made on.
+    AppointmentStep(const SeriesChange &change, const QString &key, SeriesWriter write);
 
     void undo() override;
     void redo() override;
 
-    const AppointmentChange &change() const { return m_change; }
+    // The appointment the step changes.
+    const QString &key() const { return m_key; }
 
     struct Failure
     {
@@ -34,10 +40,11 @@ public:
     std::optional<Failure> takeFailure();
 
 private:
-    void run(const AppointmentChange &change);
+    void run(bool back);
 
-    AppointmentChange m_change;
-    ChangeWriter m_write;
+    QString m_key;
+    // Writes the step forward or, with true, back.
+    std::function<bool(bool back)> m_write;
     bool m_skipNext = true;
     std::optional<Failure> m_failure;
 };

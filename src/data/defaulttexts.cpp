@@ -215,6 +215,20 @@ const Row rows[] = {
     { 329, "til %1", "till %1", "til %1" },
     { 330, "%1 gang", "%1 gång", "%1 gang" },
     { 331, "%1 gange", "%1 gånger", "%1 ganger" },
+    { 332, "Gentagne aftaler: hver uge, hver måned, med undtagelser",
+        "Återkommande bokningar: varje vecka, varje månad, med undantag",
+        "Gjentatte avtaler: hver uke, hver måned, med unntak" },
+    { 333, "Aftalen er en af en række. Hvilke skal ændres?", "Bokningen ingår i en serie. Vilka ska ändras?",
+        "Avtalen er en av en rekke. Hvilke skal endres?" },
+    { 334, "Aftalen er en af en række. Hvilke skal slettes?", "Bokningen ingår i en serie. Vilka ska raderas?",
+        "Avtalen er en av en rekke. Hvilke skal slettes?" },
+    { 335, "Hver", "Var", "Hver" },
+    { 336, "dag", "dag", "dag" },
+    { 337, "uge", "vecka", "uke" },
+    { 338, "måned", "månad", "måned" },
+    { 339, "år", "år", "år" },
+    { 340, "På disse dage:", "På dessa dagar:", "På disse dagene:" },
+    { 341, "Gentaget aftale", "Återkommande bokning", "Gjentatt avtale" },
 };
 // clang-format on
 

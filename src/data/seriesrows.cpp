@@ -164,6 +164,31 @@ std::vector<Appointment> SeriesRows::appointmentsOf(const QString &seriesKey) co
     return rows;
 }
 
+std::map<QString, RecurrenceRule> SeriesRows::rulesOfRows(
+    const QList<int> &resources, const QDateTime &from, const QDateTime &to) const
+{
+    // MEK IN (...) rather than a range, so that each resource's stretch of (MEK, STARTTIME) is
+    // sought on its own, as the grid's read does.
+    QSqlQuery q = prepared(m_db,
+        QStringLiteral("SELECT a.KEYFIELD, s.RRULE, CAST(s.DTSTART AS VARCHAR(19)) FROM Schedules a "
+                       "JOIN ScheduleOccurrences o ON o.KEYFIELD = a.KEYFIELD "
+                       "JOIN ScheduleSeries s ON s.SERIESKEY = o.SERIESKEY "
+                       "WHERE a.MEK IN (%1) AND a.STARTTIME >= ? AND a.STARTTIME <= ? AND o.STATE <> ?")
+            .arg(QStringList(resources.size(), QStringLiteral("?")).join(QLatin1Char(','))));
+    for (const int resource : resources)
+        q.addBindValue(resource);
+    q.addBindValue(toSqlDateTime(from));
+    q.addBindValue(toSqlDateTime(to));
+    q.addBindValue(int(OccurrenceState::Deleted));
+    execOrThrow(q);
+    std::map<QString, RecurrenceRule> rules;
+    while (q.next()) {
+        rules.emplace(q.value(0).toString(),
+            RecurrenceRule { q.value(1).toString(), fromSqlDateTime(q.value(2)), {}, {} });
+    }
+    return rules;
+}
+
 SeriesState SeriesRows::state(const Series &series) const
 {
     SeriesState state { series, links(series.key), {} };

@@ -5,6 +5,8 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QStringList>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -31,6 +33,11 @@ public:
     std::optional<OccurrenceLink> linkOfRow(const QString &rowKey) const;
     // The Schedules rows that the links of one series name; rows since deleted are left out.
     std::vector<Appointment> appointmentsOf(const QString &seriesKey) const;
+    // The rule (RRULE and DTSTART) of every occurrence, by its Schedules row's key, among the
+    // rows of these resources that start from `from` to `to`, both included: what the grid's
+    // read of those rows shows of their series, in one statement.
+    std::map<QString, RecurrenceRule> rulesOfRows(
+        const QList<int> &resources, const QDateTime &from, const QDateTime &to) const;
     // The series as stored: its links and the rows they name.
     SeriesState state(const Series &series) const;
 

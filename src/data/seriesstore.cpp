@@ -21,9 +21,10 @@ SeriesState readState(QSqlDatabase db, const QString &seriesKey)
 }
 
 // Reads the series, works out the change and writes it, in one transaction.
-template<typename Plan> SeriesChange changeSeries(QSqlDatabase db, const QString &seriesKey, Plan plan)
+template<typename Plan>
+SeriesChange changeSeries(QSqlDatabase db, const ChangeContext &context, const QString &seriesKey, Plan plan)
 {
-    Transaction transaction(db);
+    Transaction transaction(db, context);
     const SeriesChange change = plan(readState(db, seriesKey));
     SeriesRows(db).apply(change);
     transaction.commit();
@@ -32,8 +33,9 @@ template<typename Plan> SeriesChange changeSeries(QSqlDatabase db, const QString
 
 } // namespace
 
-SeriesStore::SeriesStore(QSqlDatabase db)
+SeriesStore::SeriesStore(QSqlDatabase db, ChangeContext context)
     : m_db(db)
+    , m_context(std::move(context))
 { }
 
 std::optional<Series> SeriesStore::find(const QString &seriesKey) const
@@ -59,7 +61,7 @@ std::optional<OccurrenceLink> SeriesStore::occurrenceOf(const QString &rowKey) c
 SeriesChange SeriesStore::create(
     const Series &series, const QDate &today, const std::optional<QString> &firstRowKey)
 {
-    Transaction transaction(m_db);
+    Transaction transaction(m_db, m_context);
     std::optional<Appointment> firstRow;
     if (firstRowKey)
         firstRow = AppointmentStore(m_db).findByKey(*firstRowKey);
@@ -72,20 +74,20 @@ SeriesChange SeriesStore::create(
 SeriesChange SeriesStore::changeOne(
     const QString &seriesKey, const QDateTime &recurrenceId, const Appointment &values)
 {
-    return changeSeries(m_db, seriesKey,
+    return changeSeries(m_db, m_context, seriesKey,
         [&](const SeriesState &state) { return planChangeOne(state, recurrenceId, values, guidKeys); });
 }
 
 SeriesChange SeriesStore::deleteOne(const QString &seriesKey, const QDateTime &recurrenceId)
 {
-    return changeSeries(
-        m_db, seriesKey, [&](const SeriesState &state) { return planDeleteOne(state, recurrenceId); });
+    return changeSeries(m_db, m_context, seriesKey,
+        [&](const SeriesState &state) { return planDeleteOne(state, recurrenceId); });
 }
 
 SeriesChange SeriesStore::changeFollowing(
     const QString &seriesKey, const QDateTime &recurrenceId, const Series &values, const QDate &today)
 {
-    return changeSeries(m_db, seriesKey, [&](const SeriesState &state) {
+    return changeSeries(m_db, m_context, seriesKey, [&](const SeriesState &state) {
         return planChangeFrom(state, recurrenceId, values, recurrenceId, today, guidKeys);
     });
 }
@@ -93,20 +95,20 @@ SeriesChange SeriesStore::changeFollowing(
 SeriesChange SeriesStore::changeAll(const QString &seriesKey, const Series &values, const QDate &today,
     const std::optional<QDateTime> &edited)
 {
-    return changeSeries(m_db, seriesKey, [&](const SeriesState &state) {
+    return changeSeries(m_db, m_context, seriesKey, [&](const SeriesState &state) {
         return planChangeFrom(state, QDateTime(today, QTime(0, 0), Qt::UTC), values, edited, today, guidKeys);
     });
 }
 
 SeriesChange SeriesStore::deleteFollowing(const QString &seriesKey, const QDateTime &recurrenceId)
 {
-    return changeSeries(
-        m_db, seriesKey, [&](const SeriesState &state) { return planDeleteFrom(state, recurrenceId); });
+    return changeSeries(m_db, m_context, seriesKey,
+        [&](const SeriesState &state) { return planDeleteFrom(state, recurrenceId); });
 }
 
 SeriesChange SeriesStore::deleteAll(const QString &seriesKey)
 {
-    return changeSeries(m_db, seriesKey, [&](const SeriesState &state) {
+    return changeSeries(m_db, m_context, seriesKey, [&](const SeriesState &state) {
         return planDeleteFrom(state, QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC));
     });
 }
@@ -119,7 +121,7 @@ SeriesChange SeriesStore::extend(const QDate &today)
     // day when no series is due, this is all it costs.
     if (rows.extendedDay() >= day || !rows.anyDue(seriesHorizon(today)))
         return {};
-    Transaction transaction(m_db);
+    Transaction transaction(m_db, m_context);
     SeriesChange change;
     if (!rows.claimDay(day))
         return change;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "changecontext.h"
 #include "series.h"
 
 #include <QDate>
@@ -13,7 +14,8 @@
 class SeriesStore
 {
 public:
-    explicit SeriesStore(QSqlDatabase db);
+    // Every change is recorded with `context` (changecontext.h).
+    explicit SeriesStore(QSqlDatabase db, ChangeContext context = {});
 
     // The series with its EXDATEs and changed occurrences in its rule.
     std::optional<Series> find(const QString &seriesKey) const;
@@ -49,4 +51,5 @@ public:
 
 private:
     QSqlDatabase m_db;
+    ChangeContext m_context;
 };

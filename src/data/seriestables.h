@@ -11,7 +11,9 @@
 // Added when a copy turns repeating bookings on, not before: a database whose users never
 // repeat a booking keeps its four tables. Older copies of the program never read them: to them
 // every occurrence is an appointment like any other.
-// Adds what is missing, all in one transaction; a database that refuses (no right to change the
+// Adds what is missing, all in one transaction, waiting as every statement does while another
+// connection holds the database (DatabaseWait: MirvoError when the wait gives up, WaitCancelled
+// when the user does); a database that refuses (no right to change the
 // tables) is left as it was, and hasSeriesTables tells.
 void ensureSeriesTables(QSqlDatabase db);
 

@@ -12,6 +12,9 @@
 struct AppointmentItem : Appointment
 {
     QStringList noteLines;
+    // An occurrence of a repeating booking: its rule in words ("hver 2. uge, tirsdag"), which
+    // the block is marked for and its tooltip says. Empty for any other appointment.
+    QString repeat;
 };
 
 // The item of a row read: its notes split at every line break, the break that ends the last

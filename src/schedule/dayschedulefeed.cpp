@@ -41,6 +41,8 @@ void DayScheduleFeed::read(const PlannerView &view)
     items.reserve(rows.size());
     for (Appointment &row : rows)
         items.push_back(appointmentItem(std::move(row)));
+    if (m_describe)
+        m_describe(items);
     // The selection goes with the items read before, as it does with a new span.
     m_grid->clearItems();
     m_grid->setItems(std::move(items));

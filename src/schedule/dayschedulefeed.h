@@ -1,12 +1,15 @@
 #pragma once
 
+#include "appointmentitem.h"
 #include "plannerview.h"
 
 #include <QDate>
 #include <QObject>
 #include <QPointer>
 #include <QSqlDatabase>
+#include <functional>
 #include <optional>
+#include <vector>
 
 class PlannerGrid;
 
@@ -21,6 +24,12 @@ public:
     explicit DayScheduleFeed(PlannerGrid *grid, QObject *parent = nullptr);
 
     void setDatabase(const QSqlDatabase &db);
+    // What is added to the items of every read before the grid gets them (the occurrences of
+    // repeating bookings described); none adds nothing.
+    void setItemDescriber(std::function<void(std::vector<AppointmentItem> &)> describe)
+    {
+        m_describe = std::move(describe);
+    }
 
     // Fills the grid with the appointments of `view`: resources firstResource..lastResource,
     // numberOfDays days from its day. Nothing is read before there is a database. Database
@@ -46,4 +55,5 @@ private:
     QPointer<PlannerGrid> m_grid;
     std::optional<ReadSpan> m_shown; // the span whose items the grid shows
     QSqlDatabase m_db;
+    std::function<void(std::vector<AppointmentItem> &)> m_describe;
 };

@@ -157,6 +157,18 @@ void paintBlock(QPainter &painter, const QRectF &rect, const AppointmentItem &it
     painter.drawRect(r);
     if (r.width() < 6)
         return;
+    // An occurrence of a repeating booking: a small corner in the caption bar's right end.
+    if (!item.repeat.isEmpty()) {
+        const qreal size = std::min<qreal>(7, caption.height() - 1);
+        const QPointF corner = caption.topRight();
+        const QPointF mark[]
+            = { corner + QPointF(-size, 1), corner + QPointF(-1, 1), corner + QPointF(-1, size) };
+        painter.save();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x40, 0x40, 0x40));
+        painter.drawPolygon(mark, 3);
+        painter.restore();
+    }
 
     // Clip only when some text would run over the block's edge: clipping every block costs.
     const QRectF inner = r.adjusted(2, 0, -1, 0);

@@ -141,6 +141,9 @@ private slots:
         QTest::newRow("cbFindList") << "cbFindList"
                                     << "QCheckBox"
                                     << "Søgning i aftalelisten";
+        QTest::newRow("cbRepeat") << "cbRepeat"
+                                  << "QCheckBox"
+                                  << "Gentagne aftaler: hver uge, hver måned, med undtagelser";
         QTest::newRow("Label6") << "Label6"
                                 << "QLabel"
                                 << "Sti til database";
@@ -170,8 +173,8 @@ private slots:
         Fixture f;
         QCOMPARE(f.window.objectName(), QStringLiteral("frmIndstillinger"));
         QCOMPARE(f.window.windowTitle(), QStringLiteral("Indstillinger"));
-        // The plain window is 442 x 255; the group of opt-in features adds 96 below it.
-        QCOMPARE(f.window.size(), QSize(442, 255 + 96));
+        // The plain window is 442 x 255; the group of five opt-in features adds 114 below it.
+        QCOMPARE(f.window.size(), QSize(442, 255 + 114));
         QCOMPARE(f.window.minimumSize(), f.window.maximumSize());
         QCOMPARE(control<QLineEdit>(f.window, "eDbPath")->width(), 306);
         QVERIFY(!control<QLineEdit>(f.window, "eDbPath")->isReadOnly());
@@ -328,10 +331,11 @@ private slots:
 
     void repeatingBookingsStayOnWhenClosed()
     {
-        // GIVEN repeating bookings turned on in the file, which the window has no box for
+        // GIVEN repeating bookings turned on in the file
         Fixture f;
         writeFile(f.iniPath(), "[Extra]\nRepeat=1\n");
         f.window.show();
+        QVERIFY(control<QCheckBox>(f.window, "cbRepeat")->isChecked());
         // WHEN the window closes after another box is ticked
         control<QCheckBox>(f.window, "cbNowLine")->click();
         f.pressClose();
@@ -339,6 +343,26 @@ private slots:
         QCOMPARE(f.value(SettingsKeys::sectionExtra, SettingsKeys::repeat), QStringLiteral("1"));
         QCOMPARE(f.applied.choices.size(), 1);
         QVERIFY(f.applied.choices.last().extras.repeat && f.applied.choices.last().extras.nowLine);
+    }
+
+    void repeatBoxTurnsRepeatingBookingsOnAndOff()
+    {
+        // GIVEN a file without the section Extra
+        Fixture f;
+        f.window.show();
+        auto *repeat = control<QCheckBox>(f.window, "cbRepeat");
+        QVERIFY(!repeat->isChecked());
+        // WHEN the box is ticked, THEN the file and the program have them on
+        repeat->click();
+        f.pressClose();
+        QCOMPARE(f.value(SettingsKeys::sectionExtra, SettingsKeys::repeat), QStringLiteral("1"));
+        QVERIFY(f.applied.choices.last().extras.repeat);
+        // AND unticked again, off
+        f.window.show();
+        repeat->click();
+        f.pressClose();
+        QCOMPARE(f.value(SettingsKeys::sectionExtra, SettingsKeys::repeat), QStringLiteral("0"));
+        QVERIFY(!f.applied.choices.last().extras.repeat);
     }
 
     void numbersChangeOnlyByTheArrowsOneAtATime()

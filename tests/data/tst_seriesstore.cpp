@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+#include <QTimer>
 #include <map>
 
 namespace {
@@ -99,6 +100,7 @@ private slots:
     void cleanup();
 
     void tablesMadeWhenTurnedOn();
+    void tablesWaitForAHeldDatabase();
     void createMakesRowsUpToTheHorizon_data();
     void createMakesRowsUpToTheHorizon();
     void createTakesTheFirstRow();
@@ -142,6 +144,25 @@ void TestSeriesStore::tablesMadeWhenTurnedOn()
     QVERIFY(hasSeriesTables(c.database()));
     ensureSeriesTables(c.database());
     QCOMPARE(SeriesRows(c.database()).extendedDay(), QString());
+}
+
+void TestSeriesStore::tablesWaitForAHeldDatabase()
+{
+    // GIVEN another connection holding the file for a moment, as the day's backup or another
+    // copy's write does
+    TestDatabase file;
+    if (file.isPostgres())
+        QSKIP("a PostgreSQL table is made beside what other connections hold");
+    Connection mine;
+    Connection other;
+    file.open(mine);
+    file.open(other);
+    QSqlQuery hold(other.database());
+    QVERIFY(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    QTimer::singleShot(300, [&hold] { hold.exec(QStringLiteral("ROLLBACK")); });
+    // WHEN repeating bookings are turned on, THEN the tables are made once it lets go
+    ensureSeriesTables(mine.database());
+    QVERIFY(hasSeriesTables(mine.database()));
 }
 
 void TestSeriesStore::createMakesRowsUpToTheHorizon_data()

@@ -116,6 +116,20 @@ private slots:
             QStringLiteral("Eftersyn\nMonday, 14 December 2026\n10:00–11:00\nBremser"));
     }
 
+    void toolTipSaysTheSeriesOfAnOccurrence()
+    {
+        // GIVEN an occurrence of a repeating booking
+        AppointmentItem a = item(QStringLiteral("Eftersyn"), QDateTime(monday, QTime(10, 0)),
+            QDateTime(monday, QTime(11, 0)), { QStringLiteral("Bremser") });
+        a.repeat = QStringLiteral("hver 2. uge, tirsdag, til 30-06-2027");
+        // THEN its rule follows the resource, before the text, in both forms
+        QCOMPARE(blockToolTipText(a, QStringLiteral("Anne Holm"), british()),
+            QStringLiteral("Eftersyn\nMonday, 14 December 2026\n10:00–11:00\nAnne Holm\n"
+                           "hver 2. uge, tirsdag, til 30-06-2027\nBremser"));
+        QCOMPARE(shownAsPlainText(blockToolTipHtml(a, QStringLiteral("Anne Holm"), british())),
+            blockToolTipText(a, QStringLiteral("Anne Holm"), british()));
+    }
+
     void toolTipShowsMarkupLiterally()
     {
         // GIVEN a heading, resource and text that look like markup

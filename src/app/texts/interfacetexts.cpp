@@ -89,6 +89,7 @@ QList<TextPlacement> buildPlacements()
         { 78, settings, QStringLiteral("cbNowLine") },
         { 79, settings, QStringLiteral("cbFindList") },
         { 141, settings, QStringLiteral("cbHistory") },
+        { 332, settings, QStringLiteral("cbRepeat") },
         { 140, main, QStringLiteral("History1") },
         { 140, dialog, QStringLiteral("bHistory") },
         { 80, main, QStringLiteral("bToday") },
