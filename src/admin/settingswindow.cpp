@@ -148,6 +148,22 @@ void SettingsWindow::buildControls()
     m_findList = extraBox(QStringLiteral("cbFindList"), QStringLiteral("Søgning i aftalelisten"), 2);
     m_history = extraBox(
         QStringLiteral("cbHistory"), QStringLiteral("Historik over alle ændringer, og gendan aftaler"), 3);
+    // Calendars share the short rows on the right: the box, its server and how sending goes.
+    for (QCheckBox *shortRow : { m_nowLine, m_findList })
+        shortRow->resize(226, shortRow->height());
+    m_calendars = extraBox(QStringLiteral("cbCalendars"), QStringLiteral("Kalendere: filer og CalDAV"), 1);
+    m_calendars->setGeometry(240, m_calendars->y(), 106, m_calendars->height());
+    m_calendarServer = new QPushButton(QStringLiteral("Server..."), extras);
+    m_calendarServer->setObjectName(QStringLiteral("bCalendarServer"));
+    m_calendarServer->setGeometry(350, m_calendars->y(), 66, 19);
+    m_calendarStateLine = new QLabel(extras);
+    m_calendarStateLine->setObjectName(QStringLiteral("lbCalendarState"));
+    m_calendarStateLine->setGeometry(240, 16 + 2 * 18, 176, 19);
+    connect(m_calendars, &QCheckBox::toggled, m_calendarServer, &QWidget::setEnabled);
+    connect(m_calendarServer, &QPushButton::clicked, this, [this] {
+        if (m_calendarServerStep)
+            Messages::guarded([this] { m_calendarServerStep(); });
+    });
 
     QPushButton *close = addCloseStrip(this, 318, 442);
     m_backupProblem = new QLabel(close->parentWidget());
@@ -162,6 +178,13 @@ void SettingsWindow::setBackupProblem(const QString &folder)
     m_backupProblem->setText(text.arg(QDir::toNativeSeparators(folder)));
     m_backupProblem->setToolTip(m_backupProblem->text());
     m_backupProblem->setVisible(!folder.isEmpty());
+}
+
+void SettingsWindow::setCalendarState(const QString &state)
+{
+    const QString shown = fontMetrics().elidedText(state, Qt::ElideRight, m_calendarStateLine->width());
+    m_calendarStateLine->setText(shown);
+    m_calendarStateLine->setToolTip(state);
 }
 
 void SettingsWindow::showEvent(QShowEvent *event)
@@ -209,6 +232,9 @@ void SettingsWindow::showState(const SettingsFormState &state)
     m_findList->setChecked(state.extras.findList);
     m_history->setChecked(state.extras.history);
     m_repeat = state.extras.repeat;
+    m_calendars->setChecked(state.extras.calendars);
+    m_calendarServer->setEnabled(state.extras.calendars);
+    setCalendarState(m_calendarState ? m_calendarState() : QString());
 }
 
 SettingsFormState SettingsWindow::formState() const
@@ -224,7 +250,7 @@ SettingsFormState SettingsWindow::formState() const
     state.multiUser = m_sharedUse->isChecked();
     state.autoRefresh = m_autoRefresh->isChecked();
     state.extras = { m_dragEdit->isChecked(), m_nowLine->isChecked(), m_findList->isChecked(),
-        m_history->isChecked(), m_repeat };
+        m_history->isChecked(), m_repeat, m_calendars->isChecked() };
     state.databaseFolder = m_databaseFolder->text();
     return state;
 }

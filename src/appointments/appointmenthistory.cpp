@@ -16,25 +16,41 @@ void AppointmentHistory::record(const AppointmentChange &change)
         = change.before && change.after && compareStored(*change.before, change.after) == StoredRow::AsRead;
     if (change.isEmpty() || unchanged)
         return;
-    m_stack->push(new AppointmentStep(change, [this](const AppointmentChange &c) { return (*m_write)(c); }));
+    record(QList<AppointmentChange> { change });
 }
 
-bool AppointmentHistory::undo(const ChangeWriter &write)
+void AppointmentHistory::record(const QList<AppointmentChange> &changes)
 {
-    return move(true, write);
+    if (changes.isEmpty())
+        return;
+    m_stack->push(new AppointmentStep(changes, [this](const QList<AppointmentChange> &c) {
+        if (c.size() == 1 || !*m_group) {
+            bool done = true;
+            for (const AppointmentChange &change : c)
+                done = (*m_write)(change) && done;
+            return done;
+        }
+        return (*m_group)(c);
+    }));
 }
 
-bool AppointmentHistory::redo(const ChangeWriter &write)
+bool AppointmentHistory::undo(const ChangeWriter &write, const GroupWriter &group)
 {
-    return move(false, write);
+    return move(true, write, group);
 }
 
-bool AppointmentHistory::move(bool back, const ChangeWriter &write)
+bool AppointmentHistory::redo(const ChangeWriter &write, const GroupWriter &group)
+{
+    return move(false, write, group);
+}
+
+bool AppointmentHistory::move(bool back, const ChangeWriter &write, const GroupWriter &group)
 {
     if (back ? !m_stack->canUndo() : !m_stack->canRedo())
         return false;
     AppointmentStep *next = step(back ? m_stack->index() - 1 : m_stack->index());
     m_write = &write;
+    m_group = &group;
     back ? m_stack->undo() : m_stack->redo();
     const std::optional<AppointmentStep::Failure> failure = next->takeFailure();
     if (failure) {
@@ -42,6 +58,7 @@ bool AppointmentHistory::move(bool back, const ChangeWriter &write)
         back ? m_stack->redo() : m_stack->undo();
     }
     m_write = nullptr;
+    m_group = nullptr;
     if (!failure)
         return true;
     if (failure->error)

@@ -21,11 +21,14 @@ public:
     // Adds a change that has been written; an empty one, or one that left the row as it was, is
     // no step.
     void record(const AppointmentChange &change);
+    // Adds the changes of one command (an import) as one step; none is no step.
+    void record(const QList<AppointmentChange> &changes);
     // True when the step was undone (redone) by `write`; false when there was none or the
     // writer left the other workstation's version. Rethrows the writer's error, with the step
     // kept.
-    bool undo(const ChangeWriter &write);
-    bool redo(const ChangeWriter &write);
+    // A step of several rows goes to `group`, in one go.
+    bool undo(const ChangeWriter &write, const GroupWriter &group = {});
+    bool redo(const ChangeWriter &write, const GroupWriter &group = {});
     bool canUndo() const;
     bool canRedo() const;
     // The appointment the next undo (redo) changes; empty when there is none.
@@ -36,10 +39,11 @@ public:
     QUndoStack *stack() const { return m_stack; }
 
 private:
-    bool move(bool back, const ChangeWriter &write);
+    bool move(bool back, const ChangeWriter &write, const GroupWriter &group);
     AppointmentStep *step(int index) const;
 
     QUndoStack *m_stack;
     // The writer of the undo or redo under way; none between them.
     const ChangeWriter *m_write = nullptr;
+    const GroupWriter *m_group = nullptr;
 };

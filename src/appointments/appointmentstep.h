@@ -2,6 +2,7 @@
 
 #include "data/appointmentchange.h"
 
+#include <QList>
 #include <QUndoCommand>
 #include <exception>
 #include <functional>
@@ -11,20 +12,24 @@
 // the user chose to leave another workstation's version; throws MirvoError when the database
 // refuses.
 using ChangeWriter = std::function<bool(const AppointmentChange &)>;
+// The same for the changes of one step of several rows (an import), written together.
+using GroupWriter = std::function<bool(const QList<AppointmentChange> &)>;
 
-// One change this copy made, as a step that can be undone and redone. It is recorded after its
+// One change this copy made (one row, or the rows of one import), as a step that can be undone
+// and redone. It is recorded after its
 // first write, so the first redo (the stack's push) writes nothing. A write that fails or is
 // declined leaves the step where it was: it remembers why, and skips the stack's next call, by
 // which the history puts the stack back.
 class AppointmentStep : public QUndoCommand
 {
 public:
-    AppointmentStep(const AppointmentChange &change, ChangeWriter write);
+    AppointmentStep(const QList<AppointmentChange> &changes, GroupWriter write);
 
     void undo() override;
     void redo() override;
 
-    const AppointmentChange &change() const { return m_change; }
+    // The first change of the step, which names the appointment it is about.
+    const AppointmentChange &change() const { return m_changes.first(); }
 
     struct Failure
     {
@@ -34,10 +39,10 @@ public:
     std::optional<Failure> takeFailure();
 
 private:
-    void run(const AppointmentChange &change);
+    void run(const QList<AppointmentChange> &changes);
 
-    AppointmentChange m_change;
-    ChangeWriter m_write;
+    QList<AppointmentChange> m_changes;
+    GroupWriter m_write;
     bool m_skipNext = true;
     std::optional<Failure> m_failure;
 };
