@@ -148,17 +148,17 @@ void SettingsWindow::buildControls()
     m_findList = extraBox(QStringLiteral("cbFindList"), QStringLiteral("Søgning i aftalelisten"), 2);
     m_history = extraBox(
         QStringLiteral("cbHistory"), QStringLiteral("Historik over alle ændringer, og gendan aftaler"), 3);
-    // Calendars share the short rows on the right: the box, its server and how sending goes.
+    // Calendars share the short rows on the right: the box with its server, and how sending goes.
     for (QCheckBox *shortRow : { m_nowLine, m_findList })
-        shortRow->resize(226, shortRow->height());
-    m_calendars = extraBox(QStringLiteral("cbCalendars"), QStringLiteral("Kalendere: filer og CalDAV"), 1);
-    m_calendars->setGeometry(240, m_calendars->y(), 106, m_calendars->height());
+        shortRow->resize(244, shortRow->height());
+    m_calendars = extraBox(QStringLiteral("cbCalendars"), QStringLiteral("Kalendere"), 1);
+    m_calendars->setGeometry(258, m_calendars->y(), 92, m_calendars->height());
     m_calendarServer = new QPushButton(QStringLiteral("Server..."), extras);
     m_calendarServer->setObjectName(QStringLiteral("bCalendarServer"));
-    m_calendarServer->setGeometry(350, m_calendars->y(), 66, 19);
+    m_calendarServer->setGeometry(352, m_calendars->y() - 1, 64, 21);
     m_calendarStateLine = new QLabel(extras);
     m_calendarStateLine->setObjectName(QStringLiteral("lbCalendarState"));
-    m_calendarStateLine->setGeometry(240, 16 + 2 * 18, 176, 19);
+    m_calendarStateLine->setGeometry(258, 16 + 2 * 18, 158, 19);
     connect(m_calendars, &QCheckBox::toggled, m_calendarServer, &QWidget::setEnabled);
     connect(m_calendarServer, &QPushButton::clicked, this, [this] {
         if (m_calendarServerStep)

@@ -218,7 +218,7 @@ const Row rows[] = {
     // Calendars in and out (calendartexts.h names them).
     { 500, "Eksporter kalender...", "Exportera kalender...", "Eksporter kalender..." },
     { 501, "Importer kalender...", "Importera kalender...", "Importer kalender..." },
-    { 502, "Kalendere: filer og CalDAV", "Kalendrar: filer och CalDAV", "Kalendere: filer og CalDAV" },
+    { 502, "Kalendere", "Kalendrar", "Kalendere" },
     { 503, "Server...", "Server...", "Server..." },
     { 504, "Sidst sendt %1", "Senast skickat %1", "Sist sendt %1" },
     { 505, "Ikke sendt endnu", "Inte skickat än", "Ikke sendt ennå" },
