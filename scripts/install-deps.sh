@@ -6,9 +6,9 @@
 set -euo pipefail
 purpose="${1:-test}"
 run=(cmake ninja-build g++ qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libpq-dev libsqlite3-dev libgl1-mesa-dev libxcb1-dev
-     pkgconf libical-dev fonts-liberation2 fonts-comic-neue qt6-translations-l10n)
+     pkgconf libical-dev qtkeychain-qt6-dev fonts-liberation2 fonts-comic-neue qt6-translations-l10n)
 package=(dpkg-dev file lintian desktop-file-utils appstream)
-test=(xvfb x11-utils openbox poppler-utils libbenchmark-dev postgresql tzdata python3-icalendar)
+test=(xvfb x11-utils openbox poppler-utils libbenchmark-dev postgresql tzdata python3-icalendar radicale curl)
 case "$purpose" in
   run) packages=("${run[@]}") ;;
   package) packages=("${run[@]}" "${package[@]}") ;;

@@ -151,6 +151,22 @@ void SettingsWindow::buildControls()
         QStringLiteral("cbHistory"), QStringLiteral("Historik over alle ændringer, og gendan aftaler"), 3);
     m_repeat = extraBox(QStringLiteral("cbRepeat"),
         QStringLiteral("Gentagne aftaler: hver uge, hver måned, med undtagelser"), 4);
+    // Calendars share the short rows on the right: the box with its server, and how sending goes.
+    for (QCheckBox *shortRow : { m_nowLine, m_findList })
+        shortRow->resize(244, shortRow->height());
+    m_calendars = extraBox(QStringLiteral("cbCalendars"), QStringLiteral("Kalendere"), 1);
+    m_calendars->setGeometry(258, m_calendars->y(), 92, m_calendars->height());
+    m_calendarServer = new QPushButton(QStringLiteral("Server..."), extras);
+    m_calendarServer->setObjectName(QStringLiteral("bCalendarServer"));
+    m_calendarServer->setGeometry(352, m_calendars->y() - 1, 64, 21);
+    m_calendarStateLine = new QLabel(extras);
+    m_calendarStateLine->setObjectName(QStringLiteral("lbCalendarState"));
+    m_calendarStateLine->setGeometry(258, 16 + 2 * 18, 158, 19);
+    connect(m_calendars, &QCheckBox::toggled, m_calendarServer, &QWidget::setEnabled);
+    connect(m_calendarServer, &QPushButton::clicked, this, [this] {
+        if (m_calendarServerStep)
+            Messages::guarded([this] { m_calendarServerStep(); });
+    });
 
     QPushButton *close = addCloseStrip(this, 336, 442);
     m_backupProblem = new QLabel(close->parentWidget());
@@ -165,6 +181,13 @@ void SettingsWindow::setBackupProblem(const QString &folder)
     m_backupProblem->setText(text.arg(QDir::toNativeSeparators(folder)));
     m_backupProblem->setToolTip(m_backupProblem->text());
     m_backupProblem->setVisible(!folder.isEmpty());
+}
+
+void SettingsWindow::setCalendarState(const QString &state)
+{
+    const QString shown = fontMetrics().elidedText(state, Qt::ElideRight, m_calendarStateLine->width());
+    m_calendarStateLine->setText(shown);
+    m_calendarStateLine->setToolTip(state);
 }
 
 void SettingsWindow::showEvent(QShowEvent *event)
@@ -212,6 +235,9 @@ void SettingsWindow::showState(const SettingsFormState &state)
     m_findList->setChecked(state.extras.findList);
     m_history->setChecked(state.extras.history);
     m_repeat->setChecked(state.extras.repeat);
+    m_calendars->setChecked(state.extras.calendars);
+    m_calendarServer->setEnabled(state.extras.calendars);
+    setCalendarState(m_calendarState ? m_calendarState() : QString());
 }
 
 SettingsFormState SettingsWindow::formState() const
@@ -227,7 +253,7 @@ SettingsFormState SettingsWindow::formState() const
     state.multiUser = m_sharedUse->isChecked();
     state.autoRefresh = m_autoRefresh->isChecked();
     state.extras = { m_dragEdit->isChecked(), m_nowLine->isChecked(), m_findList->isChecked(),
-        m_history->isChecked(), m_repeat->isChecked() };
+        m_history->isChecked(), m_repeat->isChecked(), m_calendars->isChecked() };
     state.databaseFolder = m_databaseFolder->text();
     return state;
 }

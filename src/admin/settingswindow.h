@@ -11,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class UpDownField;
 
 // The settings window: the display preferences of Mirvo.ini. Each showing reads the file into
@@ -39,6 +40,13 @@ public:
 
     // The backup folder that cannot be written, said in a line of the window; empty when none.
     void setBackupProblem(const QString &folder);
+
+    // How publishing the calendars goes ("Sidst sendt 10:42", or the server's error), read at
+    // each showing and whenever it changes; empty hides the line.
+    void setCalendarState(const QString &state);
+    void setCalendarStateSource(std::function<QString()> source) { m_calendarState = std::move(source); }
+    // What "Server..." opens.
+    void setCalendarServerStep(std::function<void()> step) { m_calendarServerStep = std::move(step); }
 
 public slots:
     void updateWidthFields();
@@ -73,6 +81,11 @@ private:
     QCheckBox *m_findList = nullptr;
     QCheckBox *m_history = nullptr;
     QCheckBox *m_repeat = nullptr;
+    QCheckBox *m_calendars = nullptr;
+    QPushButton *m_calendarServer = nullptr;
+    QLabel *m_calendarStateLine = nullptr;
+    std::function<QString()> m_calendarState;
+    std::function<void()> m_calendarServerStep;
     QLineEdit *m_databaseFolder = nullptr;
     QLabel *m_backupProblem = nullptr;
 };

@@ -85,6 +85,12 @@ MainMenu MainMenu::build(QMenuBar *bar)
         data, QStringLiteral("Aftaler1"), QStringLiteral("Aftaler"), QKeySequence(Qt::CTRL | Qt::Key_E));
     m.history = addItem(data, QStringLiteral("History1"), QStringLiteral("Historik"));
     m.history->setVisible(false);
+    m.exportCalendar
+        = addItem(data, QStringLiteral("ExportCalendar1"), QStringLiteral("Eksporter kalender..."));
+    m.importCalendar
+        = addItem(data, QStringLiteral("ImportCalendar1"), QStringLiteral("Importer kalender..."));
+    m.exportCalendar->setVisible(false);
+    m.importCalendar->setVisible(false);
 
     QMenu *setup = bar->addMenu(QStringLiteral("Opsætning"));
     setup->setObjectName(QStringLiteral("Opsaetning1"));

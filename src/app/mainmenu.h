@@ -18,6 +18,8 @@ struct MainMenu
     QAction *resourceRegister = nullptr; // Kartotek1
     QAction *appointmentList = nullptr; // Aftaler1
     QAction *history = nullptr; // History1: shown only with [Extra] History
+    QAction *exportCalendar = nullptr; // ExportCalendar1: shown only with [Extra] Calendars
+    QAction *importCalendar = nullptr; // ImportCalendar1: likewise
     QAction *openingHours = nullptr; // Arbejdstider1
     QAction *settings = nullptr; // Indstillinger1
     QAction *about = nullptr; // About1

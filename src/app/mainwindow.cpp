@@ -14,10 +14,11 @@
 #include "appointments/appointmentlistwindow.h"
 #include "appointments/resourcelookup.h"
 #include "bannerpanel.h"
+#include "calendarcommands.h"
 #include "changefollower.h"
 #include "dailybackups.h"
-#include "data/backup/backupscheduler.h"
 #include "data/appointmentlistmodel.h"
+#include "data/backup/backupscheduler.h"
 #include "data/connectiontexts.h"
 #include "data/resourcelistmodel.h"
 #include "databaselocation.h"
@@ -35,10 +36,10 @@
 #include "preferencesdisplay.h"
 #include "rightpanel.h"
 #include "schedule/dayschedulefeed.h"
-#include "schedule/gridprint.h"
 #include "schedule/monthcalendar.h"
 #include "schedule/plannergrid.h"
 #include "schedule/viewrules.h"
+#include "scheduleprint.h"
 #include "settings/inifile.h"
 #include "settings/settingsfile.h"
 #include "viewcommands.h"
@@ -51,7 +52,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenuBar>
-#include <QPrinter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -60,7 +60,6 @@ namespace {
 
 // "There is no default printer. ..." in the interface language.
 constexpr int NoDefaultPrinterText = 120;
-
 // The main window's outer size when it opens.
 constexpr QSize openingFrameSize(1000, 760);
 
@@ -183,7 +182,8 @@ void MainWindow::connectCommands()
     for (int i = 0; i < m_menu.resourceCounts.size(); ++i)
         onSignal(m_menu.resourceCounts[i], &QAction::triggered,
             viewCommand([view, i] { view->setResourceCount(i + 1); }));
-    onSignal(m_menu.print, &QAction::triggered, [this] { printSchedule(); });
+    onSignal(m_menu.print, &QAction::triggered,
+        [this] { printSchedule(*m_grid, m_defaultPrinter, lookupText(NoDefaultPrinterText)); });
 
     onSignal(m_banner->rereadButton(), &QPushButton::clicked, [view] { view->rereadAppointments(); });
     onSignal(m_banner->zoomButton(), &QToolButton::clicked, [view] { view->zoomSelectedColumn(); });
@@ -339,7 +339,10 @@ void MainWindow::createWindows()
         *m_data, HistoryCommands::Controls { m_menu.history, m_appointmentDialog, m_grid, this },
         m_environment.regional, lookup, [this] { return m_environment.today(); },
         [this] { m_navigation->resourceDeleted(); });
-    m_preferences->setFeatureWindows(m_appointmentList, m_editing.get(), m_history.get());
+    m_calendars = std::make_unique<CalendarCommands>(*m_data,
+        CalendarCommands::Controls { m_menu.exportCalendar, m_menu.importCalendar, m_settingsWindow, this },
+        m_environment, lookup, [this] { return view(); });
+    m_preferences->setFeatureWindows(m_appointmentList, m_editing.get(), m_history.get(), m_calendars.get());
     connectWindowCommands();
     m_backups
         = startDailyBackups(m_databasePath, m_environment.programFolder, m_environment.now, m_settingsWindow);
@@ -385,15 +388,4 @@ void MainWindow::apply(const DisplayPreferences &preferences)
 void MainWindow::rereadGrid()
 {
     m_display->rereadGrid();
-}
-
-void MainWindow::printSchedule()
-{
-    QPrinter printer(QPrinter::ScreenResolution);
-    try {
-        m_defaultPrinter(printer);
-    } catch (const NoDefaultPrinter &) {
-        throw MirvoError(lookupText(NoDefaultPrinterText));
-    }
-    printGrid(*m_grid, printer);
 }

@@ -19,6 +19,7 @@ class AppointmentDialog;
 class AppointmentListWindow;
 class BackupScheduler;
 class BannerPanel;
+class CalendarCommands;
 class ChangeFollower;
 class DayScheduleFeed;
 class GridEditing;
@@ -82,6 +83,7 @@ public:
     PlannerGrid *grid() const { return m_grid; }
     GridEditing *gridEditing() const { return m_editing.get(); }
     HistoryCommands *history() const { return m_history.get(); }
+    CalendarCommands *calendars() const { return m_calendars.get(); }
     DayScheduleFeed *feed() const;
     ResourceListModel *resourceList() const;
     Connection &connection() const;
@@ -100,7 +102,6 @@ private:
     void applyStoredPreferences();
     void connectCommands();
     void connectWindowCommands();
-    void printSchedule();
 
     // The one way a control reaches its command: a database error shows in the error box and
     // stops the command there; the program goes on.
@@ -144,4 +145,5 @@ private:
     std::unique_ptr<GridEditing> m_editing;
     std::unique_ptr<BackupScheduler> m_backups;
     std::unique_ptr<HistoryCommands> m_history;
+    std::unique_ptr<CalendarCommands> m_calendars;
 };

@@ -4,7 +4,13 @@
 #include "admin/resourcechanges.h"
 #include "appointments/appointmentchanges.h"
 #include "data/appointmentlistmodel.h"
+#include "data/caldav/calendarpublisher.h"
+#include "data/caldav/publishstore.h"
+#include "data/calendartexts.h"
 #include "data/changewatcher.h"
+#include "data/ical/calendarexport.h"
+#include "data/ical/calendarimport.h"
+#include "data/ical/icalwriter.h"
 #include "data/openinghoursrow.h"
 #include "data/resourcelistmodel.h"
 #include "data/resourcestore.h"
@@ -41,6 +47,41 @@ std::unique_ptr<HistoryModel> PlannerData::makeHistory(
     const RegionalSettings &regional, const TextLookup &texts) const
 {
     return std::make_unique<HistoryModel>(m_connection.database(), regional, texts);
+}
+
+qint64 PlannerData::exportCalendar(const ExportFilter &filter, QIODevice &out) const
+{
+    return ::exportCalendar(
+        m_connection.database(), filter, out, machineZoneId(), QDateTime::currentDateTimeUtc());
+}
+
+ImportPlan PlannerData::planCalendarImport(const QByteArray &file, const ImportOptions &options) const
+{
+    return planImport(m_connection.database(), file, options);
+}
+
+void PlannerData::preparePublishing() const
+{
+    PublishStore(m_connection.database()).ensure();
+}
+
+std::unique_ptr<CalendarPublisher> PlannerData::makePublisher(const PublishTarget &target) const
+{
+    return std::make_unique<CalendarPublisher>(m_connection.database(), target, machineZoneId());
+}
+
+QString PlannerData::publishState(const RegionalSettings &regional, const TextLookup &texts) const
+{
+    const PublishStore store(m_connection.database());
+    if (!store.isPresent())
+        return QString();
+    const PublishStore::State state = store.state();
+    if (!state.error.isEmpty())
+        return state.error;
+    if (!state.lastSentUtc.isValid())
+        return texts(CalendarText::NotSentYet);
+    return texts(CalendarText::LastSent)
+        .arg(regional.formatShortTime(state.lastSentUtc.toLocalTime().time()));
 }
 
 OpeningHoursRow PlannerData::openingHours() const

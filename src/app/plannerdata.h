@@ -9,6 +9,12 @@
 #include <memory>
 
 class AppointmentChanges;
+class CalendarPublisher;
+class QIODevice;
+struct ExportFilter;
+struct ImportOptions;
+struct ImportPlan;
+struct PublishTarget;
 class AppointmentListModel;
 class ChangeWatcher;
 class DayScheduleFeed;
@@ -60,6 +66,19 @@ public:
     // makes the occurrences due by `today`; a failed extension waits for the next start, since
     // the occurrences already reach two years ahead. Returns whether the tables are there.
     bool prepareRepeatingBookings(const QDate &today) const;
+
+    // The bookings in `filter` as an iCalendar file, in the machine's zone; returns how many
+    // events were written (throws MirvoError).
+    qint64 exportCalendar(const ExportFilter &filter, QIODevice &out) const;
+    // What importing `file` would do, read but not written (throws MirvoError, CalendarFileError).
+    ImportPlan planCalendarImport(const QByteArray &file, const ImportOptions &options) const;
+    // Makes the tables of publishing to a CalDAV server where they are missing (throws MirvoError).
+    void preparePublishing() const;
+    // A sender of the bookings to `target`, on this connection.
+    std::unique_ptr<CalendarPublisher> makePublisher(const PublishTarget &target) const;
+    // "Sidst sendt 10:42" or the server's last error, from the database, so that every copy
+    // shows how the copy that sends is doing; empty before publishing was turned on.
+    QString publishState(const RegionalSettings &regional, const TextLookup &texts) const;
 
     // What the view commands need of the resources: the bounds are read from the database
     // (throws MirvoError), the count from the resource list as last read.

@@ -4,6 +4,7 @@
 #include "appointments/appointmentlistwindow.h"
 #include "appointments/serieschanges.h"
 #include "bannerpanel.h"
+#include "calendarcommands.h"
 #include "gridediting.h"
 #include "historycommands.h"
 #include "livereread.h"
@@ -23,8 +24,9 @@ PreferencesDisplay::PreferencesDisplay(PlannerGrid *grid, const BannerPanel &bar
 { }
 
 void PreferencesDisplay::setFeatureWindows(
-    AppointmentListWindow *list, GridEditing *editing, HistoryCommands *history)
+    AppointmentListWindow *list, GridEditing *editing, HistoryCommands *history, CalendarCommands *calendars)
 {
+    m_calendars = calendars;
     m_list = list;
     m_editing = editing;
     m_history = history;
@@ -66,6 +68,8 @@ void PreferencesDisplay::apply(const DisplayPreferences &preferences)
         m_editing->setEnabled(extras.dragEdit);
     if (m_history)
         m_history->setEnabled(extras.history);
+    if (m_calendars)
+        m_calendars->setEnabled(extras.calendars);
 
     m_openingHours = loadOpeningHours(m_openingTimes, preferences.useOpeningHours);
     applyTimeLayout();

@@ -9,6 +9,7 @@
 
 class AppointmentListWindow;
 class BannerPanel;
+class CalendarCommands;
 class GridEditing;
 class HistoryCommands;
 class LiveReread;
@@ -28,7 +29,8 @@ public:
         const PlannerData &data, std::function<QDate()> today);
 
     // The windows that follow the opt-in features, once they exist.
-    void setFeatureWindows(AppointmentListWindow *list, GridEditing *editing, HistoryCommands *history);
+    void setFeatureWindows(AppointmentListWindow *list, GridEditing *editing, HistoryCommands *history,
+        CalendarCommands *calendars = nullptr);
 
     const DisplayPreferences &preferences() const { return m_preferences; }
     // The fourteen stored opening hours, Monday's opening time first, which the next apply()
@@ -36,7 +38,7 @@ public:
     void setOpeningTimes(const QStringList &times) { m_openingTimes = times; }
 
     // Throws MirvoError where the database refuses (the live updates, the search index, the
-    // tables of repeating bookings); what came before stays applied.
+    // tables of repeating bookings and of publishing); what came before stays applied.
     void apply(const DisplayPreferences &preferences);
     // The grid's rows and shading for the columns it shows now.
     void applyTimeLayout();
@@ -50,6 +52,7 @@ private:
     AppointmentListWindow *m_list = nullptr;
     GridEditing *m_editing = nullptr;
     HistoryCommands *m_history = nullptr;
+    CalendarCommands *m_calendars = nullptr;
 
     DisplayPreferences m_preferences;
     QStringList m_openingTimes;

@@ -96,6 +96,15 @@ bool AppointmentChanges::restore(const ChangeRecord &record, const ConflictQuest
     return done;
 }
 
+ImportResult AppointmentChanges::importBookings(const ImportPlan &plan)
+{
+    const ImportResult result = applyImport(m_db, plan, ChangeContext::of(ChangeCommands::import));
+    m_history->record(result.changes);
+    for (const AppointmentChange &change : result.changes)
+        emit changed(change);
+    return result;
+}
+
 bool AppointmentChanges::undo(const ConflictQuestion &ask)
 {
     return step(true, ask);
@@ -122,14 +131,22 @@ bool AppointmentChanges::step(bool back, const ConflictQuestion &ask)
             emit outdated(QString());
         return done;
     };
-    const bool done = back ? m_history->undo(write, writeSeries) : m_history->redo(write, writeSeries);
+    QList<AppointmentChange> writtenRows;
+    const GroupWriter writeAll = [&](const QList<AppointmentChange> &changes) {
+        key = changes.first().key();
+        // Rows changed elsewhere since keep that version; the rest is the step's done part.
+        const bool all = AppointmentConflicts(m_db, context).applyAll(changes, &writtenRows);
+        return all || !writtenRows.isEmpty();
+    };
+    const bool done = back ? m_history->undo(write, writeSeries, writeAll)
+                           : m_history->redo(write, writeSeries, writeAll);
     // The step itself is no new step: it is announced, not recorded.
-    if (!key.isEmpty()) {
-        if (!written.isEmpty())
-            emit changed(written);
-        else
-            emit outdated(key);
-    }
+    if (!written.isEmpty())
+        writtenRows.append(written);
+    for (const AppointmentChange &change : writtenRows)
+        emit changed(change);
+    if (!key.isEmpty() && writtenRows.isEmpty())
+        emit outdated(key);
     return done;
 }
 

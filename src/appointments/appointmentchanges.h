@@ -2,6 +2,7 @@
 
 #include "data/appointmentchange.h"
 #include "data/appointmentconflict.h"
+#include "data/ical/calendarimport.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -50,6 +51,11 @@ public:
     // change left it; where the row changed since (or is gone), `ask` decides. True when the row
     // now holds that version; false when there is none to bring back or the present one stays.
     bool restore(const ChangeRecord &record, const ConflictQuestion &ask);
+
+    // Books a planned import of a calendar file (data/ical/calendarimport.h) in one
+    // transaction, as one step of the history. A booking another workstation changed since the
+    // plan was read keeps that version. Returns what was written.
+    ImportResult importBookings(const ImportPlan &plan);
 
     // Undoes (redoes) the last change of this copy, asking `ask` when another workstation
     // changed the row since. True when it was undone; false when there was nothing to undo or

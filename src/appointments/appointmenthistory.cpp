@@ -17,7 +17,7 @@ void AppointmentHistory::record(const AppointmentChange &change)
         = change.before && change.after && compareStored(*change.before, change.after) == StoredRow::AsRead;
     if (change.isEmpty() || unchanged)
         return;
-    m_stack->push(new AppointmentStep(change, [this](const AppointmentChange &c) { return (*m_write)(c); }));
+    record(QList<AppointmentChange> { change });
 }
 
 void AppointmentHistory::recordSeries(const SeriesChange &change, const QString &key)
@@ -31,23 +31,42 @@ void AppointmentHistory::recordSeries(const SeriesChange &change, const QString 
     }));
 }
 
-bool AppointmentHistory::undo(const ChangeWriter &write, const SeriesWriter &writeSeries)
+void AppointmentHistory::record(const QList<AppointmentChange> &changes)
 {
-    return move(true, write, writeSeries);
+    if (changes.isEmpty())
+        return;
+    m_stack->push(new AppointmentStep(changes, [this](const QList<AppointmentChange> &c) {
+        if (c.size() == 1 || !m_group || !*m_group) {
+            bool done = true;
+            for (const AppointmentChange &change : c)
+                done = (*m_write)(change) && done;
+            return done;
+        }
+        return (*m_group)(c);
+    }));
 }
 
-bool AppointmentHistory::redo(const ChangeWriter &write, const SeriesWriter &writeSeries)
+bool AppointmentHistory::undo(
+    const ChangeWriter &write, const SeriesWriter &writeSeries, const GroupWriter &group)
 {
-    return move(false, write, writeSeries);
+    return move(true, write, writeSeries, group);
 }
 
-bool AppointmentHistory::move(bool back, const ChangeWriter &write, const SeriesWriter &writeSeries)
+bool AppointmentHistory::redo(
+    const ChangeWriter &write, const SeriesWriter &writeSeries, const GroupWriter &group)
+{
+    return move(false, write, writeSeries, group);
+}
+
+bool AppointmentHistory::move(
+    bool back, const ChangeWriter &write, const SeriesWriter &writeSeries, const GroupWriter &group)
 {
     if (back ? !m_stack->canUndo() : !m_stack->canRedo())
         return false;
     AppointmentStep *next = step(back ? m_stack->index() - 1 : m_stack->index());
     m_write = &write;
     m_writeSeries = &writeSeries;
+    m_group = &group;
     back ? m_stack->undo() : m_stack->redo();
     const std::optional<AppointmentStep::Failure> failure = next->takeFailure();
     if (failure) {
@@ -56,6 +75,7 @@ bool AppointmentHistory::move(bool back, const ChangeWriter &write, const Series
     }
     m_write = nullptr;
     m_writeSeries = nullptr;
+    m_group = nullptr;
     if (!failure)
         return true;
     if (failure->error)

@@ -23,12 +23,14 @@ public:
     void record(const AppointmentChange &change);
     // Adds a change of a repeating booking, made on the block `key`, as one step.
     void recordSeries(const SeriesChange &change, const QString &key);
+    // Adds the changes of one command (an import) as one step; none is no step.
+    void record(const QList<AppointmentChange> &changes);
     // True when the step was undone (redone) by `write`; false when there was none or the
     // writer left the other workstation's version. Rethrows the writer's error, with the step
     // kept.
-    // Steps of repeating bookings are written by `writeSeries`.
-    bool undo(const ChangeWriter &write, const SeriesWriter &writeSeries = {});
-    bool redo(const ChangeWriter &write, const SeriesWriter &writeSeries = {});
+    // Steps of repeating bookings are written by `writeSeries`, a step of several rows by `group`.
+    bool undo(const ChangeWriter &write, const SeriesWriter &writeSeries = {}, const GroupWriter &group = {});
+    bool redo(const ChangeWriter &write, const SeriesWriter &writeSeries = {}, const GroupWriter &group = {});
     bool canUndo() const;
     bool canRedo() const;
     // The appointment the next undo (redo) changes; empty when there is none.
@@ -39,11 +41,13 @@ public:
     QUndoStack *stack() const { return m_stack; }
 
 private:
-    bool move(bool back, const ChangeWriter &write, const SeriesWriter &writeSeries);
+    bool move(
+        bool back, const ChangeWriter &write, const SeriesWriter &writeSeries, const GroupWriter &group);
     AppointmentStep *step(int index) const;
 
     QUndoStack *m_stack;
     // The writer of the undo or redo under way; none between them.
     const ChangeWriter *m_write = nullptr;
     const SeriesWriter *m_writeSeries = nullptr;
+    const GroupWriter *m_group = nullptr;
 };

@@ -14,6 +14,20 @@ AppointmentStep::AppointmentStep(const SeriesChange &change, const QString &key,
           [change, write = std::move(write)](bool back) { return write(back ? change.reversed() : change); })
 { }
 
+AppointmentStep::AppointmentStep(const QList<AppointmentChange> &changes, GroupWriter write)
+    : m_key(changes.first().key())
+    , m_write([changes, write = std::move(write)](bool back) {
+        if (!back)
+            return write(changes);
+        // The last change first, each the other way round.
+        QList<AppointmentChange> reversed;
+        reversed.reserve(changes.size());
+        for (auto it = changes.crbegin(); it != changes.crend(); ++it)
+            reversed.append(it->reversed());
+        return write(reversed);
+    })
+{ }
+
 void AppointmentStep::undo()
 {
     run(true);

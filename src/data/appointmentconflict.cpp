@@ -176,3 +176,30 @@ bool AppointmentConflicts::apply(
         attempt.before = found.stored;
     }
 }
+
+bool AppointmentConflicts::applyAll(
+    const QList<AppointmentChange> &changes, QList<AppointmentChange> *written)
+{
+    return retryLostTransaction([&] {
+        written->clear();
+        Transaction transaction(m_db, m_context);
+        bool all = true;
+        for (const AppointmentChange &change : changes) {
+            const std::optional<Appointment> stored = lockedRow(change.key());
+            const bool done
+                = change.after ? compareStored(*change.after, stored) == StoredRow::AsRead : !stored;
+            if (done)
+                continue;
+            const bool asBefore
+                = change.before ? compareStored(*change.before, stored) == StoredRow::AsRead : !stored;
+            if (!asBefore) {
+                all = false;
+                continue;
+            }
+            write(change.key(), stored.has_value(), change.after);
+            written->append(change);
+        }
+        transaction.commit();
+        return all;
+    });
+}

@@ -4,6 +4,7 @@
 #include "appointmentchange.h"
 #include "changecontext.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <functional>
 #include <optional>
@@ -77,6 +78,12 @@ public:
     // and change.after; it stays empty when nothing was written.
     bool apply(
         const AppointmentChange &change, const ConflictQuestion &ask, AppointmentChange *written = nullptr);
+
+    // Applies several changes in one transaction, each only where its row still holds
+    // change.before (or already holds change.after); a row another workstation changed keeps
+    // that version, without a question. True when every row now holds its change.after.
+    // `written` receives the changes that were written.
+    bool applyAll(const QList<AppointmentChange> &changes, QList<AppointmentChange> *written);
 
 private:
     std::optional<Appointment> lockedRow(const QString &key);

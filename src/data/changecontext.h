@@ -29,6 +29,7 @@ inline constexpr QLatin1StringView remove { "delete" };
 inline constexpr QLatin1StringView restore { "restore" };
 inline constexpr QLatin1StringView undo { "undo" };
 inline constexpr QLatin1StringView redo { "redo" };
+inline constexpr QLatin1StringView import { "import" }; // the bookings of a calendar file
 inline constexpr QLatin1StringView createResource { "resource-create" };
 inline constexpr QLatin1StringView renameResource { "resource-rename" };
 // The resource, its appointments and the renumbering of the higher ones: one change.

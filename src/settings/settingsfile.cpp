@@ -54,6 +54,7 @@ ExtraFeatures readExtraFeatures(const IniFile &file)
     extras.findList = file.readInteger(sectionExtra, findList, 0) != 0;
     extras.history = file.readInteger(sectionExtra, history, 0) != 0;
     extras.repeat = file.readInteger(sectionExtra, repeat, 0) != 0;
+    extras.calendars = file.readInteger(sectionExtra, calendars, 0) != 0;
     return extras;
 }
 
@@ -67,7 +68,7 @@ void writeExtraFeatures(IniFile &file, const ExtraFeatures &extras)
         bool wanted;
     } keys[] = { { dragEdit, stored.dragEdit, extras.dragEdit }, { nowLine, stored.nowLine, extras.nowLine },
         { findList, stored.findList, extras.findList }, { history, stored.history, extras.history },
-        { repeat, stored.repeat, extras.repeat } };
+        { repeat, stored.repeat, extras.repeat }, { calendars, stored.calendars, extras.calendars } };
     for (const auto &k : keys) {
         if (k.stored != k.wanted)
             file.writeInteger(sectionExtra, k.key, k.wanted ? 1 : 0);

@@ -38,6 +38,8 @@ inline constexpr QLatin1StringView nowLine { "NowLine" }; // the current time an
 inline constexpr QLatin1StringView findList { "FindList" }; // search in the appointment list
 inline constexpr QLatin1StringView history { "History" }; // the window of every change, and restoring
 inline constexpr QLatin1StringView repeat { "Repeat" }; // repeating bookings
+// calendar files in and out, and publishing to a CalDAV server
+inline constexpr QLatin1StringView calendars { "Calendars" };
 } // namespace SettingsKeys
 
 // Mirvo.ini in the program folder.
@@ -78,6 +80,7 @@ struct ExtraFeatures
     bool findList = false;
     bool history = false;
     bool repeat = false;
+    bool calendars = false;
 
     bool operator==(const ExtraFeatures &) const = default;
 };
