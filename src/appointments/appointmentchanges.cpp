@@ -16,7 +16,7 @@ QString AppointmentChanges::create(const Appointment &values)
 {
     Appointment row = values;
     row.key = newGuid();
-    AppointmentStore(m_db).insert(row);
+    AppointmentStore(m_db).insertBooking(row);
     announce({ std::nullopt, row }, row.key);
     return row.key;
 }
@@ -62,6 +62,11 @@ bool AppointmentChanges::undo(const ConflictQuestion &ask)
 bool AppointmentChanges::redo(const ConflictQuestion &ask)
 {
     return step(false, ask);
+}
+
+void AppointmentChanges::forgetHistory()
+{
+    m_history->clear();
 }
 
 bool AppointmentChanges::step(bool back, const ConflictQuestion &ask)

@@ -46,6 +46,9 @@ public:
     bool undo(const ConflictQuestion &ask);
     bool redo(const ConflictQuestion &ask);
 
+    // Empties the undo history, for a change that must not be undone (a customer's erasure).
+    void forgetHistory();
+
     const AppointmentHistory &history() const { return *m_history; }
 
 signals:

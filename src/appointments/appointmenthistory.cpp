@@ -64,6 +64,11 @@ QString AppointmentHistory::redoKey() const
     return canRedo() ? step(m_stack->index())->change().key() : QString();
 }
 
+void AppointmentHistory::clear()
+{
+    m_stack->clear();
+}
+
 bool AppointmentHistory::canUndo() const
 {
     return m_stack->canUndo();

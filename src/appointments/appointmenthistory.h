@@ -26,6 +26,8 @@ public:
     // kept.
     bool undo(const ChangeWriter &write);
     bool redo(const ChangeWriter &write);
+    // Forgets every step.
+    void clear();
     bool canUndo() const;
     bool canRedo() const;
     // The appointment the next undo (redo) changes; empty when there is none.

@@ -9,7 +9,8 @@
 
 // What another workstation did to an appointment row since this copy read it. Older copies of
 // the program share the database and write no version marker, so the row itself is compared:
-// start, end, heading, notes, colour and resource of the row with the same key.
+// start, end, heading, notes, colour and resource of the row with the same key, and its details
+// (customer, kind, status) when both sides carry them.
 enum class StoredRow
 {
     AsRead,
@@ -77,7 +78,7 @@ public:
         const AppointmentChange &change, const ConflictQuestion &ask, AppointmentChange *written = nullptr);
 
 private:
-    std::optional<Appointment> lockedRow(const QString &key);
+    std::optional<Appointment> lockedRow(const QString &key, bool withDetails);
     // Runs `write` in one transaction with the check that the row still holds what `read` holds.
     CheckedWrite writeIfAsRead(const Appointment &read, const std::function<void()> &write);
     void write(const QString &key, bool stored, const std::optional<Appointment> &values);
