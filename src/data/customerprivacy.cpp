@@ -47,7 +47,6 @@ void execText(QSqlQuery &q, const QString &statement, const QVariantList &values
     for (const QVariant &v : values)
         q.addBindValue(v);
     execOrThrow(q);
-    q.finish();
 }
 
 // An FTS5 table rewritten in one piece: the entries of deleted and changed rows, which it
@@ -129,6 +128,7 @@ CustomerErasure eraseCustomer(QSqlDatabase db, int id)
                 "JOIN BookingDetails d ON d.SERVICE = s.id WHERE d.KEYFIELD = Schedules.KEYFIELD), '') "
                 "WHERE KEYFIELD IN (SELECT KEYFIELD FROM BookingDetails WHERE CUSTOMER = ?)"),
             { id });
+        q.finish();
         CustomerStore(db).remove(id);
         if (sqlite) {
             optimizeIndex(db, QStringLiteral("CustomerSearch"));

@@ -43,8 +43,10 @@ std::optional<Customer> CustomerStore::find(int id) const
     q.setForwardOnly(true);
     prepareStatement(q, QStringLiteral("SELECT %1 FROM Customers WHERE id = ?").arg(columns));
     q.addBindValue(id);
-    const QList<Customer> found = readCustomers(q);
-    return found.isEmpty() ? std::nullopt : std::optional<Customer>(found.first());
+    execOrThrow(q);
+    // One row by its key: read without asking the driver for the end of the rows, which
+    // PostgreSQL's single-row reading inside a transaction reports as lost.
+    return q.next() ? std::optional<Customer>(customerFrom(q)) : std::nullopt;
 }
 
 QList<Customer> CustomerStore::search(const QString &term, int limit) const
@@ -81,8 +83,10 @@ QList<Appointment> CustomerStore::bookings(int id) const
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     prepareStatement(q,
-        QStringLiteral("SELECT %1, d.CUSTOMER, d.SERVICE, d.STATUS FROM Schedules s JOIN BookingDetails d "
-                       "ON d.KEYFIELD = s.KEYFIELD WHERE d.CUSTOMER = ? ORDER BY s.STARTTIME, s.KEYFIELD")
+        QStringLiteral(
+            "SELECT %1, CUSTOMER, SERVICE, STATUS FROM Schedules JOIN (SELECT KEYFIELD AS DETAILKEY, "
+            "CUSTOMER, SERVICE, STATUS FROM BookingDetails) d ON d.DETAILKEY = Schedules.KEYFIELD "
+            "WHERE CUSTOMER = ? ORDER BY Schedules.STARTTIME, Schedules.KEYFIELD")
             .arg(appointmentColumns()));
     q.addBindValue(id);
     execOrThrow(q);

@@ -40,6 +40,5 @@ enum : int
     ShowCancelled, // "Vis aflyste"
     ChangedElsewhere, // "Ændret på en anden arbejdsstation i mellemtiden. Intet er gemt."
     Bookings, // "Aftaler"
-    ErasedName, // "(slettet)"
 };
 }

@@ -47,8 +47,11 @@ std::optional<Service> ServiceStore::find(int id) const
     q.setForwardOnly(true);
     prepareStatement(q, QStringLiteral("SELECT id, NAME, MINUTES, COLOR FROM Services WHERE id = ?"));
     q.addBindValue(id);
-    const QList<Service> found = readServices(q);
-    return found.isEmpty() ? std::nullopt : std::optional<Service>(found.first());
+    execOrThrow(q);
+    // One row by its key, read as CustomerStore::find reads one.
+    if (!q.next())
+        return std::nullopt;
+    return Service { q.value(0).toInt(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toLongLong() };
 }
 
 int ServiceStore::insert(const Service &s)
