@@ -13,6 +13,9 @@
 
 namespace {
 
+// How many customers in name order a search reads before it asks the index.
+constexpr int scanFirst = 2048;
+
 const QString columns = QStringLiteral("id, NAME, PHONE, EMAIL, NOTE");
 
 Customer customerFrom(const QSqlQuery &q)
@@ -52,30 +55,66 @@ std::optional<Customer> CustomerStore::find(int id) const
 QList<Customer> CustomerStore::search(const QString &term, int limit) const
 {
     const bool pg = isPostgres(m_db);
+    const QString byCodePoint = codePointOrder(m_db);
+    const QString order = QStringLiteral(" ORDER BY NAMEKEY%1, id LIMIT ?").arg(byCodePoint);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    const QString order = QStringLiteral(" ORDER BY NAME, id LIMIT ?");
     if (term.isEmpty()) {
         prepareStatement(q, QStringLiteral("SELECT %1 FROM Customers").arg(columns) + order);
-    } else if (!pg && termLength(term) >= indexedTermLength && hasCustomerSearchIndex(m_db)) {
+        q.addBindValue(limit);
+        return readCustomers(q);
+    }
+    if (termLength(term) < indexedTermLength) {
+        // One or two characters: the start of a phone number when they are digits, else of a
+        // name, read in the order of the index that finds them.
+        bool digits = true;
+        for (const QChar c : term)
+            digits = digits && c.isDigit();
+        const QString column = digits ? QStringLiteral("PHONE") : QStringLiteral("NAMEKEY");
+        const QString prefix = digits ? term : term.toCaseFolded();
         prepareStatement(q,
+            QStringLiteral("SELECT %1 FROM Customers WHERE %2%3 >= ? AND %2%3 < ? ORDER BY %2%3, id LIMIT ?")
+                .arg(columns, column, byCodePoint));
+        q.addBindValue(prefix);
+        q.addBindValue(prefix + QString::fromUcs4(U"\U0010FFFF", 1));
+        q.addBindValue(limit);
+        return readCustomers(q);
+    }
+    const QString op = pg ? QStringLiteral(" ~ ?") : QStringLiteral(" GLOB ?");
+    const QString pattern = pg ? regexPattern(term) : globPattern(term);
+    const QString match = QStringLiteral("(NAME%1 OR PHONE%1 OR EMAIL%1)").arg(op);
+    // A common term fills its page among the first names in order; the index would hand over
+    // every match to be sorted.
+    prepareStatement(q,
+        QStringLiteral("SELECT %1 FROM (SELECT * FROM Customers ORDER BY NAMEKEY%2, id LIMIT %3) c WHERE %4")
+                .arg(columns, byCodePoint)
+                .arg(scanFirst)
+                .arg(match)
+            + order);
+    for (int i = 0; i < 3; ++i)
+        q.addBindValue(pattern);
+    q.addBindValue(limit);
+    const QList<Customer> first = readCustomers(q);
+    if (first.size() == limit)
+        return first;
+    QSqlQuery indexed(m_db);
+    indexed.setForwardOnly(true);
+    if (!pg && hasCustomerSearchIndex(m_db)) {
+        prepareStatement(indexed,
             QStringLiteral("SELECT %1 FROM Customers WHERE id IN "
                            "(SELECT rowid FROM CustomerSearch WHERE CustomerSearch MATCH ?)")
                     .arg(columns)
                 + order);
-        q.addBindValue(ftsPhrase(term));
+        indexed.addBindValue(ftsPhrase(term));
     } else {
-        // PostgreSQL's trigram indexes serve the same condition from three characters on.
-        const QString op = pg ? QStringLiteral(" ~ ?") : QStringLiteral(" GLOB ?");
-        prepareStatement(q,
-            QStringLiteral("SELECT %1 FROM Customers WHERE NAME%2 OR PHONE%2 OR EMAIL%2").arg(columns, op)
-                + order);
-        const QString pattern = pg ? regexPattern(term) : globPattern(term);
+        // PostgreSQL's trigram indexes serve the condition itself.
+        prepareStatement(
+            indexed, QStringLiteral("SELECT %1 FROM Customers WHERE %2").arg(columns, match) + order);
         for (int i = 0; i < 3; ++i)
-            q.addBindValue(pattern);
+            indexed.addBindValue(pattern);
     }
-    q.addBindValue(limit);
-    return readCustomers(q);
+    indexed.addBindValue(limit);
+    return readCustomers(indexed);
 }
 
 QList<Appointment> CustomerStore::bookings(int id) const
@@ -104,11 +143,13 @@ int CustomerStore::insert(const Customer &c)
 {
     QSqlQuery q(m_db);
     prepareStatement(q,
-        QStringLiteral("INSERT INTO Customers (NAME, PHONE, EMAIL, NOTE) VALUES (?, ?, ?, ?) RETURNING id"));
+        QStringLiteral(
+            "INSERT INTO Customers (NAME, PHONE, EMAIL, NOTE, NAMEKEY) VALUES (?, ?, ?, ?, ?) RETURNING id"));
     q.addBindValue(toSqlText(c.name));
     q.addBindValue(toSqlText(c.phone));
     q.addBindValue(toSqlText(c.email));
     q.addBindValue(toSqlText(c.note));
+    q.addBindValue(toSqlText(c.name.toCaseFolded()));
     execOrThrow(q);
     if (!q.next())
         throw MirvoError(QStringLiteral("The new customer got no number"));
@@ -118,12 +159,14 @@ int CustomerStore::insert(const Customer &c)
 void CustomerStore::update(const Customer &c)
 {
     QSqlQuery q(m_db);
-    prepareStatement(
-        q, QStringLiteral("UPDATE Customers SET NAME = ?, PHONE = ?, EMAIL = ?, NOTE = ? WHERE id = ?"));
+    prepareStatement(q,
+        QStringLiteral(
+            "UPDATE Customers SET NAME = ?, PHONE = ?, EMAIL = ?, NOTE = ?, NAMEKEY = ? WHERE id = ?"));
     q.addBindValue(toSqlText(c.name));
     q.addBindValue(toSqlText(c.phone));
     q.addBindValue(toSqlText(c.email));
     q.addBindValue(toSqlText(c.note));
+    q.addBindValue(toSqlText(c.name.toCaseFolded()));
     q.addBindValue(c.id);
     execOrThrow(q);
 }

@@ -16,9 +16,11 @@ public:
     explicit CustomerStore(QSqlDatabase db);
 
     std::optional<Customer> find(int id) const;
-    // Up to `limit` customers whose name, phone or e-mail holds `term` (case-insensitive, taken
-    // literally; empty: every customer), by name. From three characters on the register's
-    // substring index finds them; shorter terms read the names in order until the page is full.
+    // Up to `limit` customers by name (case-folded): from three characters on, those whose name,
+    // phone or e-mail holds `term` (case-insensitive, taken literally), found among the first
+    // names in order or else by the register's substring index; one or two characters find the
+    // start of a phone number (digits) or a name (case-insensitive), by phone or by name;
+    // empty: every customer.
     QList<Customer> search(const QString &term, int limit) const;
     // The customer's bookings with their details, by start.
     QList<Appointment> bookings(int id) const;

@@ -22,6 +22,15 @@ QString trigramIndex(const QString &column)
     return QStringLiteral("customers_%1_trgm").arg(column.toLower());
 }
 
+} // namespace
+
+QString codePointOrder(const QSqlDatabase &db)
+{
+    return isPostgres(db) ? QStringLiteral(" COLLATE \"C\"") : QString();
+}
+
+namespace {
+
 QStringList tableStatements(const QSqlDatabase &db)
 {
     const bool pg = isPostgres(db);
@@ -29,10 +38,13 @@ QStringList tableStatements(const QSqlDatabase &db)
         = pg ? QStringLiteral("SERIAL PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
     QStringList statements {
         QStringLiteral(
-            "CREATE TABLE Customers (id %1, NAME TEXT NOT NULL, PHONE TEXT, EMAIL TEXT, NOTE TEXT)")
+            "CREATE TABLE Customers (id %1, NAME TEXT NOT NULL, PHONE TEXT, EMAIL TEXT, NOTE TEXT, "
+            "NAMEKEY TEXT NOT NULL)")
             .arg(autoId),
-        // The register lists its customers by name.
-        QStringLiteral("CREATE INDEX CustomersName ON Customers (NAME)"),
+        // The register lists its customers by name, and a name's or phone number's first
+        // letters find them: in code point order, whatever the server's collation.
+        QStringLiteral("CREATE INDEX CustomersNameKey ON Customers (NAMEKEY%1, id)").arg(codePointOrder(db)),
+        QStringLiteral("CREATE INDEX CustomersPhone ON Customers (PHONE%1, id)").arg(codePointOrder(db)),
         QStringLiteral(
             "CREATE TABLE Services (id %1, NAME TEXT NOT NULL, MINUTES INTEGER NOT NULL, COLOR INTEGER)")
             .arg(autoId),

@@ -3,7 +3,8 @@
 #include <QSqlDatabase>
 
 // The tables of customers, kinds of booking and statuses beside Schedules:
-//   Customers (id, NAME, PHONE, EMAIL, NOTE): the customer register;
+//   Customers (id, NAME, PHONE, EMAIL, NOTE, NAMEKEY): the customer register; NAMEKEY is the
+//   name case-folded, which orders the register and finds a name by its first letters;
 //   Services (id, NAME, MINUTES, COLOR): the kinds of booking with their length and colour;
 //   BookingDetails (KEYFIELD, CUSTOMER, SERVICE, STATUS): a booking's customer, kind and status,
 //   under the appointment's key. A booking without a row is Booked, with no customer or kind.
@@ -26,3 +27,7 @@ bool hasCustomerTables(QSqlDatabase db);
 
 // Whether the register's substring index is there.
 bool hasCustomerSearchIndex(QSqlDatabase db);
+
+// What follows a text column to compare and order it by code points, as its indexes do: nothing
+// on SQLite, whose texts compare so; COLLATE "C" on PostgreSQL.
+QString codePointOrder(const QSqlDatabase &db);

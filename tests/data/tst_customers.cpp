@@ -178,10 +178,14 @@ private slots:
         QTest::addColumn<QString>("term");
         QTest::addColumn<QStringList>("names");
         QTest::newRow("everybody by name")
-            << QString() << QStringList { "Bo Ærø", "Kirsten Ølgaard", "Ole 50%", "Ole Olsen" };
+            << QString() << QStringList { "Kirsten Ølgaard", "Ole 50%", "Ole Olsen", "Ærø Bo" };
         QTest::newRow("part of a name, other case")
             << QStringLiteral("ØLGA") << QStringList { "Kirsten Ølgaard" };
-        QTest::newRow("short term") << QStringLiteral("æR") << QStringList { "Bo Ærø" };
+        QTest::newRow("first letters of a name") << QStringLiteral("æR") << QStringList { "Ærø Bo" };
+        QTest::newRow("first letters of two names")
+            << QStringLiteral("oL") << QStringList { "Ole 50%", "Ole Olsen" };
+        QTest::newRow("two letters inside a name") << QStringLiteral("rs") << QStringList {};
+        QTest::newRow("first digits of a phone") << QStringLiteral("61") << QStringList { "Kirsten Ølgaard" };
         QTest::newRow("phone") << QStringLiteral("7283") << QStringList { "Kirsten Ølgaard" };
         QTest::newRow("e-mail") << QStringLiteral("@olsen.") << QStringList { "Ole Olsen" };
         QTest::newRow("wildcards taken literally") << QStringLiteral("50%") << QStringList { "Ole 50%" };
@@ -195,7 +199,7 @@ private slots:
         RegisterChanges changes(r.database(), nullptr);
         changes.createCustomer({ 0, QStringLiteral("Ole Olsen"), QStringLiteral("20304050"),
             QStringLiteral("ole@olsen.dk"), QString() });
-        changes.createCustomer({ 0, QStringLiteral("Bo Ærø"), QString(), QString(), QString() });
+        changes.createCustomer({ 0, QStringLiteral("Ærø Bo"), QString(), QString(), QString() });
         changes.createCustomer({ 0, QStringLiteral("Ole 50%"), QString(), QString(), QString() });
         QStringList found;
         for (const Customer &c : CustomerStore(r.database()).search(term, 50))
