@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
+#include <QStringList>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -38,25 +39,32 @@ const Term terms[] = {
 constexpr int termCount = int(sizeof terms / sizeof terms[0]);
 
 // 100,000 customers made by the database itself: eight first and ten last names, a running
-// number, an eight-digit phone and an e-mail; the name key folded by the engine's lower(),
-// which leaves Æ, Ø and Å as they are on SQLite (the program folds them itself).
+// number, an eight-digit phone and an e-mail.
 QString fillStatement()
 {
-    return QStringLiteral(
-        "INSERT INTO Customers (NAME, PHONE, EMAIL, NOTE, NAMEKEY) "
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-        "SELECT name, phone, email, '', lower(name) FROM (SELECT (CASE i % 8 WHEN 0 THEN 'Anne' WHEN 1 THEN "
-        "'Bo' WHEN 2 THEN 'Kirsten' WHEN 3 THEN 'Ole' "
-        "WHEN 4 THEN 'Mette' WHEN 5 THEN 'Jens' WHEN 6 THEN 'Åse' ELSE 'Peter' END) || ' ' || "
-        "(CASE (i / 8) % 10 WHEN 0 THEN 'Holm' WHEN 1 THEN 'Jensen' WHEN 2 THEN 'Ølgaard' WHEN 3 THEN "
-        "'Nielsen' "
-        "WHEN 4 THEN 'Hansen' WHEN 5 THEN 'Berg' WHEN 6 THEN 'Madsen' WHEN 7 THEN 'Poulsen' WHEN 8 THEN "
-        "'Larsen' "
-        "ELSE 'Ærø' END) || ' ' || CAST(i AS VARCHAR(10)) AS name, "
-        "CAST(20000000 + i * 37 AS VARCHAR(10)) AS phone, 'kunde' || CAST(i AS VARCHAR(10)) || '@example.dk' "
-        "AS email "
-        "FROM n) generated")
-        .arg(customerCount);
+    const QStringList first = { "Anne", "Bo", "Kirsten", "Ole", "Mette", "Jens", "Åse", "Peter" };
+    const QStringList last
+        = { "Holm", "Jensen", "Ølgaard", "Nielsen", "Hansen", "Berg", "Madsen", "Poulsen", "Larsen", "Ærø" };
+    // The name, or its case-folded key as the program writes it, from the running number i.
+    const auto name = [&](bool folded) {
+        QString firstCase = QStringLiteral("CASE i % 8");
+        for (int k = 0; k < first.size(); ++k)
+            firstCase += QStringLiteral(" WHEN %1 THEN '%2'")
+                             .arg(k)
+                             .arg(folded ? first[k].toCaseFolded() : first[k]);
+        QString lastCase = QStringLiteral("CASE (i / 8) % 10");
+        for (int k = 0; k < last.size(); ++k)
+            lastCase
+                += QStringLiteral(" WHEN %1 THEN '%2'").arg(k).arg(folded ? last[k].toCaseFolded() : last[k]);
+        return QStringLiteral("(%1 END) || ' ' || (%2 END) || ' ' || CAST(i AS VARCHAR(10))")
+            .arg(firstCase, lastCase);
+    };
+    return QStringLiteral("INSERT INTO Customers (NAME, PHONE, EMAIL, NOTE, NAMEKEY) "
+                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                          "SELECT %2, CAST(20000000 + i * 37 AS VARCHAR(10)), "
+                          "'kunde' || CAST(i AS VARCHAR(10)) || '@example.dk', '', %3 FROM n")
+        .arg(customerCount)
+        .arg(name(false), name(true));
 }
 
 int customersIn(QSqlDatabase db)

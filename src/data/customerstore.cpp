@@ -18,6 +18,16 @@ constexpr int scanFirst = 2048;
 
 const QString columns = QStringLiteral("id, NAME, PHONE, EMAIL, NOTE");
 
+// A LIKE pattern that holds `term` anywhere, its wildcards and the escape character taken
+// literally (backslash is PostgreSQL's escape character for LIKE).
+QString likePattern(QString term)
+{
+    term.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    term.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    term.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + term + QLatin1Char('%');
+}
+
 Customer customerFrom(const QSqlQuery &q)
 {
     return { q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
@@ -80,9 +90,11 @@ QList<Customer> CustomerStore::search(const QString &term, int limit) const
         q.addBindValue(limit);
         return readCustomers(q);
     }
-    const QString op = pg ? QStringLiteral(" ~ ?") : QStringLiteral(" GLOB ?");
-    const QString pattern = pg ? regexPattern(term) : globPattern(term);
-    const QString match = QStringLiteral("(NAME%1 OR PHONE%1 OR EMAIL%1)").arg(op);
+    // PostgreSQL compares the case-folded name and the term with LIKE, which its trigram indexes
+    // serve and which rechecks a row far faster than a regular expression of letter classes.
+    const QString match = pg ? QStringLiteral("(NAMEKEY LIKE ? OR PHONE LIKE ? OR EMAIL ILIKE ?)")
+                             : QStringLiteral("(NAME GLOB ? OR PHONE GLOB ? OR EMAIL GLOB ?)");
+    const QString pattern = pg ? likePattern(term.toCaseFolded()) : globPattern(term);
     // A common term fills its page among the first names in order; the index would hand over
     // every match to be sorted.
     prepareStatement(q,
@@ -106,8 +118,19 @@ QList<Customer> CustomerStore::search(const QString &term, int limit) const
                     .arg(columns)
                 + order);
         indexed.addBindValue(ftsPhrase(term));
+    } else if (pg) {
+        // A trigram index for each column, each asked on its own: for the three conditions in
+        // one, the planner reckons a read of every row cheaper and takes it.
+        QStringList parts;
+        for (const QString &condition : { QStringLiteral("NAMEKEY LIKE ?"), QStringLiteral("PHONE LIKE ?"),
+                 QStringLiteral("EMAIL ILIKE ?") })
+            parts << QStringLiteral("SELECT %1, NAMEKEY FROM Customers WHERE %2").arg(columns, condition);
+        prepareStatement(indexed,
+            QStringLiteral("SELECT %1 FROM (%2) m").arg(columns, parts.join(QStringLiteral(" UNION ")))
+                + order);
+        for (int i = 0; i < 3; ++i)
+            indexed.addBindValue(pattern);
     } else {
-        // PostgreSQL's trigram indexes serve the condition itself.
         prepareStatement(
             indexed, QStringLiteral("SELECT %1 FROM Customers WHERE %2").arg(columns, match) + order);
         for (int i = 0; i < 3; ++i)

@@ -14,8 +14,9 @@ const QStringList tables
     = { QStringLiteral("Customers"), QStringLiteral("Services"), QStringLiteral("BookingDetails") };
 const QStringList ftsTriggers = { QStringLiteral("CustomerSearchInsert"),
     QStringLiteral("CustomerSearchDelete"), QStringLiteral("CustomerSearchUpdate") };
+// PostgreSQL's search matches the case-folded name (customerstore.cpp).
 const QStringList trigramColumns
-    = { QStringLiteral("NAME"), QStringLiteral("PHONE"), QStringLiteral("EMAIL") };
+    = { QStringLiteral("NAMEKEY"), QStringLiteral("PHONE"), QStringLiteral("EMAIL") };
 
 QString trigramIndex(const QString &column)
 {
