@@ -40,5 +40,7 @@ enum : int
     ShowCancelled, // "Vis aflyste"
     ChangedElsewhere, // "Ændret på en anden arbejdsstation i mellemtiden. Intet er gemt."
     Bookings, // "Aftaler"
+    Yes, // "&Ja"
+    No, // "&Nej"
 };
 }

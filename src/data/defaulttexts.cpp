@@ -229,6 +229,8 @@ const Row rows[] = {
         "Ändrad på en annan arbetsstation under tiden. Ingenting har sparats.",
         "Endret på en annen arbeidsstasjon i mellomtiden. Ingenting er lagret." },
     { 434, "Aftaler", "Bokningar", "Avtaler" },
+    { 435, "&Ja", "&Ja", "&Ja" },
+    { 436, "&Nej", "&Nej", "&Nei" },
 };
 // clang-format on
 
