@@ -11,6 +11,7 @@
 #include "data/schedulerange.h"
 #include "data/searchindex.h"
 #include "schedule/dayschedulefeed.h"
+#include "schedule/gridnowline.h"
 #include "schedule/plannergrid.h"
 #include "testsupport/stallmeter.h"
 
@@ -30,15 +31,28 @@ ResourceMap fiveResources()
         0, 4, [](int k) -> std::optional<QString> { return QStringLiteral("Ressource %1").arg(k); });
 }
 
-// A week of five resources side by side (35 columns) in 5-minute rows, 07:00 to 18:55.
-void showWeek(PlannerGrid &grid, const QDate &monday)
+// The week from `monday` of resources 0 to 4 side by side (35 columns).
+PlannerView week(const QDate &monday)
 {
-    grid.setMode(ViewMode::daysPerResource);
-    grid.setNumberOfDays(7);
-    grid.setNumberOfResources(5);
-    grid.setDay(monday);
+    PlannerView view;
+    view.mode = ViewMode::daysPerResource;
+    view.numberOfDays = 7;
+    view.numberOfResources = 5;
+    view.day = monday;
+    view.firstResource = 0;
+    view.lastResource = 4;
+    return view;
+}
+
+// That week in 5-minute rows, 07:00 to 18:55, and read through the grid's feed.
+void showWeek(PlannerGrid &grid, DayScheduleFeed &feed, const Connection &connection, const QDate &monday)
+{
+    const PlannerView view = week(monday);
+    grid.setView({ view.mode, view.numberOfDays, view.numberOfResources, view.day }, fiveResources());
     grid.setDisplayScale(12);
     grid.applyTimeLayout({ 5, 14, 37 }, loadOpeningHours({}, false));
+    feed.setDatabase(connection.database());
+    feed.read(view);
 }
 
 // Re-reads the week from `monday` of resources 0 to 4 through the grid's feed, as often as
@@ -46,17 +60,13 @@ void showWeek(PlannerGrid &grid, const QDate &monday)
 void measureReread(benchmark::State &state, const Connection &connection, const QDate &monday)
 {
     PlannerGrid grid;
-    showWeek(grid, monday);
     DayScheduleFeed feed(&grid);
-    feed.setDatabase(connection.database());
-    feed.setResourceWindow(0, 4);
-    feed.setResourceMap(fiveResources());
-    feed.setActive(true);
+    showWeek(grid, feed, connection, monday);
     for (auto _ : state) {
-        feed.reread();
-        benchmark::DoNotOptimize(grid.blocks().data());
+        feed.read(week(monday));
+        benchmark::DoNotOptimize(grid.model().blocks().data());
     }
-    state.counters["blocks"] = double(grid.blocks().size());
+    state.counters["blocks"] = double(grid.model().blocks().size());
 }
 
 void BM_Reread(benchmark::State &state)
@@ -187,16 +197,12 @@ void BM_PaintFullView(benchmark::State &state)
     connection.openSqliteFile(bench.path);
     PlannerGrid grid;
     grid.resize(1920, 1080);
-    showWeek(grid, bench.middleMonday());
+    DayScheduleFeed feed(&grid);
+    showWeek(grid, feed, connection, bench.middleMonday());
     const bool nowLine = state.range(0) != 0;
     const QDateTime wednesday(bench.middleMonday().addDays(2), QTime(12, 7));
     grid.setClock([wednesday] { return wednesday; });
     grid.setNowLineShown(nowLine);
-    DayScheduleFeed feed(&grid);
-    feed.setDatabase(connection.database());
-    feed.setResourceWindow(0, 4);
-    feed.setResourceMap(fiveResources());
-    feed.setActive(true);
     QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPainter painter(&image);
@@ -204,9 +210,9 @@ void BM_PaintFullView(benchmark::State &state)
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }
-    state.counters["blocks"] = double(grid.blocks().size());
-    state.counters["rows"] = double(grid.timeLayout().rowCount());
-    state.counters["line_columns"] = double(grid.todayMarks().columns.size());
+    state.counters["blocks"] = double(grid.model().blocks().size());
+    state.counters["rows"] = double(grid.model().timeLayout().rowCount());
+    state.counters["line_columns"] = double(grid.nowLine()->marks().columns.size());
 }
 
 // Counts what the viewport paints: events and pixels.
@@ -243,12 +249,8 @@ void BM_DragFrame(benchmark::State &state)
     connection.openSqliteFile(bench.path);
     PlannerGrid grid;
     grid.resize(1920, 1080);
-    showWeek(grid, bench.middleMonday());
     DayScheduleFeed feed(&grid);
-    feed.setDatabase(connection.database());
-    feed.setResourceWindow(0, 4);
-    feed.setResourceMap(fiveResources());
-    feed.setActive(true);
+    showWeek(grid, feed, connection, bench.middleMonday());
     grid.setBlocksEditable(true);
     grid.show();
     QApplication::processEvents();
@@ -257,8 +259,8 @@ void BM_DragFrame(benchmark::State &state)
     const GridGeometry g = grid.geometry();
     QPointF grab;
     int column = -1;
-    for (const PlacedBlock &b : grid.blocks()) {
-        const QRectF r = g.blockRect(b, grid.timeLayout());
+    for (const PlacedBlock &b : grid.model().blocks()) {
+        const QRectF r = g.blockRect(b, grid.model().timeLayout());
         if (!b.bar && b.column >= 15 && r.height() > 30 && g.bodyArea().contains(r)) {
             grab = r.center();
             column = b.column;

@@ -25,31 +25,30 @@ AppointmentCommands::AppointmentCommands(ViewDisplay &display, PlannerData &data
 void AppointmentCommands::createOrEditAppointment()
 {
     AppointmentDialog *dialog = m_windows.dialog;
-    const TimeLayout &rows = m_grid->timeLayout();
+    const GridModel &grid = m_grid->model();
+    const TimeLayout &rows = grid.timeLayout();
     const QChar separator = m_regional.timeSeparator;
     dialog->setTimeChoices(rowTimes(rows.displayStart, rows.displayEnd, rows.displayUnit, separator));
 
-    const std::optional<AppointmentItem> item = m_grid->selectedItem();
+    const std::optional<AppointmentItem> item = grid.selectedItem();
     if (item) {
         dialog->setHeading(item->heading);
         dialog->setNoteLines(item->noteLines);
         dialog->setColour(int(item->colour));
-        dialog->setStartText(m_grid->selectedStartText());
-        dialog->setEndText(m_grid->selectedEndText());
+        dialog->setStartText(grid.selectedStartText());
+        dialog->setEndText(grid.selectedEndText());
         dialog->setDate(item->start.date());
         // The appointment keeps its own resource, also where a column shows several.
         dialog->setResourceValue(QString::number(item->resource));
     } else {
-        const int p = m_grid->selectedPosition();
-        const QDateTime start = m_grid->cellTime(p, m_grid->selectionStartRow());
-        const QDateTime end = m_grid->cellTime(p, m_grid->selectionEndRow());
+        const GridPick cells = grid.pick();
         dialog->setColour(ColourPicker::SkyBlue);
         dialog->setHeading(QString());
         dialog->setNoteLines({});
-        dialog->setStartText(cellTimeText(start.time(), separator));
-        dialog->setEndText(cellTimeText(end.time(), separator));
-        dialog->setDate(start.date());
-        dialog->setResourceValue(QString::number(m_display.view().firstResource + m_grid->columnSlot(p)));
+        dialog->setStartText(cellTimeText(cells.start.time(), separator));
+        dialog->setEndText(cellTimeText(cells.end.time(), separator));
+        dialog->setDate(cells.start.date());
+        dialog->setResourceValue(QString::number(cells.resource));
     }
 
     // An edit is saved only over the row as it was read: a change another workstation made
@@ -88,7 +87,7 @@ void AppointmentCommands::createOrEditAppointment()
 
 void AppointmentCommands::deleteAppointment()
 {
-    const std::optional<AppointmentItem> item = m_grid->selectedItem();
+    const std::optional<AppointmentItem> item = m_grid->model().selectedItem();
     if (!item)
         return;
     // A row another workstation changed since it was shown is deleted only when the user says
@@ -107,7 +106,7 @@ void AppointmentCommands::editAppointment(const QString &key)
 
 void AppointmentCommands::openAppointmentList()
 {
-    const std::optional<AppointmentItem> item = m_grid->selectedItem();
+    const std::optional<AppointmentItem> item = m_grid->model().selectedItem();
     const PlannerView &view = m_display.view();
     m_windows.list->suggestFindDate(view.day);
     m_windows.list->open(view.firstResource, view.lastResource, item ? item->key : QString());

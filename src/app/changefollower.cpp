@@ -13,6 +13,12 @@ ChangeFollower::ChangeFollower(AppointmentChanges *changes, std::function<void()
     connect(changes, &AppointmentChanges::outdated, this, [this] { follow(); });
 }
 
+void ChangeFollower::rereadOnClose(QDialog *window)
+{
+    m_rereadOnClose.append(window);
+    connect(window, &QDialog::finished, this, [this] { Messages::guarded(m_reread); });
+}
+
 void ChangeFollower::follow()
 {
     if (m_waitingFor)
@@ -22,6 +28,8 @@ void ChangeFollower::follow()
         Messages::guarded(m_reread);
         return;
     }
+    if (m_rereadOnClose.contains(window))
+        return;
     m_waitingFor = window;
     connect(
         window, &QDialog::finished, this,

@@ -48,7 +48,7 @@ void GridEditing::setEnabled(bool on)
 
 void GridEditing::moveBlock(const QString &key, const QDateTime &start, const QDateTime &end, int resource)
 {
-    const auto &items = m_grid->items();
+    const auto &items = m_grid->model().items();
     const auto item = std::find_if(items.begin(), items.end(), [&](const auto &i) { return i.key == key; });
     if (item == items.end())
         return;

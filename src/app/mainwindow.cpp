@@ -263,8 +263,8 @@ void MainWindow::connectCommands()
     onSignal(m_resourcePicker, &QComboBox::activated,
         [this, navigation](int row) { navigation->setPickerValue(resourceList()->resourceNumberAt(row)); });
     onSignal(resourceList(), &QAbstractItemModel::modelReset, [navigation] { navigation->restorePicker(); });
-    onSignal(m_grid, &PlannerGrid::plannerNext, [navigation] { navigation->dayStepped(1); });
-    onSignal(m_grid, &PlannerGrid::plannerPrevious, [navigation] { navigation->dayStepped(-1); });
+    onSignal(
+        m_grid, &PlannerGrid::dayStepRequested, [navigation](int days) { navigation->dayStepped(days); });
     onSignal(m_grid, &PlannerGrid::todayRequested,
         [navigation](const QDate &today) { navigation->showToday(today); });
     onSignal(feed(), &DayScheduleFeed::itemsRead, [this] { applyTimeLayout(); });
@@ -293,7 +293,7 @@ void MainWindow::connectWindowCommands()
         m_grid, &PlannerGrid::cellDoubleClicked, [appointments] { appointments->createOrEditAppointment(); });
     onSignal(m_grid, &PlannerGrid::itemDoubleClicked,
         [appointments](const QString &key) { appointments->editAppointment(key); });
-    onSignal(m_appointmentList, &AppointmentListWindow::closed, [this] { m_display->reread(); });
+    m_changeFollower->rereadOnClose(m_appointmentList);
 
     onSignal(m_menu.about, &QAction::triggered, [this] { m_aboutWindow->exec(); });
     onSignal(m_menu.openingHours, &QAction::triggered, [this] { openOpeningHours(); });
@@ -414,7 +414,7 @@ void MainWindow::applyPreferences()
     const DisplayPreferences preferences = readDisplayPreferences(settings);
     m_useOpeningHours = preferences.useOpeningHours;
     m_timeUnit = preferences.timeUnit;
-    TimeLayout rows = m_grid->timeLayout();
+    TimeLayout rows = m_grid->model().timeLayout();
     rows.displayStart = preferences.provisionalStartRow;
     rows.displayEnd = preferences.provisionalStopRow;
     m_grid->setTimeLayout(rows);

@@ -50,7 +50,6 @@ void NavigationCommands::goToDate(const QDate &date)
 
 void NavigationCommands::dayStepped(int days)
 {
-    // The grid has moved its first day already; the view follows it.
     m_display.show(stepDay(m_display.view(), days));
     m_afterDayStep();
 }
@@ -65,14 +64,14 @@ void NavigationCommands::nextResources()
     m_display.show(::nextResources(m_display.view(), m_data.readResourceFacts()));
 }
 
-void NavigationCommands::setPickerValue(int resourceNumber)
+bool NavigationCommands::setPickerValue(int resourceNumber)
 {
     m_pickerResourceNumber = resourceNumber;
     m_picker->setCurrentIndex(m_data.resourceList()->rowOfResourceNumber(resourceNumber));
     if (m_picker->currentText() == m_pickerText)
-        return;
+        return false;
     m_pickerText = m_picker->currentText();
-    showPickedResource();
+    return showPickedResource();
 }
 
 void NavigationCommands::restorePicker()
@@ -80,15 +79,16 @@ void NavigationCommands::restorePicker()
     m_picker->setCurrentIndex(m_data.resourceList()->rowOfResourceNumber(m_pickerResourceNumber));
 }
 
-void NavigationCommands::showPickedResource()
+bool NavigationCommands::showPickedResource()
 {
     if (m_picker->currentText().isEmpty())
-        return;
+        return false;
     const ResourceListModel *list = m_data.resourceList();
     const int row = list->rowOfResourceNumber(m_pickerResourceNumber);
     if (row < 0)
-        return;
+        return false;
     m_display.show(pickResource(m_display.view(), list->resourceNumberAt(row)));
+    return true;
 }
 
 void NavigationCommands::apply(const ResourceCheck &check)
@@ -125,7 +125,8 @@ void NavigationCommands::openResourceRegister()
     // The register and the picker list the same resources; it opens on the one picked.
     m_resourceRegister->selectResource(m_pickerResourceNumber);
     m_resourceRegister->exec();
-    m_display.rereadGrid();
-    setPickerValue(0);
+    // The picker goes back to resource 0; the grid reads once, whether or not that moves it.
+    if (!setPickerValue(0))
+        m_display.rereadGrid();
     m_picker->update();
 }

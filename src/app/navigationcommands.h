@@ -23,7 +23,7 @@ public:
         MonthCalendar *third;
     };
 
-    // `afterDayStep` runs once the grid's own day buttons have moved it.
+    // `afterDayStep` runs once a day step of the grid's heading buttons is shown.
     NavigationCommands(ViewDisplay &display, PlannerData &data, Calendars calendars, QComboBox *picker,
         std::function<void()> afterDayStep);
 
@@ -38,6 +38,7 @@ public:
     void followFirstCalendar(int year, int month);
     // Today picked in the first calendar, which shows its month with the two after it.
     void showToday(const QDate &today);
+    // The grid's heading buttons ask for the first day `days` days on.
     void dayStepped(int days);
 
     // Shows `date` and, where the resource is not in view, brings it in: the paging buttons'
@@ -48,8 +49,8 @@ public:
     void nextResources();
 
     // The picker shows `resourceNumber` and, when the name it shows changes, the grid shows
-    // that resource alone.
-    void setPickerValue(int resourceNumber);
+    // that resource alone; returns whether it did.
+    bool setPickerValue(int resourceNumber);
     // After the resource list was read anew: the picker keeps the resource it showed.
     void restorePicker();
     int pickedResource() const { return m_pickerResourceNumber; }
@@ -64,7 +65,7 @@ public:
 private:
     // The first calendar on the date (the other two follow), picked, and the grid on it.
     void goToDate(const QDate &date);
-    void showPickedResource();
+    bool showPickedResource();
     void apply(const ResourceCheck &check);
 
     ViewDisplay &m_display;

@@ -39,17 +39,17 @@ void ViewCommands::setResourceCount(int count)
 
 void ViewCommands::zoomSelectedColumn()
 {
-    if (m_grid->zoomedColumnWidth() == 0) {
+    if (m_grid->model().zoomedColumnWidth() == 0) {
         Messages::show(QStringLiteral("Zomm virker ikke når brede på kolonner er sat til auto brede."));
         Messages::show(QStringLiteral("Kan ændres under: opsætning -> indstillinger"));
         return;
     }
-    m_grid->zoomColumn(m_grid->selectedPosition());
+    m_grid->zoomColumn(m_grid->model().selectedPosition());
 }
 
 void ViewCommands::unzoomSelectedColumn()
 {
-    m_grid->unzoomColumn(m_grid->selectedPosition());
+    m_grid->unzoomColumn(m_grid->model().selectedPosition());
 }
 
 void ViewCommands::rereadAppointments()

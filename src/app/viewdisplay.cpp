@@ -8,6 +8,15 @@
 
 #include <QWidget>
 
+namespace {
+
+ViewState layoutOf(const PlannerView &view)
+{
+    return { view.mode, view.numberOfDays, view.numberOfResources, view.day };
+}
+
+} // namespace
+
 ViewDisplay::ViewDisplay(
     PlannerGrid *grid, const PlannerData &data, const MainMenu &menu, QList<QWidget *> resourceControls)
     : m_grid(grid)
@@ -16,7 +25,7 @@ ViewDisplay::ViewDisplay(
     , m_data(data)
     , m_resourceControls(std::move(resourceControls))
 {
-    m_view.day = m_grid->day();
+    m_view.day = m_grid->model().view().day;
 }
 
 void ViewDisplay::start(const PlannerView &view)
@@ -29,22 +38,14 @@ void ViewDisplay::start(const PlannerView &view)
 
 void ViewDisplay::show(const ViewStep &step)
 {
+    const PlannerView before = m_view;
     m_view = step.view;
     showTicks();
     showControls();
-
-    const ResourceMap map = resourceMap();
-    const bool changed = m_grid->mode() != m_view.mode || m_grid->numberOfDays() != m_view.numberOfDays
-        || m_grid->numberOfResources() != m_view.numberOfResources
-        || (m_view.day.isValid() && m_grid->day() != m_view.day)
-        || m_feed->firstResource() != m_view.firstResource || m_feed->lastResource() != m_view.lastResource
-        || !(m_feed->resourceMap() == map);
-    if (!changed && !step.reread)
-        return;
-    // Off while everything is set, so that the grid reads once, for the whole new view.
-    m_feed->setActive(false);
-    showLayout();
-    m_feed->setActive(true);
+    const bool windowChanged
+        = m_view.firstResource != before.firstResource || m_view.lastResource != before.lastResource;
+    if (showLayout() || windowChanged || step.reread)
+        reread();
 }
 
 void ViewDisplay::showControls()
@@ -53,14 +54,9 @@ void ViewDisplay::showControls()
         w->setEnabled(m_view.resourceControlsEnabled);
 }
 
-void ViewDisplay::showLayout()
+bool ViewDisplay::showLayout()
 {
-    m_grid->setMode(m_view.mode);
-    m_grid->setNumberOfDays(m_view.numberOfDays);
-    m_grid->setNumberOfResources(m_view.numberOfResources);
-    m_grid->setDay(m_view.day);
-    m_feed->setResourceWindow(m_view.firstResource, m_view.lastResource);
-    m_feed->setResourceMap(resourceMap());
+    return m_grid->setView(layoutOf(m_view), resourceMap());
 }
 
 void ViewDisplay::showTicks() const
@@ -70,21 +66,19 @@ void ViewDisplay::showTicks() const
 
 void ViewDisplay::rereadGrid()
 {
-    m_feed->setActive(false);
-    m_feed->setActive(true);
+    m_reading = true;
+    reread();
 }
 
 void ViewDisplay::reread()
 {
-    if (m_feed->isActive())
-        m_feed->reread();
+    if (m_reading)
+        m_feed->read(m_view);
 }
 
 void ViewDisplay::refreshNames()
 {
-    const ResourceMap map = resourceMap();
-    if (!(map == m_feed->resourceMap()))
-        m_feed->setResourceMap(map);
+    m_grid->setView(layoutOf(m_view), resourceMap());
 }
 
 ResourceMap ViewDisplay::resourceMap() const

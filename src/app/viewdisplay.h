@@ -11,9 +11,10 @@ class QWidget;
 class PlannerData;
 struct MainMenu;
 
-// Shows a PlannerView: the grid's layout, the feed's resource window and map, the ticks of the
-// "&Vis" menu and the enabled state of the resource controls. It holds the one view the window
-// shows; the feed and the grid are given their part of it here and nowhere else.
+// Shows a PlannerView: the grid is given the whole view with its resource map at once and the
+// feed reads it, the "&Vis" menu shows its ticks and the resource controls its enabled state.
+// It holds the one view the window shows; the grid and the feed get it here and nowhere else,
+// and every change of what the grid shows is read once.
 class ViewDisplay
 {
 public:
@@ -28,23 +29,25 @@ public:
     // reading leaves the view taken and the grid empty.
     void show(const ViewStep &step);
 
-    // The view to start with, taken while the feed is still off: nothing is read yet.
+    // The view to start with, shown before the window is: nothing is read yet.
     void start(const PlannerView &view);
 
     // Shows the ticks again, undoing the tick Qt set by itself on a click.
     void showTicks() const;
 
-    // The feed off and on again: the grid reads anew.
+    // The grid reads its appointments anew, and from now on with every change of the view
+    // (it reads nothing before this is first called, when the window first shows).
     void rereadGrid();
-    // The same window read again, where the feed is on, so that other copies' changes show.
+    // The same view read again, where the grid reads already, so that other copies' changes
+    // show.
     void reread();
     // The headings follow the resources' names as last read; reads nothing.
     void refreshNames();
 
 private:
     void showControls();
-    // The grid's layout, the feed's window and the map; the feed reads when it is on.
-    void showLayout();
+    // Gives the grid the view and the map; returns whether what it shows changed.
+    bool showLayout();
     ResourceMap resourceMap() const;
 
     PlannerView m_view;
@@ -53,4 +56,5 @@ private:
     const MainMenu &m_menu;
     const PlannerData &m_data;
     QList<QWidget *> m_resourceControls;
+    bool m_reading = false;
 };

@@ -268,5 +268,4 @@ void AppointmentListWindow::done(int result)
     m_waitShown->stop();
     m_waiting = false;
     QDialog::done(result);
-    emit closed();
 }

@@ -56,10 +56,6 @@ protected:
 public slots:
     void deleteHighlighted();
 
-signals:
-    // The window closed, however it was closed: the grid re-reads.
-    void closed();
-
 private:
     int rowOfKey(const QString &key);
     int highlightedRow() const;

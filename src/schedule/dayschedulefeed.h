@@ -1,6 +1,6 @@
 #pragma once
 
-#include "resourcemap.h"
+#include "plannerview.h"
 
 #include <QDate>
 #include <QObject>
@@ -10,9 +10,9 @@
 
 class PlannerGrid;
 
-// The grid's item feed: reads the appointments of the resource window that overlap the days
-// the grid shows and hands them to the grid as items. It re-reads whenever the grid's view
-// changes, the window changes, or it is switched on; every complete read ends in itemsRead().
+// The grid's item feed: reads the appointments of a view's resource window that overlap the
+// days it shows and hands them to the grid as items. It holds no view of its own: whoever
+// shows the view says when to read it, and every complete read ends in itemsRead().
 class DayScheduleFeed : public QObject
 {
     Q_OBJECT
@@ -22,24 +22,12 @@ public:
 
     void setDatabase(const QSqlDatabase &db);
 
-    // The resources whose appointments are loaded: firstResource..lastResource. A change re-reads.
-    int firstResource() const { return m_firstResource; }
-    int lastResource() const { return m_lastResource; }
-    void setResourceWindow(int firstResource, int lastResource);
-
-    // Slots and headings of the resources; given to the grid at once, used by the next read.
-    const ResourceMap &resourceMap() const { return m_map; }
-    void setResourceMap(const ResourceMap &map);
-
-    // Off clears the grid's items and stops reading; on clears and reads anew.
-    bool isActive() const { return m_active; }
-    void setActive(bool active);
-
-    // Reads the current window again, so that other copies' changes show. Database errors
-    // propagate as MirvoError. A failed read never leaves days looking free: the grid keeps
-    // the items it showed for the same days and resources, or none for others, and shows a
-    // notice that they could not be read until a read succeeds.
-    void reread();
+    // Fills the grid with the appointments of `view`: resources firstResource..lastResource,
+    // numberOfDays days from its day. Nothing is read before there is a database. Database
+    // errors propagate as MirvoError. A failed read never leaves days looking free: the grid
+    // keeps the items it showed for the same days and resources, or none for others, and
+    // shows a notice that they could not be read until a read succeeds.
+    void read(const PlannerView &view);
 
 signals:
     void itemsRead();
@@ -54,13 +42,8 @@ private:
         int lastResource = 0;
         bool operator==(const ReadSpan &) const = default;
     };
-    ReadSpan currentSpan() const;
 
     QPointer<PlannerGrid> m_grid;
     std::optional<ReadSpan> m_shown; // the span whose items the grid shows
     QSqlDatabase m_db;
-    ResourceMap m_map;
-    int m_firstResource = 0;
-    int m_lastResource = 0;
-    bool m_active = false;
 };

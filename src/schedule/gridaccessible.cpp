@@ -51,18 +51,19 @@ QString AccessibleGrid::text(QAccessible::Text t) const
 {
     QString text = QAccessibleWidget::text(t);
     if (t == QAccessible::Name && text.isEmpty() && columnCount() > 0)
-        text = grid()->columnHeading(0) + QStringLiteral("–") + grid()->columnHeading(columnCount() - 1);
+        text = grid()->model().columnHeading(0) + QStringLiteral("–")
+            + grid()->model().columnHeading(columnCount() - 1);
     return text;
 }
 
 int AccessibleGrid::columnCount() const
 {
-    return grid()->columnCount();
+    return grid()->model().columnCount();
 }
 
 int AccessibleGrid::rowCount() const
 {
-    return grid()->timeLayout().rowCount();
+    return grid()->model().timeLayout().rowCount();
 }
 
 int AccessibleGrid::columnHeaderIndex(int column) const
@@ -84,14 +85,14 @@ int AccessibleGrid::cellIndex(int row, int column) const
 
 int AccessibleGrid::blockIndex(int block) const
 {
-    if (block < 0 || block >= int(grid()->blocks().size()))
+    if (block < 0 || block >= int(grid()->model().blocks().size()))
         return -1;
     return columnCount() + rowCount() * (columnCount() + 1) + block;
 }
 
 int AccessibleGrid::childCount() const
 {
-    return columnCount() + rowCount() * (columnCount() + 1) + int(grid()->blocks().size());
+    return columnCount() + rowCount() * (columnCount() + 1) + int(grid()->model().blocks().size());
 }
 
 QAccessibleInterface *AccessibleGrid::child(int index) const
@@ -109,7 +110,7 @@ QAccessibleInterface *AccessibleGrid::child(int index) const
     if (index < rows * columns)
         return childOf(Kind::Cell, index / columns, index % columns);
     index -= rows * columns;
-    if (index < int(grid()->blocks().size()))
+    if (index < int(grid()->model().blocks().size()))
         return childOf(Kind::Block, index, 0);
     return nullptr;
 }
@@ -166,7 +167,7 @@ int AccessibleGrid::indexOfChild(const QAccessibleInterface *child) const
 QAccessibleInterface *AccessibleGrid::childAt(int x, int y) const
 {
     const QPointF point = grid()->viewport()->mapFromGlobal(QPoint(x, y));
-    const int block = grid()->blockAt(point);
+    const int block = grid()->model().blockAt(point, grid()->geometry());
     if (block >= 0)
         return child(blockIndex(block));
     const GridGeometry::Hit hit = grid()->geometry().hitTest(point);
@@ -183,10 +184,10 @@ QAccessibleInterface *AccessibleGrid::focusChild() const
 {
     if (!grid()->hasFocus())
         return nullptr;
-    const int block = grid()->selectedBlock();
+    const int block = grid()->model().selectedBlock();
     if (block >= 0)
         return child(blockIndex(block));
-    const CellSelection &selection = grid()->cellSelection();
+    const CellSelection &selection = grid()->model().cellSelection();
     return child(cellIndex(selection.cursorRow, selection.cursorColumn));
 }
 
@@ -219,18 +220,18 @@ QList<QAccessibleInterface *> AccessibleGrid::selectedCells() const
 
 QString AccessibleGrid::columnDescription(int column) const
 {
-    return columnHeaderIndex(column) >= 0 ? grid()->columnHeading(column) : QString();
+    return columnHeaderIndex(column) >= 0 ? grid()->model().columnHeading(column) : QString();
 }
 
 QString AccessibleGrid::rowDescription(int row) const
 {
-    return rowHeaderIndex(row) >= 0 ? grid()->rowTimeText(row) : QString();
+    return rowHeaderIndex(row) >= 0 ? grid()->model().rowTimeText(row) : QString();
 }
 
 QList<int> AccessibleGrid::selectedColumns() const
 {
     QList<int> columns;
-    const CellSelection &selection = grid()->cellSelection();
+    const CellSelection &selection = grid()->model().cellSelection();
     for (int c = std::max(0, selection.firstColumn()); c <= selection.lastColumn() && c < columnCount(); ++c)
         columns.append(c);
     return columns;
@@ -239,7 +240,7 @@ QList<int> AccessibleGrid::selectedColumns() const
 QList<int> AccessibleGrid::selectedRows() const
 {
     QList<int> rows;
-    const CellSelection &selection = grid()->cellSelection();
+    const CellSelection &selection = grid()->model().cellSelection();
     for (int r = std::max(0, selection.startRow()); r < selection.endRow() && r < rowCount(); ++r)
         rows.append(r);
     return rows;
@@ -297,8 +298,8 @@ void AccessibleGrid::announceSelection(PlannerGrid *grid)
     auto *self = dynamic_cast<AccessibleGrid *>(QAccessible::queryAccessibleInterface(grid));
     if (!self)
         return;
-    const int block = grid->selectedBlock();
-    const CellSelection &selection = grid->cellSelection();
+    const int block = grid->model().selectedBlock();
+    const CellSelection &selection = grid->model().cellSelection();
     const int index
         = block >= 0 ? self->blockIndex(block) : self->cellIndex(selection.cursorRow, selection.cursorColumn);
     QAccessibleEvent selected(grid, QAccessible::Selection);

@@ -42,14 +42,14 @@ bool AccessibleGridHeader::isValid() const
 {
     if (!m_grid || m_index < 0)
         return false;
-    return m_index < (m_column ? m_grid->columnCount() : m_grid->timeLayout().rowCount());
+    return m_index < (m_column ? m_grid->model().columnCount() : m_grid->model().timeLayout().rowCount());
 }
 
 QString AccessibleGridHeader::text(QAccessible::Text t) const
 {
     if (t != QAccessible::Name || !isValid())
         return {};
-    return m_column ? m_grid->columnHeading(m_index) : m_grid->rowTimeText(m_index);
+    return m_column ? m_grid->model().columnHeading(m_index) : m_grid->model().rowTimeText(m_index);
 }
 
 QRect AccessibleGridHeader::rect() const
@@ -92,15 +92,15 @@ AccessibleGridCell::AccessibleGridCell(PlannerGrid *grid, int row, int column)
 
 bool AccessibleGridCell::isValid() const
 {
-    return m_grid && m_row >= 0 && m_column >= 0 && m_row < m_grid->timeLayout().rowCount()
-        && m_column < m_grid->columnCount();
+    return m_grid && m_row >= 0 && m_column >= 0 && m_row < m_grid->model().timeLayout().rowCount()
+        && m_column < m_grid->model().columnCount();
 }
 
 QString AccessibleGridCell::text(QAccessible::Text t) const
 {
     if (t != QAccessible::Name || !isValid())
         return {};
-    return m_grid->cellName(m_column, m_row);
+    return m_grid->model().cellName(m_column, m_row);
 }
 
 QRect AccessibleGridCell::rect() const
@@ -114,9 +114,9 @@ QAccessible::State AccessibleGridCell::state() const
     if (s.invalid)
         return s;
     s.selected = isSelected();
-    const CellSelection &selection = m_grid->cellSelection();
-    s.focused = m_grid->hasFocus() && m_grid->selectedItemCount() == 0 && selection.cursorColumn == m_column
-        && selection.cursorRow == m_row;
+    const CellSelection &selection = m_grid->model().cellSelection();
+    s.focused = m_grid->hasFocus() && m_grid->model().selectedKey().isEmpty()
+        && selection.cursorColumn == m_column && selection.cursorRow == m_row;
     const GridGeometry g = m_grid->geometry();
     s.invisible = s.offscreen = !g.bodyArea().intersects(g.cellRect(m_column, m_row));
     return s;
@@ -132,7 +132,7 @@ bool AccessibleGridCell::isSelected() const
 {
     if (!isValid())
         return false;
-    const CellSelection &selection = m_grid->cellSelection();
+    const CellSelection &selection = m_grid->model().cellSelection();
     return m_column >= selection.firstColumn() && m_column <= selection.lastColumn()
         && m_row >= selection.startRow() && m_row < selection.endRow();
 }
@@ -158,17 +158,18 @@ AccessibleGridBlock::AccessibleGridBlock(PlannerGrid *grid, int block)
 
 bool AccessibleGridBlock::isValid() const
 {
-    return m_grid && m_block >= 0 && m_block < int(m_grid->blocks().size());
+    return m_grid && m_block >= 0 && m_block < int(m_grid->model().blocks().size());
 }
 
 QString AccessibleGridBlock::text(QAccessible::Text t) const
 {
     if (!isValid())
         return {};
-    const AppointmentItem &item = m_grid->items()[m_grid->blocks()[m_block].item];
+    const AppointmentItem &item = m_grid->model().items()[m_grid->model().blocks()[m_block].item];
     switch (t) {
     case QAccessible::Name:
-        return blockName(item, m_grid->blockResourceName(m_block), m_grid->regionalSettings());
+        return blockName(
+            item, m_grid->model().blockResourceName(m_block), m_grid->model().regionalSettings());
     case QAccessible::Description:
         return item.noteLines.join(u'\n');
     default:
@@ -180,7 +181,8 @@ QRect AccessibleGridBlock::rect() const
 {
     if (!isValid())
         return {};
-    return onScreen(m_grid, m_grid->geometry().blockRect(m_grid->blocks()[m_block], m_grid->timeLayout()));
+    return onScreen(m_grid,
+        m_grid->geometry().blockRect(m_grid->model().blocks()[m_block], m_grid->model().timeLayout()));
 }
 
 QAccessible::State AccessibleGridBlock::state() const
@@ -188,8 +190,9 @@ QAccessible::State AccessibleGridBlock::state() const
     QAccessible::State s = selectableState();
     if (s.invalid)
         return s;
-    const auto selected = m_grid->selectedItem();
-    s.selected = selected && selected->key == m_grid->items()[m_grid->blocks()[m_block].item].key;
+    const auto selected = m_grid->model().selectedItem();
+    s.selected
+        = selected && selected->key == m_grid->model().items()[m_grid->model().blocks()[m_block].item].key;
     s.focused = s.selected && m_grid->hasFocus();
     return s;
 }

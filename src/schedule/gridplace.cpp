@@ -7,8 +7,7 @@
 GridPlace placeOf(const PlannerGrid &grid)
 {
     GridPlace place;
-    if (const auto item = grid.selectedItem())
-        place.selectedKey = item->key;
+    place.selectedKey = grid.model().selectedKey();
     place.horizontal = grid.horizontalScrollBar()->value();
     place.vertical = grid.verticalScrollBar()->value();
     return place;

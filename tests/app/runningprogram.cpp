@@ -1,11 +1,13 @@
 #include "runningprogram.h"
 
+#include "app/viewdisplay.h"
 #include "data/appointmentstore.h"
 #include "data/databasewait.h"
 #include "data/resourcestore.h"
 #include "data/sqlerror.h"
 #include "platform/guid.h"
 #include "schedule/plannergrid.h"
+#include "schedule/viewrules.h"
 #include "testsupport/testdatabase.h"
 #include "testsupport/testenvironment.h"
 
@@ -71,6 +73,11 @@ void RunningProgram::click(const QString &name)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+void RunningProgram::showDay(const QDate &date)
+{
+    m_window->display().show(::showDay(m_window->view(), date));
+}
+
 QString RunningProgram::addAppointment(
     const QDateTime &start, const QDateTime &end, int mek, const QString &subject)
 {
@@ -130,8 +137,8 @@ QStringList RunningProgram::shownBlocks() const
 {
     const PlannerGrid &g = *m_window->grid();
     QStringList shown;
-    for (const PlacedBlock &b : g.blocks())
-        shown.append(QStringLiteral("%1@%2").arg(g.items()[b.item].heading).arg(b.column));
+    for (const PlacedBlock &b : g.model().blocks())
+        shown.append(QStringLiteral("%1@%2").arg(g.model().items()[b.item].heading).arg(b.column));
     shown.sort();
     return shown;
 }
@@ -140,8 +147,8 @@ QStringList RunningProgram::columnHeadings() const
 {
     const PlannerGrid &g = *m_window->grid();
     QStringList headings;
-    for (int p = 0; p < g.columnCount(); ++p)
-        headings.append(g.columnHeading(p));
+    for (int p = 0; p < g.model().columnCount(); ++p)
+        headings.append(g.model().columnHeading(p));
     return headings;
 }
 
@@ -149,19 +156,19 @@ QStringList RunningProgram::groupHeadings() const
 {
     const PlannerGrid &g = *m_window->grid();
     QStringList headings;
-    if (!g.columnLayout().hasGroups())
+    if (!g.model().columnLayout().hasGroups())
         return headings;
-    for (int group = 0; group < g.columnLayout().groupCount(); ++group)
-        headings.append(g.groupHeading(group));
+    for (int group = 0; group < g.model().columnLayout().groupCount(); ++group)
+        headings.append(g.model().groupHeading(group));
     return headings;
 }
 
 QList<int> RunningProgram::openRows() const
 {
     const PlannerGrid &g = *m_window->grid();
-    const TimeLayout &time = g.timeLayout();
+    const TimeLayout &time = g.model().timeLayout();
     QList<int> open;
-    for (int p = 0; p < g.columnCount(); ++p) {
+    for (int p = 0; p < g.model().columnCount(); ++p) {
         int n = 0;
         for (int row = 0; row < time.rowCount(); ++row)
             n += time.isOpen(p, row) ? 1 : 0;

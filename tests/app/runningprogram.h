@@ -38,6 +38,8 @@ public:
 
     // A menu item by name or a button of the main window by name, as the user would click it.
     void click(const QString &name);
+    // The grid moved to start on `date`, as its heading buttons move it: the calendars stay.
+    void showDay(const QDate &date);
 
     // Written through the other connection; returns the new row's key.
     QString addAppointment(const QDateTime &start, const QDateTime &end, int mek, const QString &subject);

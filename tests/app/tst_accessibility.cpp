@@ -169,7 +169,7 @@ private slots:
             QDateTime(RunningProgram::today, QTime(9, 0)), 0, QStringLiteral("Morgenmøde"));
         program.click(QStringLiteral("N1Dag1"));
         PlannerGrid &grid = program.grid();
-        QCOMPARE(grid.blocks().size(), std::size_t(1));
+        QCOMPARE(grid.model().blocks().size(), std::size_t(1));
 
         // WHEN its block is read
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&grid);
@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(block->text(QAccessible::Name),
             QStringLiteral("Morgenmøde, mandag 15. januar 2024, 08:00–09:00, System"));
         const QPoint centre = grid.viewport()->mapFromGlobal(block->rect().center());
-        QCOMPARE(grid.toolTipAt(centre).count(QStringLiteral("System")), 1);
+        QCOMPARE(grid.model().toolTipAt(centre, grid.geometry()).count(QStringLiteral("System")), 1);
     }
 };
 

@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(rows[0].key.size(), 38);
         QCOMPARE(
             program.shownBlocks(), QStringList { QStringLiteral("%1@%2").arg(heading).arg(blockColumn) });
-        QCOMPARE(program.grid().selectedItemCount(), 0);
+        QCOMPARE(program.grid().model().selectedItemCount(), 0);
         QVERIFY2(recorder.shown.isEmpty(), qPrintable(recorder.texts().join(QLatin1Char('|'))));
     }
 
@@ -365,7 +365,7 @@ private slots:
         PlannerGrid &grid = program.grid();
         const QPoint timeColumn = grid.geometry().timeLabelRect(4).center().toPoint();
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, timeColumn);
-        QCOMPARE(grid.selectedPosition(), -1);
+        QCOMPARE(grid.model().selectedPosition(), -1);
 
         // WHEN the user asks for a new appointment
         bool opened = true;
@@ -409,14 +409,14 @@ private slots:
 
         // an existing one from its block
         clickBlock(program.grid(), key);
-        QCOMPARE(program.grid().selectedItemCount(), 1);
+        QCOMPARE(program.grid().model().selectedItemCount(), 1);
         const Shown shown = createOrEdit(program, { "9", QStringLiteral("Efter"), -1, false }, &opened);
         QVERIFY(opened);
         QCOMPARE(shown.heading, QStringLiteral("Før"));
         const QList<Appointment> rows = program.rows();
         QCOMPARE(subjects(rows), QStringList { "Før" });
         QCOMPARE(rows[0].start, at(0, 10));
-        QCOMPARE(program.grid().selectedItemCount(), 0);
+        QCOMPARE(program.grid().model().selectedItemCount(), 0);
     }
 
     void editTheSelectedBlock_data()
@@ -464,7 +464,7 @@ private slots:
         QCOMPARE(edited->end, at(0, 11));
         QCOMPARE(edited->resource, mek);
         QVERIFY(program.shownBlocks().contains(QStringLiteral("%1@%2").arg(subject).arg(blockColumn)));
-        QCOMPARE(program.grid().selectedItemCount(), 0);
+        QCOMPARE(program.grid().model().selectedItemCount(), 0);
         QVERIFY(recorder.shown.isEmpty());
     }
 
@@ -478,7 +478,7 @@ private slots:
         QScrollBar *scroll = program.grid().verticalScrollBar();
         scroll->setValue(scroll->maximum());
         clickBlock(program.grid(), key);
-        QCOMPARE(program.grid().selectedItemCount(), 1);
+        QCOMPARE(program.grid().model().selectedItemCount(), 1);
 
         const Shown shown = createOrEdit(program, { {}, QStringLiteral("Senere") });
 
@@ -532,7 +532,7 @@ private slots:
 
         QCOMPARE(subjects(program.rows()), (QStringList { "A", "C" }));
         QCOMPARE(program.shownBlocks(), (QStringList { "A@0", "C@1" }));
-        QCOMPARE(program.grid().selectedItemCount(), 0);
+        QCOMPARE(program.grid().model().selectedItemCount(), 0);
         QVERIFY(recorder.shown.isEmpty());
     }
 
@@ -554,7 +554,7 @@ private slots:
         QVERIFY(opened);
         QCOMPARE(shown.heading, QStringLiteral("B"));
         QCOMPARE(shown.date, monday(1));
-        QCOMPARE(grid.selectedItemCount(), 0);
+        QCOMPARE(grid.model().selectedItemCount(), 0);
 
         // on an empty cell with no block selected: a new appointment on the selected cells,
         // wherever the click was
@@ -691,7 +691,7 @@ private slots:
         QTest::mouseMove(area, end);
         // Held below the grid, the body scrolls down to its last row.
         if (to == QLatin1String("below"))
-            QTRY_COMPARE(grid.selectionEndRow(), grid.timeLayout().rowCount());
+            QTRY_COMPARE(grid.model().selectionEndRow(), grid.model().timeLayout().rowCount());
         QTest::mouseRelease(area, Qt::LeftButton, {}, end);
 
         bool opened = false;

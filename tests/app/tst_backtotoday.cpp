@@ -1,4 +1,5 @@
 #include "runningprogram.h"
+#include "schedule/gridnowline.h"
 #include "schedule/monthcalendar.h"
 #include "schedule/plannergrid.h"
 
@@ -29,7 +30,7 @@ void wanderOff(RunningProgram &program)
     MonthCalendar *first = calendar(program, 1);
     for (int i = 0; i < 2; ++i)
         QTest::mouseClick(first->findChild<QToolButton *>(QStringLiteral("monthForward")), Qt::LeftButton);
-    program.grid().setDay(RunningProgram::today.addDays(21));
+    program.showDay(RunningProgram::today.addDays(21));
 }
 
 void pressCtrlT(RunningProgram &program)
@@ -70,13 +71,13 @@ private slots:
             QTest::mouseClick(button, Qt::LeftButton);
         // THEN the grid starts on today and the calendars show this month and the next two,
         // the first with today selected
-        QCOMPARE(program.grid().day(), RunningProgram::today);
+        QCOMPARE(program.grid().model().view().day, RunningProgram::today);
         QCOMPARE(shownMonths(program), QStringLiteral("2024-1 2024-2 2024-3"));
         QCOMPARE(calendar(program, 1)->date(), RunningProgram::today);
         QVERIFY(calendar(program, 1)->selectionShown());
         QVERIFY(!calendar(program, 2)->selectionShown());
         // AND the line stands in today's column at the clock's 09:00
-        const TodayMarks marks = program.grid().todayMarks();
+        const TodayMarks marks = program.grid().nowLine()->marks();
         QCOMPARE(marks.columns, std::vector<int> { 0 });
         QCOMPARE(marks.lineMinute, std::optional<int>(9 * 60));
     }
@@ -89,24 +90,24 @@ private slots:
         auto *button = program.control<QToolButton>(QStringLiteral("bToday"));
         QVERIFY(button);
         QVERIFY(!button->isVisible());
-        QVERIFY(program.grid().todayMarks().columns.empty());
+        QVERIFY(program.grid().nowLine()->marks().columns.empty());
         wanderOff(program);
         pressCtrlT(program);
-        QCOMPARE(program.grid().day(), RunningProgram::today.addDays(21));
+        QCOMPARE(program.grid().model().view().day, RunningProgram::today.addDays(21));
         QCOMPARE(shownMonths(program), QStringLiteral("2024-3 2024-4 2024-5"));
 
         // WHEN the settings window switches it on, THEN the button shows and the key works
         program.window().setExtraFeatures({ false, true, false });
         QVERIFY(button->isVisible());
         pressCtrlT(program);
-        QCOMPARE(program.grid().day(), RunningProgram::today);
+        QCOMPARE(program.grid().model().view().day, RunningProgram::today);
 
         // AND switched off again, both are gone
         program.window().setExtraFeatures({});
         QVERIFY(!button->isVisible());
-        program.grid().setDay(RunningProgram::today.addDays(7));
+        program.showDay(RunningProgram::today.addDays(7));
         pressCtrlT(program);
-        QCOMPARE(program.grid().day(), RunningProgram::today.addDays(7));
+        QCOMPARE(program.grid().model().view().day, RunningProgram::today.addDays(7));
     }
 };
 

@@ -28,7 +28,7 @@ private slots:
         // GIVEN the grid showing that night from 00:00 in rows of 30 minutes
         RunningProgram program(1, "[ActiveTime]\nStart=0\nStop=47\n[Options]\nDisplayUnit=30\n");
         QVERIFY(program.started());
-        program.grid().setDay(date);
+        program.showDay(date);
 
         // WHEN the cells 02:00 and 02:30 are booked
         program.grid().selectCells(0, 4, 6);
@@ -53,9 +53,9 @@ private slots:
         QCOMPARE(rows.first().start.time(), QTime(2, 0));
         QCOMPARE(rows.first().end.date(), date);
         QCOMPARE(rows.first().end.time(), QTime(3, 0));
-        QCOMPARE(program.grid().blocks().size(), std::size_t(1));
-        QCOMPARE(program.grid().blocks().front().startMinute, 2 * 60);
-        QCOMPARE(program.grid().blocks().front().endMinute, 3 * 60);
+        QCOMPARE(program.grid().model().blocks().size(), std::size_t(1));
+        QCOMPARE(program.grid().model().blocks().front().startMinute, 2 * 60);
+        QCOMPARE(program.grid().model().blocks().front().endMinute, 3 * 60);
     }
 };
 

@@ -47,7 +47,7 @@ QStringList stored(const RunningProgram &program)
 // The selected cells as "column:first row-last row".
 QString selectedCells(const PlannerGrid &grid)
 {
-    const CellSelection &s = grid.cellSelection();
+    const CellSelection &s = grid.model().cellSelection();
     return QStringLiteral("%1:%2-%3").arg(s.firstColumn()).arg(s.startRow()).arg(s.endRow() - 1);
 }
 
@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(stored(desk.program), QStringList { landed });
         QCOMPARE(desk.program.shownBlocks(), QStringList { QStringLiteral("Eftersyn@%1").arg(column) });
         QCOMPARE(desk.grid().itemRect(desk.key).top(), desk.grid().cellRect(column, row).top());
-        QCOMPARE(desk.grid().selectedItem().value_or(AppointmentItem()).key, desk.key);
+        QCOMPARE(desk.grid().model().selectedItem().value_or(AppointmentItem()).key, desk.key);
         if (column != 1 || row != 4) {
             QCOMPARE(ghost.top(), desk.grid().cellRect(column, row).top());
             QCOMPARE(ghost.left(), desk.grid().cellRect(column, row).left());
@@ -235,11 +235,11 @@ private slots:
 
         desk.undo();
         QCOMPARE(stored(desk.program), QStringList { "Eftersyn 1 10:00-11:00 0" });
-        QCOMPARE(desk.grid().selectedItem().value_or(AppointmentItem()).key, desk.key);
+        QCOMPARE(desk.grid().model().selectedItem().value_or(AppointmentItem()).key, desk.key);
         QCOMPARE(selectedCells(desk.grid()), QStringLiteral("1:4-5"));
 
         desk.redo();
-        QCOMPARE(desk.grid().selectedItem().value_or(AppointmentItem()).key, desk.key);
+        QCOMPARE(desk.grid().model().selectedItem().value_or(AppointmentItem()).key, desk.key);
         QCOMPARE(selectedCells(desk.grid()), QStringLiteral("2:6-7"));
     }
 
@@ -356,8 +356,8 @@ private slots:
         step();
         desk.deleteFromList(); // the first row by resource and key: one of the two
         step();
-        QTest::mouseClick(
-            desk.area(), Qt::LeftButton, {}, desk.grid().itemRect(desk.grid().items().front().key).center());
+        QTest::mouseClick(desk.area(), Qt::LeftButton, {},
+            desk.grid().itemRect(desk.grid().model().items().front().key).center());
         QTest::keyClick(&desk.grid(), Qt::Key_Delete);
         step();
         QCOMPARE(stored(desk.program), QStringList());

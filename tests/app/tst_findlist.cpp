@@ -193,10 +193,10 @@ private slots:
             [&] { program.click(QStringLiteral("Aftaler1")); }));
 
         // THEN the list closed, and the grid shows its date and resource with it selected
-        QCOMPARE(program.grid().day(), date);
+        QCOMPARE(program.grid().model().view().day, date);
         QCOMPARE(program.window().view().firstResource, minMek);
         QCOMPARE(program.window().view().lastResource, maxMek);
-        const std::optional<AppointmentItem> selected = program.grid().selectedItem();
+        const std::optional<AppointmentItem> selected = program.grid().model().selectedItem();
         QVERIFY(selected);
         QCOMPARE(selected->key, key);
         QVERIFY(recorder.shown.isEmpty());

@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(rows.first().heading, stored);
         QCOMPARE(rows.last().heading, QStringLiteral("Senere"));
         // AND like every run of the command, it ends with no appointment selected
-        QCOMPARE(program.grid().selectedItemCount(), 0);
+        QCOMPARE(program.grid().model().selectedItemCount(), 0);
         QVERIFY(recorder.texts().isEmpty());
     }
 };

@@ -113,8 +113,8 @@ private slots:
         if (zoomedWidth > 0)
             QVERIFY(grid->zoomColumn(0));
         QList<qreal> onScreen;
-        for (int p = 0; p < grid->columnCount(); ++p)
-            onScreen.append(grid->columnWidth(p));
+        for (int p = 0; p < grid->model().columnCount(); ++p)
+            onScreen.append(grid->geometry().columnWidth(p));
 
         // WHEN the grid is printed
         QTemporaryDir dir;

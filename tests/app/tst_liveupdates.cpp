@@ -96,7 +96,7 @@ public:
     static QStringList shown(MainWindow &desk)
     {
         QStringList captions;
-        for (const AppointmentItem &item : desk.grid()->items())
+        for (const AppointmentItem &item : desk.grid()->model().items())
             captions.append(item.heading);
         captions.sort();
         return captions;
@@ -169,26 +169,26 @@ private slots:
         QVERIFY(grid->selectItem(key));
         grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum() / 2);
         const int scrolled = grid->verticalScrollBar()->value();
-        const CellSelection cells = grid->cellSelection();
+        const CellSelection cells = grid->model().cellSelection();
 
         // WHEN desk A books elsewhere
         TwoDesks::addRow(*desks.a, at(3, 10), QStringLiteral("Ny"));
         QTRY_COMPARE_WITH_TIMEOUT(TwoDesks::shown(*desks.b), (QStringList { "Ny", "Valgt" }), 1000);
 
         // THEN B keeps its selection and scroll position
-        QVERIFY(grid->selectedItem());
-        QCOMPARE(grid->selectedItem()->key, key);
-        QCOMPARE(grid->cellSelection(), cells);
+        QVERIFY(grid->model().selectedItem());
+        QCOMPARE(grid->model().selectedItem()->key, key);
+        QCOMPARE(grid->model().cellSelection(), cells);
         QCOMPARE(grid->verticalScrollBar()->value(), scrolled);
 
         // AND a cell picked with the mouse (no appointment) stays too
         grid->verticalScrollBar()->setValue(0);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(4, 2).center());
-        const CellSelection picked = grid->cellSelection();
+        const CellSelection picked = grid->model().cellSelection();
         TwoDesks::addRow(*desks.a, at(2, 10), QStringLiteral("Tredje"));
         QTRY_COMPARE_WITH_TIMEOUT(TwoDesks::shown(*desks.b).size(), 3, 1000);
-        QCOMPARE(grid->cellSelection(), picked);
-        QVERIFY(!grid->selectedItem());
+        QCOMPARE(grid->model().cellSelection(), picked);
+        QVERIFY(!grid->model().selectedItem());
     }
 
     void waitsForADialogToClose()
@@ -225,7 +225,7 @@ private slots:
         QTest::mouseMove(grid->viewport(), grid->cellRect(1, 3).center());
         QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(1, 3).center());
         QTRY_COMPARE_WITH_TIMEOUT(TwoDesks::shown(*desks.b), QStringList { "Under trækket" }, 1000);
-        QCOMPARE(grid->cellSelection(), (CellSelection { 1, 1, 1, 3 }));
+        QCOMPARE(grid->model().cellSelection(), (CellSelection { 1, 1, 1, 3 }));
     }
 
     void theResourceListFollowsAndKeepsThePick()

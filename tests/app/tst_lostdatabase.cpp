@@ -110,7 +110,7 @@ public:
     QStringList shown() const
     {
         QStringList headings;
-        for (const AppointmentItem &item : window->grid()->items())
+        for (const AppointmentItem &item : window->grid()->model().items())
             headings.append(item.heading);
         headings.sort();
         return headings;
@@ -234,7 +234,7 @@ private slots:
 
         // AND the next command works without a restart
         desk.stepDay(true);
-        QCOMPARE(desk.window->grid()->day(), monday.addDays(1));
+        QCOMPARE(desk.window->grid()->model().view().day, monday.addDays(1));
         desk.stepDay(false);
         QCOMPARE(desk.shown(), QStringList { "Skrevet" });
 
@@ -263,7 +263,7 @@ private slots:
         // THEN it says so, and the booking stays, under the notice
         QCOMPARE(desk.messages.texts(), QStringList { notDone });
         QCOMPARE(desk.shown(), QStringList { "Møde" });
-        QCOMPARE(desk.window->grid()->unreadNotice(), notRead);
+        QCOMPARE(desk.window->grid()->model().unreadNotice(), notRead);
 
         // WHEN the next day is stepped to, and the wait cancelled too
         desk.messages.clear();
@@ -271,14 +271,14 @@ private slots:
         // THEN no booking shows there, only the notice
         QCOMPARE(desk.messages.texts(), QStringList { notDone });
         QCOMPARE(desk.shown(), QStringList());
-        QCOMPARE(desk.window->grid()->unreadNotice(), notRead);
+        QCOMPARE(desk.window->grid()->model().unreadNotice(), notRead);
 
         // WHEN the server is back, the next command reads and the notice goes
         desk.messages.clear();
         desk.cluster.resume();
         desk.stepDay(false);
         QCOMPARE(desk.shown(), QStringList { "Møde" });
-        QCOMPARE(desk.window->grid()->unreadNotice(), QString());
+        QCOMPARE(desk.window->grid()->model().unreadNotice(), QString());
         QCOMPARE(desk.messages.texts(), QStringList());
     }
 

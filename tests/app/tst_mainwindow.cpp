@@ -200,12 +200,13 @@ private slots:
 
         QVERIFY(program.started());
         PlannerGrid &grid = program.grid();
-        const TimeLayout &time = grid.timeLayout();
-        const QString shown = QStringLiteral("%1 to %2, %3 rows of %4 minutes, %5 pixels")
-                                  .arg(grid.rowTimeText(0), grid.rowTimeText(time.rowCount() - 1))
-                                  .arg(time.rowCount())
-                                  .arg(time.displayUnit)
-                                  .arg(grid.cellRect(0, 1).top() - grid.cellRect(0, 0).top());
+        const TimeLayout &time = grid.model().timeLayout();
+        const QString shown
+            = QStringLiteral("%1 to %2, %3 rows of %4 minutes, %5 pixels")
+                  .arg(grid.model().rowTimeText(0), grid.model().rowTimeText(time.rowCount() - 1))
+                  .arg(time.rowCount())
+                  .arg(time.displayUnit)
+                  .arg(grid.cellRect(0, 1).top() - grid.cellRect(0, 0).top());
         QCOMPARE(shown, rows);
         QTEST(program.openRows(), "openRows");
         QVERIFY(recorder.shown.isEmpty());

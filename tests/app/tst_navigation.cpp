@@ -98,7 +98,7 @@ private slots:
         clickDay(c2, 15);
 
         // THEN the grid starts on 15 February and only the second calendar marks a day
-        QCOMPARE(program.grid().day(), QDate(2024, 2, 15));
+        QCOMPARE(program.grid().model().view().day, QDate(2024, 2, 15));
         QCOMPARE(program.columnHeadings().first(), QStringLiteral("15-02-2024"));
         QCOMPARE(c1->selectionShown(), false);
         QCOMPARE(c2->selectionShown(), true);
@@ -107,7 +107,7 @@ private slots:
 
         // WHEN the user clicks the 20th in the first calendar
         clickDay(c1, 20);
-        QCOMPARE(program.grid().day(), QDate(2024, 1, 20));
+        QCOMPARE(program.grid().model().view().day, QDate(2024, 1, 20));
         QCOMPARE(c1->selectionShown(), true);
         QCOMPARE(c2->selectionShown(), false);
     }
@@ -127,7 +127,7 @@ private slots:
 
         clickDay(c1, day, false);
 
-        QCOMPARE(program.grid().day(), RunningProgram::today);
+        QCOMPARE(program.grid().model().view().day, RunningProgram::today);
         QCOMPARE(page(c1), QStringLiteral("2024-01"));
         QCOMPARE(c1->date(), RunningProgram::today);
     }
@@ -144,17 +144,17 @@ private slots:
         clickHeadingButton(grid, true);
 
         // THEN Tuesday to Saturday show, the Saturday column closed throughout; the calendars stay
-        QCOMPARE(grid.day(), QDate(2024, 1, 16));
+        QCOMPARE(grid.model().view().day, QDate(2024, 1, 16));
         QCOMPARE(program.openRows(), (QList<int> { 16, 16, 16, 16, 0 }));
         QCOMPARE(calendar(program, 1)->date(), RunningProgram::today);
 
         // WHEN "previous" is clicked twice, and then the calendar's selected day is picked again
         clickHeadingButton(grid, false);
         clickHeadingButton(grid, false);
-        QCOMPARE(grid.day(), QDate(2024, 1, 14));
+        QCOMPARE(grid.model().view().day, QDate(2024, 1, 14));
         QCOMPARE(program.openRows(), (QList<int> { 0, 16, 16, 16, 16 }));
         clickDay(calendar(program, 1), 15);
-        QCOMPARE(grid.day(), RunningProgram::today);
+        QCOMPARE(grid.model().view().day, RunningProgram::today);
     }
 
     void theShadingFollowsTheDatesShown_data()
@@ -249,7 +249,7 @@ private slots:
         QVERIFY(program.started());
         MonthCalendar *c1 = calendar(program, 1);
         clickDay(c1, pickedDay);
-        const QDate gridDay = program.grid().day();
+        const QDate gridDay = program.grid().model().view().day;
 
         for (const QString &name : buttons)
             QTest::mouseClick(c1->findChild<QToolButton *>(name), Qt::LeftButton);
@@ -259,7 +259,7 @@ private slots:
         QCOMPARE(c1->date(), calendar1);
         QCOMPARE(calendar(program, 2)->date(), calendar2);
         QCOMPARE(calendar(program, 3)->date(), calendar3);
-        QCOMPARE(program.grid().day(), gridDay);
+        QCOMPARE(program.grid().model().view().day, gridDay);
     }
 
     void theThreeCalendarsAlwaysShowThreeMonthsInARow_data()
@@ -312,7 +312,7 @@ private slots:
         QCOMPARE(c->date().month(), c->monthShown());
         if (number == 1)
             QCOMPARE(c->date().day(), RunningProgram::today.day());
-        QCOMPARE(program.grid().day(), RunningProgram::today);
+        QCOMPARE(program.grid().model().view().day, RunningProgram::today);
     }
 
     void paging_data()
@@ -429,7 +429,7 @@ private slots:
             QDateTime(RunningProgram::today, QTime(10, 0)), 0, "System's");
         for (const QString &name : before)
             program.click(name);
-        const ViewMode modeBefore = program.grid().mode();
+        const ViewMode modeBefore = program.grid().model().view().mode;
 
         // WHEN the user opens the picker and clicks "Carl" (resource 3)
         auto *picker = program.control<QComboBox>(QStringLiteral("DbMekLookUp"));
@@ -443,8 +443,8 @@ private slots:
         // THEN Carl alone is shown, "1 Ressource" ticked, the view mode kept
         QCOMPARE(picker->currentText(), QStringLiteral("Carl"));
         QCOMPARE(windowText(program), QStringLiteral("3..3"));
-        QCOMPARE(program.grid().mode(), modeBefore);
-        QCOMPARE(int(program.grid().mode()) + 1, mode);
+        QCOMPARE(program.grid().model().view().mode, modeBefore);
+        QCOMPARE(int(program.grid().model().view().mode) + 1, mode);
         QVERIFY(program.action(QStringLiteral("VisRes1"))->isChecked());
         QCOMPARE(program.window().view().shownResourceCount(), 1);
         QCOMPARE(program.columnHeadings(), columnHeadings);
@@ -490,7 +490,7 @@ private slots:
         QCOMPARE(q.value(0).toString(), QStringLiteral("System"));
         QVERIFY(!q.next());
         QVERIFY(program.window().resourceList()->rowOfResourceNumber(0) >= 0);
-        QCOMPARE(program.grid().mode(), ViewMode::days);
+        QCOMPARE(program.grid().model().view().mode, ViewMode::days);
         QVERIFY(program.action(QStringLiteral("VisMode1"))->isChecked());
     }
 
@@ -513,7 +513,7 @@ private slots:
 
         program.window().navigation().checkSystemResource();
 
-        QCOMPARE(int(program.grid().mode()) + 1, mode);
+        QCOMPARE(int(program.grid().model().view().mode) + 1, mode);
         QVERIFY(program.action(QStringLiteral("VisMode%1").arg(mode))->isChecked());
         QCOMPARE(program.control<QWidget>(QStringLiteral("bMekFrem"))->isEnabled(), enabled);
         QCOMPARE(program.control<QWidget>(QStringLiteral("DbMekLookUp"))->isEnabled(), enabled);

@@ -4,8 +4,8 @@
 #include "data/appointmentstore.h"
 #include "data/resourcelistmodel.h"
 #include "data/resourcestore.h"
-#include "schedule/plannerview.h"
 #include "schedule/plannergrid.h"
+#include "schedule/plannerview.h"
 #include "testsupport/messagerecorder.h"
 #include "testsupport/testdatabase.h"
 #include "testsupport/testenvironment.h"
@@ -140,9 +140,9 @@ private slots:
         QCOMPARE(planner.column("SELECT MekKey FROM Res ORDER BY MekKey"), expected);
         // The deleted resource's appointment is gone; the later ones moved down with their resource.
         QCOMPARE(planner.column("SELECT MEK FROM Schedules ORDER BY STARTTIME"), expected);
-        QCOMPARE(int(planner.window->grid()->mode()), mode);
+        QCOMPARE(int(planner.window->grid()->model().view().mode), mode);
         QVERIFY(planner.ticked(resourceTick));
-        QCOMPARE(planner.window->grid()->numberOfResources(), shownResources);
+        QCOMPARE(planner.window->grid()->model().view().numberOfResources, shownResources);
         QCOMPARE(planner.window->findChild<QComboBox *>("DbMekLookUp")->isEnabled(), controlsEnabled);
     }
 
@@ -157,7 +157,7 @@ private slots:
         });
         QCOMPARE(planner.window->findChild<QComboBox *>("DbMekLookUp")->currentText(),
             QStringLiteral("Værksted \"A\""));
-        QCOMPARE(planner.window->grid()->groupHeading(0), QStringLiteral("Værksted \"A\""));
+        QCOMPARE(planner.window->grid()->model().groupHeading(0), QStringLiteral("Værksted \"A\""));
     }
 
     void theRegisterOpensOnThePickedResource()

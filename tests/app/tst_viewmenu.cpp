@@ -1,5 +1,5 @@
-#include "data/resourcestore.h"
 #include "app/viewdisplay.h"
+#include "data/resourcestore.h"
 #include "runningprogram.h"
 #include "schedule/plannergrid.h"
 #include "testsupport/messagerecorder.h"
@@ -157,7 +157,7 @@ private slots:
         for (const QString &name : clicks)
             program.click(name);
 
-        QCOMPARE(modeNumber(program.grid().mode()), mode);
+        QCOMPARE(modeNumber(program.grid().model().view().mode), mode);
         QCOMPARE(ticked(program, QStringLiteral("VisMode"), 3), QStringLiteral("VisMode%1").arg(mode));
         QCOMPARE(ticked(program, QStringLiteral("N"), 7), dayItemName(days));
         QCOMPARE(ticked(program, QStringLiteral("VisRes"), 5), QStringLiteral("VisRes%1").arg(shown));
@@ -175,7 +175,7 @@ private slots:
         RunningProgram program(2);
         QVERIFY(program.started());
         program.click(QStringLiteral("VisRes2"));
-        QCOMPARE(program.grid().mode(), ViewMode::daysPerResource);
+        QCOMPARE(program.grid().model().view().mode, ViewMode::daysPerResource);
         ResourceStore(program.otherCopy()).deleteResource(1);
 
         // WHEN the user asks for one resource
@@ -183,11 +183,11 @@ private slots:
 
         // THEN the view is "Normal uden Ressource." with the picker and paging off, and the
         // resource modes are refused from now on
-        QCOMPARE(program.grid().mode(), ViewMode::days);
+        QCOMPARE(program.grid().model().view().mode, ViewMode::days);
         QVERIFY(program.action(QStringLiteral("VisMode1"))->isChecked());
         QCOMPARE(resourceControlsEnabled(program, false), QStringList());
         program.click(QStringLiteral("VisMode2"));
-        QCOMPARE(program.grid().mode(), ViewMode::days);
+        QCOMPARE(program.grid().model().view().mode, ViewMode::days);
         QVERIFY(!program.action(QStringLiteral("VisMode2"))->isChecked());
     }
 
@@ -206,7 +206,7 @@ private slots:
         QCOMPARE(recorder.texts(),
             (QStringList { "Zomm virker ikke når brede på kolonner er sat til auto brede.",
                 "Kan ændres under: opsætning -> indstillinger" }));
-        QCOMPARE(program.grid().columnWidth(1), 60.0);
+        QCOMPARE(program.grid().geometry().columnWidth(1), 60.0);
     }
 
     void zoomWidensTheSelectedColumnOnly_data()
@@ -225,17 +225,17 @@ private slots:
         const QPoint where = inTimeColumn ? grid.geometry().timeLabelRect(2).center().toPoint()
                                           : grid.cellRect(2, 2).center();
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, where);
-        QCOMPARE(grid.selectedPosition(), inTimeColumn ? -1 : 2);
+        QCOMPARE(grid.model().selectedPosition(), inTimeColumn ? -1 : 2);
 
         program.click(QStringLiteral("SpeedButton1"));
 
         QList<qreal> widths;
-        for (int p = 0; p < grid.columnCount(); ++p)
-            widths.append(grid.columnWidth(p));
+        for (int p = 0; p < grid.model().columnCount(); ++p)
+            widths.append(grid.geometry().columnWidth(p));
         QCOMPARE(widths,
             inTimeColumn ? (QList<qreal> { 60, 60, 60, 60, 60 }) : (QList<qreal> { 60, 60, 150, 60, 60 }));
         program.click(QStringLiteral("SpeedButton2"));
-        QCOMPARE(grid.columnWidth(2), 60.0);
+        QCOMPARE(grid.geometry().columnWidth(2), 60.0);
         QVERIFY(recorder.shown.isEmpty());
     }
 

@@ -57,11 +57,31 @@ bool hasLongRowsIndex(QSqlDatabase db)
     return q.next();
 }
 
+// `days` days from `day` of resources first..last.
+PlannerView view(ViewMode mode, const QDate &day, int days, int first, int last)
+{
+    PlannerView v;
+    v.mode = mode;
+    v.numberOfDays = days;
+    v.numberOfResources = last - first + 1;
+    v.day = day;
+    v.firstResource = first;
+    v.lastResource = last;
+    return v;
+}
+
+// The grid given the view, as the main window gives it, and the feed reading it.
+void show(PlannerGrid &grid, DayScheduleFeed &feed, const PlannerView &v, const ResourceMap &map = {})
+{
+    grid.setView({ v.mode, v.numberOfDays, v.numberOfResources, v.day }, map);
+    feed.read(v);
+}
+
 QStringList shownKeys(const PlannerGrid &grid)
 {
     QStringList keys;
-    for (const PlacedBlock &b : grid.blocks())
-        keys.append(grid.items()[b.item].key);
+    for (const PlacedBlock &b : grid.model().blocks())
+        keys.append(grid.model().items()[b.item].key);
     keys.sort();
     return keys;
 }
@@ -105,33 +125,27 @@ private slots:
 
     void readsTheShownDaysOfTheWindow()
     {
-        // GIVEN resources 3..5 shown as three groups of three days from Monday
+        // GIVEN resources 3..5 as three groups of three days from Monday
         PlannerGrid grid;
-        grid.setMode(ViewMode::daysPerResource);
-        grid.setNumberOfDays(3);
-        grid.setNumberOfResources(3);
-        grid.setDay(monday);
         grid.applyTimeLayout({ 30, 16, 47 }, loadOpeningHours({}, false));
         DayScheduleFeed feed(&grid);
         feed.setDatabase(connection->database());
-        feed.setResourceWindow(3, 5);
         ResourceMap map;
         map.append(3, 0, "Lift 1");
         map.append(4, 1, "Anne");
         map.append(5, 2, "UKENDT");
-        feed.setResourceMap(map);
         QSignalSpy read(&feed, &DayScheduleFeed::itemsRead);
 
-        // WHEN the feed is switched on
-        feed.setActive(true);
+        // WHEN the grid is shown them and the feed reads them
+        show(grid, feed, view(ViewMode::daysPerResource, monday, 3, 3, 5), map);
 
         // THEN it read once and shows the rows of the window that overlap the three days
         QCOMPARE(read.size(), 1);
         QCOMPARE(
             shownKeys(grid), QStringList({ "a-mon", "b-tue", "c-night", "d-long", "d-long", "h-nocolour" }));
-        QCOMPARE(grid.groupHeading(1), QStringLiteral("Anne"));
-        for (const PlacedBlock &b : grid.blocks()) {
-            const AppointmentItem &item = grid.items()[b.item];
+        QCOMPARE(grid.model().groupHeading(1), QStringLiteral("Anne"));
+        for (const PlacedBlock &b : grid.model().blocks()) {
+            const AppointmentItem &item = grid.model().items()[b.item];
             if (item.key == "b-tue") {
                 QCOMPARE(b.column, 1 + 1 * 3);
                 QCOMPARE(item.noteLines, QStringList({ "linje 1", "linje 2" }));
@@ -147,26 +161,18 @@ private slots:
                 QVERIFY(b.bar);
         }
 
-        // WHEN the day moves on, it re-reads by itself
-        grid.setDay(monday.addDays(2));
+        // WHEN it reads the view two days on, the grid holds what lies there alone
+        show(grid, feed, view(ViewMode::daysPerResource, monday.addDays(2), 3, 3, 5), map);
         QCOMPARE(read.size(), 2);
         QCOMPARE(shownKeys(grid), QStringList({ "f-after", "h-nocolour" }));
-
-        // WHEN it is switched off, the grid is empty and stays so
-        feed.setActive(false);
-        grid.setDay(monday);
-        QVERIFY(grid.blocks().empty());
-        QCOMPARE(read.size(), 2);
     }
 
     void rereadShowsARowWrittenThroughASecondConnection()
     {
         PlannerGrid grid;
-        grid.setDay(monday);
         DayScheduleFeed feed(&grid);
         feed.setDatabase(connection->database());
-        feed.setResourceWindow(3, 3);
-        feed.setActive(true);
+        show(grid, feed, view(ViewMode::days, monday, 5, 3, 3));
         QCOMPARE(shownKeys(grid), QStringList({ "a-mon", "c-night", "f-after" }));
 
         {
@@ -175,7 +181,7 @@ private slots:
             database->open(other);
             insertRow(other.database(), "z-other-copy", at(4, 11), at(4, 12), 3);
         }
-        feed.reread();
+        feed.read(view(ViewMode::days, monday, 5, 3, 3));
         QCOMPARE(shownKeys(grid), QStringList({ "a-mon", "c-night", "f-after", "z-other-copy" }));
     }
 
@@ -219,15 +225,12 @@ private slots:
     {
         insertRow(connection->database(), "i-across", at(-10, 9), at(10, 10), 3);
         PlannerGrid grid;
-        grid.setDay(monday);
-        grid.setNumberOfDays(3);
         DayScheduleFeed feed(&grid);
         feed.setDatabase(connection->database());
-        feed.setResourceWindow(3, 3);
-        feed.setActive(true);
+        show(grid, feed, view(ViewMode::days, monday, 3, 3, 3));
         QList<int> columns;
-        for (const PlacedBlock &b : grid.blocks()) {
-            if (grid.items()[b.item].key == "i-across" && b.bar)
+        for (const PlacedBlock &b : grid.model().blocks()) {
+            if (grid.model().items()[b.item].key == "i-across" && b.bar)
                 columns.append(b.column);
         }
         QCOMPARE(columns, QList<int>({ 0, 1, 2 }));
@@ -241,16 +244,14 @@ private slots:
         insertRow(connection->database(), "j-spring", wallClock(spring, QTime(2, 0)),
             wallClock(spring, QTime(2, 30)), 3);
         PlannerGrid grid;
-        grid.setDay(spring);
         grid.applyTimeLayout({ 30, 0, 47 }, loadOpeningHours({}, false));
         DayScheduleFeed feed(&grid);
         feed.setDatabase(connection->database());
-        feed.setResourceWindow(3, 3);
-        feed.setActive(true);
-        QCOMPARE(grid.blocks().size(), std::size_t(1));
-        QCOMPARE(grid.blocks().front().startMinute, 2 * 60);
-        QCOMPARE(grid.blocks().front().endMinute, 2 * 60 + 30);
-        QCOMPARE(grid.cellTime(0, 4).time(), QTime(2, 0));
+        show(grid, feed, view(ViewMode::days, spring, 5, 3, 3));
+        QCOMPARE(grid.model().blocks().size(), std::size_t(1));
+        QCOMPARE(grid.model().blocks().front().startMinute, 2 * 60);
+        QCOMPARE(grid.model().blocks().front().endMinute, 2 * 60 + 30);
+        QCOMPARE(grid.model().cellTime(0, 4).time(), QTime(2, 0));
     }
 
     void openingAnOlderDatabaseAddsTheLongRowsIndex()

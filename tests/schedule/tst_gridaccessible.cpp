@@ -81,14 +81,10 @@ private slots:
         grid->setRegionalSettings(
             RegionalSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedKingdom)));
         grid->resize(700, 260);
-        grid->setMode(ViewMode::daysPerResource);
-        grid->setNumberOfDays(2);
-        grid->setNumberOfResources(2);
-        grid->setDay(monday);
         ResourceMap map;
         map.append(0, 0, QStringLiteral("Anne Holm"));
         map.append(1, 1, QStringLiteral("Bo Berg"));
-        grid->setResourceMap(map);
+        grid->setView({ ViewMode::daysPerResource, 2, 2, monday }, map);
         TimeLayout rows;
         rows.displayUnit = 30;
         rows.displayStart = 16;
@@ -142,7 +138,8 @@ private slots:
         QVERIFY(asCell);
         QCOMPARE(asCell->rowIndex(), row);
         QCOMPARE(asCell->columnIndex(), column);
-        QCOMPARE(asCell->columnHeaderCells().value(0)->text(QAccessible::Name), grid->columnHeading(column));
+        QCOMPARE(asCell->columnHeaderCells().value(0)->text(QAccessible::Name),
+            grid->model().columnHeading(column));
         QCOMPARE(asCell->rowHeaderCells().value(0)->role(), QAccessible::RowHeader);
         // AND the table finds the cell again by its place and by a point on it
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(grid.get());
@@ -216,7 +213,7 @@ private slots:
         QVERIFY(sent(QAccessible::TableModelChanged));
         QCOMPARE(iface->childCount(), before - 1);
         recorded.clear();
-        grid->setNumberOfDays(1);
+        grid->setView({ ViewMode::daysPerResource, 1, 2, monday }, grid->model().resourceMap());
         // THEN the table was told and has the new columns
         QVERIFY(sent(QAccessible::TableModelChanged));
         QCOMPARE(table()->columnCount(), 2);

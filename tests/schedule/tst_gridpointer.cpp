@@ -57,14 +57,10 @@ private slots:
         grid = std::make_unique<PlannerGrid>();
         grid->setRegionalSettings(RegionalSettings::danish());
         grid->resize(700, 320);
-        grid->setMode(ViewMode::daysPerResource);
-        grid->setNumberOfDays(2);
-        grid->setNumberOfResources(2);
-        grid->setDay(monday);
         ResourceMap map;
         map.append(0, 0, QStringLiteral("Anne Holm"));
         map.append(1, 1, QStringLiteral("Bo Berg"));
-        grid->setResourceMap(map);
+        grid->setView({ ViewMode::daysPerResource, 2, 2, monday }, map);
         TimeLayout rows;
         rows.displayUnit = 30;
         rows.displayStart = 16;
@@ -114,8 +110,8 @@ private slots:
         QCOMPARE(opened.at(0).at(0).toInt(), 1);
         QCOMPARE(opened.at(0).at(1).toInt(), 3);
         QCOMPARE(items.count(), 0);
-        QCOMPARE(grid->selectedItemCount(), 0);
-        QCOMPARE(grid->cellSelection(), CellSelection::cell(1, 3));
+        QCOMPARE(grid->model().selectedItemCount(), 0);
+        QCOMPARE(grid->model().cellSelection(), CellSelection::cell(1, 3));
     }
 
     void doubleClickOnABlockSelectsItAndAsksToOpenIt()
@@ -127,7 +123,7 @@ private slots:
         QCOMPARE(opened.count(), 1);
         QCOMPARE(opened.at(0).at(0).toString(), QStringLiteral("{A}"));
         QCOMPARE(cells.count(), 0);
-        QCOMPARE(grid->selectedItem()->key, QStringLiteral("{A}"));
+        QCOMPARE(grid->model().selectedItem()->key, QStringLiteral("{A}"));
     }
 
     void doubleClickOutsideTheCellsOpensNothing_data()

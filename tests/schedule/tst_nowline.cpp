@@ -1,3 +1,4 @@
+#include "schedule/gridnowline.h"
 #include "schedule/gridpainter.h"
 #include "schedule/minuteclock.h"
 #include "schedule/nowmarks.h"
@@ -72,7 +73,9 @@ class TestNowLine : public QObject
     QDateTime now;
 
     QImage screen() const { return grid->viewport()->grab().toImage(); }
-    int lineY() const { return int(*nowLineY(grid->geometry(), grid->timeLayout(), now.time())); }
+    // Four day columns from `day`, as the main window gives them.
+    void showDays(const QDate &day) { grid->setView({ ViewMode::days, 4, 1, day }, {}); }
+    int lineY() const { return int(*nowLineY(grid->geometry(), grid->model().timeLayout(), now.time())); }
     QRect columnBody(int p) const
     {
         const GridGeometry g = grid->geometry();
@@ -89,8 +92,7 @@ private slots:
         grid = std::make_unique<PlannerGrid>();
         grid->setRegionalSettings(RegionalSettings::danish());
         grid->resize(700, 1100);
-        grid->setNumberOfDays(4);
-        grid->setDay(friday);
+        showDays(friday);
         grid->setDisplayScale(60);
         grid->applyTimeLayout({ 30, 16, 31 }, loadOpeningHours({}, false));
         grid->setClock([this] { return now; });
@@ -132,16 +134,13 @@ private slots:
         QFETCH(std::vector<int>, lineColumns);
         QFETCH(std::vector<int>, markedHeadings);
         now = QDateTime(monday, time);
-        grid->setMode(ViewMode(mode));
-        grid->setNumberOfResources(resources);
-        grid->setNumberOfDays(days);
-        grid->setDay(day);
+        grid->setView({ ViewMode(mode), days, resources, day }, {});
         // WHEN the line is switched on
         grid->setNowLineShown(true);
         const QImage image = screen();
         const GridGeometry g = grid->geometry();
         // THEN exactly today's columns carry it, at the time's height, and nowhere else
-        for (int p = 0; p < grid->columnCount(); ++p) {
+        for (int p = 0; p < grid->model().columnCount(); ++p) {
             const bool expected = std::count(lineColumns.begin(), lineColumns.end(), p) > 0;
             const QRect body = columnBody(p);
             if (expected) {
@@ -155,7 +154,7 @@ private slots:
         }
         // AND today's date heading has the mark along its foot
         const bool groupRow = ViewMode(mode) == ViewMode::resourcesPerDay;
-        const int headings = groupRow ? days : grid->columnCount();
+        const int headings = groupRow ? days : grid->model().columnCount();
         for (int h = 0; h < headings; ++h) {
             const QRectF r = groupRow ? g.groupHeadingRect(h * resources, resources) : g.columnHeadingRect(h);
             const QPoint foot(int(r.center().x()), int(r.bottom()) - 2); // above the heading's line
@@ -174,7 +173,7 @@ private slots:
         grid->viewport()->installEventFilter(&recorder);
         // WHEN the clock reaches 10:20 and its timer fires
         now = QDateTime(monday, QTime(10, 20));
-        grid->minuteClock()->tick();
+        grid->nowLine()->clock()->tick();
         QTRY_VERIFY(recorder.paints > 0);
         grid->viewport()->removeEventFilter(&recorder);
         // THEN the line stands 10 px lower
@@ -197,13 +196,13 @@ private slots:
     void aNewDayMovesTheMarksAndTheButtonsDate()
     {
         grid->setNowLineShown(true);
-        QCOMPARE(grid->todayButton()->date(), monday);
+        QCOMPARE(grid->nowLine()->button()->date(), monday);
         // WHEN the clock passes midnight into Tuesday, which the grid does not show
         now = QDateTime(monday.addDays(1), QTime(8, 30));
-        grid->minuteClock()->tick();
+        grid->nowLine()->clock()->tick();
         // THEN no line and no marked heading are left, and the button shows the 23rd
         QCOMPARE(linePixels(screen(), QRect(QPoint(0, 0), grid->viewport()->size())), 0);
-        QCOMPARE(grid->todayButton()->date(), monday.addDays(1));
+        QCOMPARE(grid->nowLine()->button()->date(), monday.addDays(1));
     }
 
     void printingLeavesTheMarksOut()
@@ -237,10 +236,10 @@ private slots:
         grid->resize(700, 400);
         grid->setNowLineShown(true);
         now = QDateTime(monday, QTime(14, 0));
-        grid->setDay(friday.addDays(14));
+        showDays(friday.addDays(14));
         QSignalSpy requests(grid.get(), &PlannerGrid::todayRequested);
         // (the main window moves the view to the day asked for)
-        connect(grid.get(), &PlannerGrid::todayRequested, grid.get(), &PlannerGrid::setDay);
+        connect(grid.get(), &PlannerGrid::todayRequested, this, [this](const QDate &day) { showDays(day); });
         TodayButton *button = grid->findChild<TodayButton *>(QStringLiteral("bToday"));
         QVERIFY(button && button->isVisible());
         QCOMPARE(button->toolTip(), QStringLiteral("Gå til i dag (Ctrl+T)"));
@@ -254,7 +253,7 @@ private slots:
             QTest::mouseClick(button, Qt::LeftButton);
         }
         // THEN the grid asks for today, starts on it, and scrolls the line into view
-        QCOMPARE(grid->day(), monday);
+        QCOMPARE(grid->model().view().day, monday);
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.at(0).at(0).toDate(), monday);
         const QRectF body = grid->geometry().bodyArea();
@@ -267,18 +266,18 @@ private slots:
         // GIVEN the line switched on and off again
         grid->setNowLineShown(true);
         grid->setNowLineShown(false);
-        QVERIFY(!grid->minuteClock()->isRunning());
+        QVERIFY(!grid->nowLine()->clock()->isRunning());
         QSignalSpy requests(grid.get(), &PlannerGrid::todayRequested);
-        grid->setDay(friday.addDays(14));
+        showDays(friday.addDays(14));
         // THEN no button, no line, no mark, and the key does nothing
-        QVERIFY(!grid->todayButton()->isVisible());
-        grid->setDay(friday);
+        QVERIFY(!grid->nowLine()->button()->isVisible());
+        showDays(friday);
         QCOMPARE(linePixels(screen(), QRect(QPoint(0, 0), grid->viewport()->size())), 0);
-        grid->setDay(friday.addDays(14));
+        showDays(friday.addDays(14));
         grid->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(grid.get()));
         QTest::keyClick(grid.get(), Qt::Key_T, Qt::ControlModifier);
-        QCOMPARE(grid->day(), friday.addDays(14));
+        QCOMPARE(grid->model().view().day, friday.addDays(14));
         QCOMPARE(requests.size(), 0);
     }
 };

@@ -48,8 +48,7 @@ private slots:
         grid = std::make_unique<PlannerGrid>();
         grid->setRegionalSettings(RegionalSettings::danish());
         grid->resize(600, 500);
-        grid->setNumberOfDays(4);
-        grid->setDay(friday);
+        grid->setView({ ViewMode::days, 4, 1, friday }, {});
         grid->setDisplayScale(20);
         grid->applyTimeLayout({ 30, 16, 31 }, loadOpeningHours({}, false));
         grid->show();
@@ -64,7 +63,7 @@ private slots:
         const QPoint saturday = grid->cellRect(1, 3).center();
         QVERIFY2(qGray(image.pixel(weekday)) >= 0xEE, qPrintable(QColor(image.pixel(weekday)).name()));
         QVERIFY(near(image.pixel(saturday), GridLook::colorNonActive));
-        QCOMPARE(grid->columnHeading(1), QStringLiteral("20-01-2024"));
+        QCOMPARE(grid->model().columnHeading(1), QStringLiteral("20-01-2024"));
     }
 
     void blockIsDrawnInItsColourWhereItsRectangleIs()
@@ -125,11 +124,13 @@ private slots:
         for (const QString &key : { QStringLiteral("{L1}"), QStringLiteral("{L2}") }) {
             const QColor fill = GridLook::fromColourValue(key == "{L1}" ? 0x000080 : 0xFFFFFF);
             int textPixels = 0;
-            for (const PlacedBlock &b : grid->blocks()) {
-                if (grid->items()[b.item].key != key || b.column != 0)
+            for (const PlacedBlock &b : grid->model().blocks()) {
+                if (grid->model().items()[b.item].key != key || b.column != 0)
                     continue;
-                const QRect r
-                    = grid->geometry().blockRect(b, grid->timeLayout()).toRect().adjusted(2, 2, -2, -2);
+                const QRect r = grid->geometry()
+                                    .blockRect(b, grid->model().timeLayout())
+                                    .toRect()
+                                    .adjusted(2, 2, -2, -2);
                 for (int y = r.top(); y <= r.bottom(); ++y)
                     for (int x = r.left(); x <= r.right(); ++x)
                         textPixels += near(after.pixel(x, y), fill, 100) ? 0 : 1;
@@ -149,37 +150,37 @@ private slots:
         QTest::mousePress(area, Qt::LeftButton, {}, grid->cellRect(2, 3).center());
         QTest::mouseMove(area, grid->cellRect(2, 5).center());
         QTest::mouseRelease(area, Qt::LeftButton, {}, grid->cellRect(2, 5).center());
-        QCOMPARE(grid->selectedPosition(), 2);
-        QCOMPARE(grid->selectionStartRow(), 3);
-        QCOMPARE(grid->selectionEndRow(), 6);
-        QCOMPARE(grid->cellTime(2, 3), QDateTime(friday.addDays(2), QTime(9, 30)));
+        QCOMPARE(grid->model().selectedPosition(), 2);
+        QCOMPARE(grid->model().selectionStartRow(), 3);
+        QCOMPARE(grid->model().selectionEndRow(), 6);
+        QCOMPARE(grid->model().cellTime(2, 3), QDateTime(friday.addDays(2), QTime(9, 30)));
 
         // WHEN the block is clicked it is selected, with its times as texts
         QTest::mouseClick(area, Qt::LeftButton, {}, grid->itemRect(QStringLiteral("{A}")).center());
-        QCOMPARE(grid->selectedItemCount(), 1);
-        QCOMPARE(grid->selectedItem()->key, QStringLiteral("{A}"));
-        QCOMPARE(grid->selectedStartText(), QStringLiteral("9:00"));
-        QCOMPARE(grid->selectedEndText(), QStringLiteral("10:00"));
+        QCOMPARE(grid->model().selectedItemCount(), 1);
+        QCOMPARE(grid->model().selectedItem()->key, QStringLiteral("{A}"));
+        QCOMPARE(grid->model().selectedStartText(), QStringLiteral("9:00"));
+        QCOMPARE(grid->model().selectedEndText(), QStringLiteral("10:00"));
 
         // WHEN it is right-clicked, its key is reported; a right click elsewhere is reported and
         // leaves the selection as it was, for the command to work on
         QTest::mouseClick(area, Qt::RightButton, {}, grid->itemRect(QStringLiteral("{A}")).center());
         QCOMPARE(itemClicks.size(), 1);
         QCOMPARE(itemClicks.first().first().toString(), QStringLiteral("{A}"));
-        const CellSelection blockCells = grid->cellSelection();
+        const CellSelection blockCells = grid->model().cellSelection();
         QTest::mouseClick(area, Qt::RightButton, {}, grid->cellRect(1, 7).center());
         QCOMPARE(rightClicks.size(), 1);
-        QCOMPARE(grid->selectedItemCount(), 1);
-        QCOMPARE(grid->cellSelection(), blockCells);
+        QCOMPARE(grid->model().selectedItemCount(), 1);
+        QCOMPARE(grid->model().cellSelection(), blockCells);
         QTest::mouseClick(area, Qt::LeftButton, {}, grid->cellRect(2, 3).center());
         QTest::mouseClick(area, Qt::RightButton, {}, grid->cellRect(1, 7).center());
         QCOMPARE(rightClicks.size(), 2);
-        QCOMPARE(grid->selectedItemCount(), 0);
-        QCOMPARE(grid->cellSelection(), CellSelection::cell(2, 3));
+        QCOMPARE(grid->model().selectedItemCount(), 0);
+        QCOMPARE(grid->model().cellSelection(), CellSelection::cell(2, 3));
 
         // WHEN the time column is clicked, the position is -1
         QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(20, grid->cellRect(0, 2).center().y()));
-        QCOMPARE(grid->selectedPosition(), -1);
+        QCOMPARE(grid->model().selectedPosition(), -1);
     }
 
     void aSelectionIsKeptThroughEveryLayout_data()
@@ -200,28 +201,28 @@ private slots:
         QFETCH(QString, change);
         grid->selectCells(2, 4, 6);
         if (change == QLatin1String("day"))
-            grid->setDay(friday.addDays(3));
+            grid->setView({ ViewMode::days, 4, 1, friday.addDays(3) }, {});
         else if (change == QLatin1String("7 days"))
-            grid->setNumberOfDays(7);
+            grid->setView({ ViewMode::days, 7, 1, friday }, {});
         else if (change == QLatin1String("2 days"))
-            grid->setNumberOfDays(2);
+            grid->setView({ ViewMode::days, 2, 1, friday }, {});
         else if (change == QLatin1String("mode"))
-            grid->setMode(ViewMode::resourcesPerDay);
+            grid->setView({ ViewMode::resourcesPerDay, 4, 1, friday }, {});
         else if (change == QLatin1String("15 minutes"))
             grid->applyTimeLayout({ 15, 16, 31 }, loadOpeningHours({}, false));
         else if (change == QLatin1String("from 9"))
             grid->applyTimeLayout({ 30, 18, 31 }, loadOpeningHours({}, false));
         else if (change == QLatin1String("from 12"))
             grid->applyTimeLayout({ 30, 24, 31 }, loadOpeningHours({}, false));
-        QTEST(grid->cellSelection(), "expected");
+        QTEST(grid->model().cellSelection(), "expected");
     }
 
     void aNewGridHasItsFirstCellSelected()
     {
         PlannerGrid fresh;
-        QCOMPARE(fresh.cellSelection(), CellSelection::cell(0, 0));
-        QCOMPARE(fresh.cellTime(fresh.selectedPosition(), fresh.selectionStartRow()),
-            QDateTime(fresh.day(), QTime(0, 0)));
+        QCOMPARE(fresh.model().cellSelection(), CellSelection::cell(0, 0));
+        QCOMPARE(fresh.model().cellTime(fresh.model().selectedPosition(), fresh.model().selectionStartRow()),
+            QDateTime(fresh.model().view().day, QTime(0, 0)));
     }
 
     void dragAcrossColumnsSelectsARectangle()
@@ -232,10 +233,10 @@ private slots:
         QTest::mouseMove(area, grid->cellRect(1, 6).center());
         QTest::mouseRelease(area, Qt::LeftButton, {}, grid->cellRect(1, 6).center());
         // THEN both columns are selected and the leftmost is the position
-        QCOMPARE(grid->cellSelection(), (CellSelection { 2, 4, 1, 6 }));
-        QCOMPARE(grid->selectedPosition(), 1);
-        QCOMPARE(grid->selectionStartRow(), 4);
-        QCOMPARE(grid->selectionEndRow(), 7);
+        QCOMPARE(grid->model().cellSelection(), (CellSelection { 2, 4, 1, 6 }));
+        QCOMPARE(grid->model().selectedPosition(), 1);
+        QCOMPARE(grid->model().selectionStartRow(), 4);
+        QCOMPARE(grid->model().selectionEndRow(), 7);
         // AND both are painted selected, the column beside them is not
         const QImage image = grid->viewport()->grab().toImage();
         QVERIFY(near(image.pixel(grid->cellRect(1, 5).center()), GridLook::selection));
@@ -263,7 +264,7 @@ private slots:
         QTest::mousePress(area, Qt::LeftButton, {}, grid->cellRect(1, 5).center());
         QTest::mouseMove(area, to);
         QTest::mouseRelease(area, Qt::LeftButton, {}, to);
-        QTEST(grid->cellSelection(), "expected");
+        QTEST(grid->model().cellSelection(), "expected");
     }
 
     void dragHeldBeyondTheBodyScrollsItUntilReleased()
@@ -280,12 +281,12 @@ private slots:
         QTest::mouseMove(area, QPoint(x, area->height() + 20));
         // THEN the body scrolls to its end and the selection follows to the last row
         QTRY_COMPARE(scroll->value(), scroll->maximum());
-        QTRY_COMPARE(grid->cellSelection(), (CellSelection { 1, 3, 1, 15 }));
+        QTRY_COMPARE(grid->model().cellSelection(), (CellSelection { 1, 3, 1, 15 }));
 
         // WHEN it is held up in the heading, it scrolls back and selects up to the first row
         QTest::mouseMove(area, QPoint(x, 10));
         QTRY_COMPARE(scroll->value(), 0);
-        QTRY_COMPARE(grid->cellSelection(), (CellSelection { 1, 3, 1, 0 }));
+        QTRY_COMPARE(grid->model().cellSelection(), (CellSelection { 1, 3, 1, 0 }));
 
         // WHEN it is released beyond the body, the scrolling stops
         QTest::mouseMove(area, QPoint(x, area->height() + 20));
@@ -302,37 +303,40 @@ private slots:
         grid->setDisplayScale(40); // 16 rows of 40 px: more than the view holds
         grid->selectCells(1, 2, 3);
         QTest::keyClick(grid.get(), Qt::Key_Down);
-        QCOMPARE(grid->selectionStartRow(), 3);
+        QCOMPARE(grid->model().selectionStartRow(), 3);
         QTest::keyClick(grid.get(), Qt::Key_Down, Qt::ShiftModifier);
         QTest::keyClick(grid.get(), Qt::Key_Down, Qt::ShiftModifier);
-        QCOMPARE(grid->selectionStartRow(), 3);
-        QCOMPARE(grid->selectionEndRow(), 6);
+        QCOMPARE(grid->model().selectionStartRow(), 3);
+        QCOMPARE(grid->model().selectionEndRow(), 6);
         QTest::keyClick(grid.get(), Qt::Key_Right);
-        QCOMPARE(grid->selectedPosition(), 2);
-        QCOMPARE(grid->selectionEndRow() - grid->selectionStartRow(), 1);
+        QCOMPARE(grid->model().selectedPosition(), 2);
+        QCOMPARE(grid->model().selectionEndRow() - grid->model().selectionStartRow(), 1);
         for (int i = 0; i < 12; ++i)
             QTest::keyClick(grid.get(), Qt::Key_Down);
-        QCOMPARE(grid->selectionStartRow(), 15);
+        QCOMPARE(grid->model().selectionStartRow(), 15);
         const QRect last = grid->cellRect(2, 15);
         QVERIFY2(last.bottom() <= grid->viewport()->height(), "the selection stays in view");
         // Insert and Delete do nothing.
         QTest::keyClick(grid.get(), Qt::Key_Delete);
         QTest::keyClick(grid.get(), Qt::Key_Insert);
-        QCOMPARE(grid->selectionStartRow(), 15);
+        QCOMPARE(grid->model().selectionStartRow(), 15);
     }
 
-    void headingButtonsStepTheDay()
+    void headingButtonsAskForADayStep()
     {
-        QSignalSpy next(grid.get(), &PlannerGrid::plannerNext);
-        QSignalSpy previous(grid.get(), &PlannerGrid::plannerPrevious);
+        // WHEN the heading's next button is clicked once and its previous button twice
+        QSignalSpy steps(grid.get(), &PlannerGrid::dayStepRequested);
         const GridGeometry g = grid->geometry();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, g.nextButtonRect().center().toPoint());
-        QCOMPARE(grid->day(), friday.addDays(1));
-        QCOMPARE(next.size(), 1);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, g.previousButtonRect().center().toPoint());
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, g.previousButtonRect().center().toPoint());
-        QCOMPARE(grid->day(), friday.addDays(-1));
-        QCOMPARE(previous.size(), 2);
+        // THEN each click asks for one day on or back; the grid keeps its day until it is given
+        // the next view
+        QCOMPARE(steps.size(), 3);
+        QCOMPARE(steps.at(0).at(0).toInt(), 1);
+        QCOMPARE(steps.at(1).at(0).toInt(), -1);
+        QCOMPARE(steps.at(2).at(0).toInt(), -1);
+        QCOMPARE(grid->model().view().day, friday);
     }
 
     void invalidCellCoordinatesAreRefused_data()
@@ -347,7 +351,7 @@ private slots:
         QFETCH(int, p);
         QFETCH(int, row);
         try {
-            grid->cellTime(p, row);
+            grid->model().cellTime(p, row);
             QFAIL("no error");
         } catch (const MirvoError &e) {
             QCOMPARE(e.message(), QStringLiteral("Invalid cell coordinates"));
@@ -361,10 +365,10 @@ private slots:
         grid->setZoomedColumnWidth(200);
         QVERIFY(!grid->zoomColumn(4));
         QVERIFY(grid->zoomColumn(1));
-        QCOMPARE(grid->columnWidth(1), 200.0);
-        QCOMPARE(grid->columnWidth(2), 80.0);
+        QCOMPARE(grid->geometry().columnWidth(1), 200.0);
+        QCOMPARE(grid->geometry().columnWidth(2), 80.0);
         QVERIFY(grid->unzoomColumn(1));
-        QCOMPARE(grid->columnWidth(1), 80.0);
+        QCOMPARE(grid->geometry().columnWidth(1), 80.0);
     }
 
     void printingPaintsTheWholeViewOnOnePage()
