@@ -3,7 +3,6 @@
 #include "admin/customerbookingsmodel.h"
 #include "admin/customerlistmodel.h"
 #include "appointments/registerchanges.h"
-#include "data/customerstore.h"
 #include "data/customertexts.h"
 #include "data/texttable.h"
 #include "platform/messages.h"
@@ -52,9 +51,8 @@ QPushButton *button(QWidget *parent, const QString &name)
 
 } // namespace
 
-CustomerRegisterWindow::CustomerRegisterWindow(QSqlDatabase db, RegisterChanges *changes, QWidget *parent)
+CustomerRegisterWindow::CustomerRegisterWindow(RegisterChanges *changes, QWidget *parent)
     : QDialog(parent)
-    , m_db(db)
     , m_changes(changes)
     , m_clock([] { return QDateTime::currentDateTime(); })
 {
@@ -201,7 +199,7 @@ void CustomerRegisterWindow::search()
     // The fields stay as they are while the list is read anew: they may hold what the user typed.
     m_relisting = true;
     const auto relisted = qScopeGuard([this] { m_relisting = false; });
-    m_list->setCustomers(CustomerStore(m_db).search(m_searchField->text(), listedCustomers));
+    m_list->setCustomers(m_changes->searchCustomers(m_searchField->text(), listedCustomers));
     const int row = m_list->rowOf(shownId);
     if (row >= 0)
         m_listView->selectRow(row);
@@ -212,7 +210,7 @@ void CustomerRegisterWindow::showCustomer(int row)
     if (m_relisting || row < 0 || row >= m_list->rowCount())
         return;
     // Read anew: another workstation may have changed the record since the list was read.
-    m_shown = CustomerStore(m_db).find(m_list->customerAt(row).id);
+    m_shown = m_changes->customer(m_list->customerAt(row).id);
     if (!m_shown) {
         newCustomer();
         return;
@@ -226,8 +224,7 @@ void CustomerRegisterWindow::showCustomer(int row)
 
 void CustomerRegisterWindow::showBookings()
 {
-    m_bookings->setBookings(
-        m_shown ? CustomerStore(m_db).bookings(m_shown->id) : QList<Appointment>(), m_clock());
+    m_bookings->setBookings(m_shown ? m_changes->bookingsOf(m_shown->id) : QList<Appointment>(), m_clock());
     m_noShows->setText(text(CustomerText::NoShows).arg(m_bookings->noShows()));
 }
 
@@ -246,7 +243,7 @@ void CustomerRegisterWindow::saveCustomer()
 {
     const Customer values { 0, m_name->text().trimmed(), m_phone->text().trimmed(), m_email->text().trimmed(),
         m_note->toPlainText() };
-    if (values.name.isEmpty() || !m_changes)
+    if (values.name.isEmpty())
         return;
     if (!m_shown) {
         m_shown = Customer(values);
@@ -264,7 +261,7 @@ void CustomerRegisterWindow::saveCustomer()
 
 void CustomerRegisterWindow::exportCustomer()
 {
-    if (!m_shown || !m_changes)
+    if (!m_shown)
         return;
     const QString suggested = QDir::home().filePath(m_shown->name + QStringLiteral(".txt"));
     const QString path = m_chooseExportPath
@@ -280,7 +277,7 @@ void CustomerRegisterWindow::exportCustomer()
 
 void CustomerRegisterWindow::eraseCustomer()
 {
-    if (!m_shown || !m_changes)
+    if (!m_shown)
         return;
     const QString name = m_shown->name;
     const QString answer = askQuestion(QStringLiteral("EraseCustomerQuestion"),

@@ -5,7 +5,6 @@
 #include "platform/regionalsettings.h"
 
 #include <QDialog>
-#include <QSqlDatabase>
 #include <functional>
 #include <optional>
 
@@ -20,14 +19,14 @@ class RegisterChanges;
 
 // The customer register "Kunder": search as you type over name, phone and e-mail, the chosen
 // customer's record to change, their bookings past and coming with the count of no-shows, and
-// the personal-data commands: export everything stored about them, erase it. Reads through
-// data/, changes through RegisterChanges.
+// the personal-data commands: export everything stored about them, erase it. Reads and
+// changes through RegisterChanges.
 class CustomerRegisterWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    CustomerRegisterWindow(QSqlDatabase db, RegisterChanges *changes, QWidget *parent = nullptr);
+    explicit CustomerRegisterWindow(RegisterChanges *changes, QWidget *parent = nullptr);
 
     // Interface texts by number (captions, messages); the built-in Danish ones until set.
     void setTextLookup(std::function<QString(int)> texts);
@@ -66,7 +65,6 @@ private:
     void showBookings();
     QString text(int number) const;
 
-    QSqlDatabase m_db;
     RegisterChanges *m_changes;
     std::function<QString(int)> m_texts;
     RegionalSettings m_regional = RegionalSettings::system();

@@ -3,7 +3,6 @@
 #include "appointments/colourpicker.h"
 #include "appointments/registerchanges.h"
 #include "data/customertexts.h"
-#include "data/servicestore.h"
 #include "data/texttable.h"
 #include "platform/messages.h"
 #include "platform/windowplacement.h"
@@ -36,9 +35,8 @@ QPushButton *button(QWidget *parent, const QString &name)
 
 } // namespace
 
-ServiceRegisterWindow::ServiceRegisterWindow(QSqlDatabase db, RegisterChanges *changes, QWidget *parent)
+ServiceRegisterWindow::ServiceRegisterWindow(RegisterChanges *changes, QWidget *parent)
     : QDialog(parent)
-    , m_db(db)
     , m_changes(changes)
 {
     setObjectName(QStringLiteral("frmYdelser"));
@@ -138,7 +136,7 @@ void ServiceRegisterWindow::showEvent(QShowEvent *event)
 void ServiceRegisterWindow::reload()
 {
     const int shownId = m_shown ? m_shown->id : 0;
-    m_services = ServiceStore(m_db).all();
+    m_services = m_changes->services();
     m_model->setRowCount(0);
     int shownRow = -1;
     for (const Service &s : m_services) {
@@ -176,7 +174,7 @@ void ServiceRegisterWindow::newService()
 void ServiceRegisterWindow::saveService()
 {
     const Service values { 0, m_name->text().trimmed(), m_minutes->value(), m_colour->colour() };
-    if (values.name.isEmpty() || !m_changes)
+    if (values.name.isEmpty())
         return;
     if (!m_shown) {
         m_shown = values;
@@ -193,7 +191,7 @@ void ServiceRegisterWindow::saveService()
 
 void ServiceRegisterWindow::removeService()
 {
-    if (!m_shown || !m_changes)
+    if (!m_shown)
         return;
     m_changes->removeService(m_shown->id);
     newService();

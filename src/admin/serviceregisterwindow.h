@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <QList>
-#include <QSqlDatabase>
 #include <functional>
 #include <optional>
 
@@ -18,13 +17,13 @@ class QTableView;
 class RegisterChanges;
 
 // The kinds of booking "Ydelser": each with a name, a length in minutes and a colour, which the
-// appointment dialog's "Ydelse:" fills in. Reads through data/, changes through RegisterChanges.
+// appointment dialog's "Ydelse:" fills in. Reads and changes through RegisterChanges.
 class ServiceRegisterWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    ServiceRegisterWindow(QSqlDatabase db, RegisterChanges *changes, QWidget *parent = nullptr);
+    explicit ServiceRegisterWindow(RegisterChanges *changes, QWidget *parent = nullptr);
 
     void setTextLookup(std::function<QString(int)> texts);
 
@@ -46,7 +45,6 @@ private:
     void applyTexts();
     QString text(int number) const;
 
-    QSqlDatabase m_db;
     RegisterChanges *m_changes;
     std::function<QString(int)> m_texts;
     QList<Service> m_services;

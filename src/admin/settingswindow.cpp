@@ -72,7 +72,7 @@ SettingsWindow::SettingsWindow(const QString &programFolder, DisplaySettingsTarg
     setObjectName(QStringLiteral("frmIndstillinger"));
     setWindowTitle(QStringLiteral("Indstillinger"));
     setFont(dialogFont());
-    setFixedSize(442, 351);
+    setFixedSize(442, 395);
     buildControls();
 }
 
@@ -131,7 +131,8 @@ void SettingsWindow::buildControls()
     m_databaseFolder->setGeometry(120, 192, 306, 22);
 
     // Features beyond the plain planner, each off until the user turns it on.
-    QGroupBox *extras = frame(this, QStringLiteral("gbExtra"), QStringLiteral("Ekstra"), { 8, 222, 426, 90 });
+    QGroupBox *extras
+        = frame(this, QStringLiteral("gbExtra"), QStringLiteral("Ekstra"), { 8, 222, 426, 134 });
     const auto extraBox = [extras](const QString &name, const QString &caption, int row) {
         auto *box = new QCheckBox(caption, extras);
         box->setObjectName(name);
@@ -143,8 +144,10 @@ void SettingsWindow::buildControls()
     m_nowLine
         = extraBox(QStringLiteral("cbNowLine"), QStringLiteral("Vis klokken nu og en knap til i dag"), 1);
     m_findList = extraBox(QStringLiteral("cbFindList"), QStringLiteral("Søgning i aftalelisten"), 2);
+    m_customers = extraBox(QStringLiteral("cbCustomers"), QStringLiteral("Kunder, ydelser og status"), 3);
+    m_warnings = extraBox(QStringLiteral("cbWarnings"), QStringLiteral("Advarsler før en aftale gemmes"), 4);
 
-    addCloseStrip(this, 318, 442);
+    addCloseStrip(this, 362, 442);
 }
 
 void SettingsWindow::showEvent(QShowEvent *event)
@@ -191,6 +194,8 @@ void SettingsWindow::showState(const SettingsFormState &state)
     m_nowLine->setChecked(state.extras.nowLine);
     m_findList->setChecked(state.extras.findList);
     m_repeat = state.extras.repeat;
+    m_customers->setChecked(state.extras.customers);
+    m_warnings->setChecked(state.extras.warnings);
 }
 
 SettingsFormState SettingsWindow::formState() const
@@ -205,7 +210,8 @@ SettingsFormState SettingsWindow::formState() const
     state.zoomWidth = m_zoomWidth->value();
     state.multiUser = m_sharedUse->isChecked();
     state.autoRefresh = m_autoRefresh->isChecked();
-    state.extras = { m_dragEdit->isChecked(), m_nowLine->isChecked(), m_findList->isChecked(), m_repeat };
+    state.extras = { m_dragEdit->isChecked(), m_nowLine->isChecked(), m_findList->isChecked(), m_repeat,
+        m_customers->isChecked(), m_warnings->isChecked() };
     state.databaseFolder = m_databaseFolder->text();
     return state;
 }

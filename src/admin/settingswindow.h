@@ -62,6 +62,8 @@ private:
     QCheckBox *m_dragEdit = nullptr;
     QCheckBox *m_nowLine = nullptr;
     QCheckBox *m_findList = nullptr;
+    QCheckBox *m_customers = nullptr;
+    QCheckBox *m_warnings = nullptr;
     // Repeating bookings have no box here yet: the value read is kept, so that closing the
     // window never turns them off.
     bool m_repeat = false;

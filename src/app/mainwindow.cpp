@@ -15,6 +15,7 @@
 #include "appointments/resourcelookup.h"
 #include "bannerpanel.h"
 #include "changefollower.h"
+#include "customercommands.h"
 #include "data/appointmentlistmodel.h"
 #include "data/connectiontexts.h"
 #include "data/openinghoursrow.h"
@@ -373,6 +374,9 @@ void MainWindow::createWindows()
     m_appointmentList = new AppointmentListWindow(m_data->makeAppointmentList(m_environment.regional),
         &appointmentChanges(), m_environment.regional, this);
     m_appointmentList->setTextLookup(lookup);
+    m_customerCommands = new CustomerCommands(
+        m_menu.customers, m_menu.services, &m_data->registerChanges(), lookup, m_environment.regional,
+        [this](int resource, const QDate &date) { m_navigation->showInView(resource, date); }, this);
     m_openingHoursWindow
         = new OpeningHoursWindow(m_data->openingHours(), m_environment.programFolder, this, this);
     m_openingHoursWindow->setTextLookup(lookup);
@@ -495,6 +499,8 @@ void MainWindow::setExtraFeatures(const ExtraFeatures &extras)
     if (extras.repeat)
         m_data->prepareRepeatingBookings(m_environment.today());
     m_grid->setNowLineShown(extras.nowLine);
+    if (m_customerCommands)
+        m_customerCommands->setEnabled(extras.customers && m_data->prepareCustomers());
     if (m_appointmentList)
         m_appointmentList->setFindEnabled(extras.findList);
     if (m_editing)

@@ -23,6 +23,7 @@ class AppointmentDialog;
 class AppointmentListWindow;
 class BannerPanel;
 class ChangeFollower;
+class CustomerCommands;
 class DayScheduleFeed;
 class GridEditing;
 class LiveRefresh;
@@ -163,6 +164,7 @@ private:
 
     ResourceRegisterWindow *m_resourceRegister = nullptr;
     AppointmentListWindow *m_appointmentList = nullptr;
+    CustomerCommands *m_customerCommands = nullptr;
     OpeningHoursWindow *m_openingHoursWindow = nullptr;
     SettingsWindow *m_settingsWindow = nullptr;
     PrintWindow *m_printWindow = nullptr;

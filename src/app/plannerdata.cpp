@@ -2,8 +2,10 @@
 
 #include "admin/resourcechanges.h"
 #include "appointments/appointmentchanges.h"
+#include "appointments/registerchanges.h"
 #include "data/appointmentlistmodel.h"
 #include "data/changewatcher.h"
+#include "data/customertables.h"
 #include "data/openinghoursrow.h"
 #include "data/resourcelistmodel.h"
 #include "data/resourcestore.h"
@@ -26,6 +28,7 @@ void PlannerData::open()
     const QSqlDatabase db = m_connection.database();
     m_appointmentChanges = std::make_unique<AppointmentChanges>(db);
     m_resourceChanges = std::make_unique<ResourceChanges>(db);
+    m_registerChanges = std::make_unique<RegisterChanges>(db, m_appointmentChanges.get());
     m_resources = std::make_unique<ResourceStore>(db);
     m_resourceList = std::make_unique<ResourceListModel>(db);
     m_feed->setDatabase(db);
@@ -56,6 +59,12 @@ std::unique_ptr<ChangeWatcher> PlannerData::watchChanges() const
 void PlannerData::ensureSearchIndex() const
 {
     ::ensureSearchIndex(m_connection.database());
+}
+
+bool PlannerData::prepareCustomers() const
+{
+    ensureCustomerTables(m_connection.database());
+    return hasCustomerTables(m_connection.database());
 }
 
 void PlannerData::prepareRepeatingBookings(const QDate &today) const

@@ -29,6 +29,26 @@ RegisterChanges::RegisterChanges(QSqlDatabase db, AppointmentChanges *appointmen
     , m_appointments(appointments)
 { }
 
+QList<Customer> RegisterChanges::searchCustomers(const QString &term, int limit) const
+{
+    return CustomerStore(m_db).search(term, limit);
+}
+
+std::optional<Customer> RegisterChanges::customer(int id) const
+{
+    return CustomerStore(m_db).find(id);
+}
+
+QList<Appointment> RegisterChanges::bookingsOf(int customer) const
+{
+    return CustomerStore(m_db).bookings(customer);
+}
+
+QList<Service> RegisterChanges::services() const
+{
+    return ServiceStore(m_db).all();
+}
+
 int RegisterChanges::createCustomer(const Customer &values)
 {
     const int id = inTransaction(m_db, [&] { return CustomerStore(m_db).insert(values); });

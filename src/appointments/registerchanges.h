@@ -4,16 +4,18 @@
 #include "data/customerprivacy.h"
 #include "data/service.h"
 
+#include <QList>
 #include <QObject>
 #include <QSqlDatabase>
 #include <functional>
+#include <optional>
 
 class AppointmentChanges;
 
-// The one way this copy changes the customer register and the kinds of booking. Each change is
-// one transaction and announced once by `changed`. An edit writes only over the row as it was
-// read: where another workstation changed or deleted it since, nothing is written and the edit
-// returns false. Every method throws MirvoError with the database's text, having written nothing.
+// The one way this copy changes the customer register and the kinds of booking, and what their
+// windows read of them. Each change is one transaction and announced once by `changed`. An edit writes only
+// over the row as it was read: where another workstation changed or deleted it since, nothing is written and
+// the edit returns false. Every method throws MirvoError with the database's text, having written nothing.
 class RegisterChanges : public QObject
 {
     Q_OBJECT
@@ -21,6 +23,12 @@ class RegisterChanges : public QObject
 public:
     // `appointments` is the door for bookings, whose undo history an erasure empties.
     RegisterChanges(QSqlDatabase db, AppointmentChanges *appointments, QObject *parent = nullptr);
+
+    // CustomerStore::search, find and bookings; ServiceStore::all.
+    QList<Customer> searchCustomers(const QString &term, int limit) const;
+    std::optional<Customer> customer(int id) const;
+    QList<Appointment> bookingsOf(int customer) const;
+    QList<Service> services() const;
 
     int createCustomer(const Customer &values);
     bool editCustomer(const Customer &read, const Customer &values);

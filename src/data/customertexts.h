@@ -42,5 +42,7 @@ enum : int
     Bookings, // "Aftaler"
     Yes, // "&Ja"
     No, // "&Nej"
+    CustomersExtra, // "Kunder, ydelser og status": the settings window's box
+    WarningsExtra, // "Advarsler før en aftale gemmes"
 };
 }

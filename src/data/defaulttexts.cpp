@@ -231,6 +231,8 @@ const Row rows[] = {
     { 434, "Aftaler", "Bokningar", "Avtaler" },
     { 435, "&Ja", "&Ja", "&Ja" },
     { 436, "&Nej", "&Nej", "&Nei" },
+    { 437, "Kunder, ydelser og status", "Kunder, tjänster och status", "Kunder, tjenester og status" },
+    { 438, "Advarsler før en aftale gemmes", "Varningar innan en bokning sparas", "Advarsler før en avtale lagres" },
 };
 // clang-format on
 

@@ -42,6 +42,8 @@ ExtraFeatures readExtraFeatures(const IniFile &file)
     extras.nowLine = file.readInteger(sectionExtra, nowLine, 0) != 0;
     extras.findList = file.readInteger(sectionExtra, findList, 0) != 0;
     extras.repeat = file.readInteger(sectionExtra, repeat, 0) != 0;
+    extras.customers = file.readInteger(sectionExtra, customers, 0) != 0;
+    extras.warnings = file.readInteger(sectionExtra, warnings, 0) != 0;
     return extras;
 }
 
@@ -54,7 +56,8 @@ void writeExtraFeatures(IniFile &file, const ExtraFeatures &extras)
         bool stored;
         bool wanted;
     } keys[] = { { dragEdit, stored.dragEdit, extras.dragEdit }, { nowLine, stored.nowLine, extras.nowLine },
-        { findList, stored.findList, extras.findList }, { repeat, stored.repeat, extras.repeat } };
+        { findList, stored.findList, extras.findList }, { repeat, stored.repeat, extras.repeat },
+        { customers, stored.customers, extras.customers }, { warnings, stored.warnings, extras.warnings } };
     for (const auto &k : keys) {
         if (k.stored != k.wanted)
             file.writeInteger(sectionExtra, k.key, k.wanted ? 1 : 0);

@@ -35,6 +35,9 @@ inline constexpr QLatin1StringView dragEdit { "DragEdit" }; // move and resize b
 inline constexpr QLatin1StringView nowLine { "NowLine" }; // the current time and a way back to today
 inline constexpr QLatin1StringView findList { "FindList" }; // search in the appointment list
 inline constexpr QLatin1StringView repeat { "Repeat" }; // repeating bookings
+// customers, kinds of booking and statuses
+inline constexpr QLatin1StringView customers { "Customers" };
+inline constexpr QLatin1StringView warnings { "Warnings" }; // questions before a doubtful save
 } // namespace SettingsKeys
 
 // Mirvo.ini in the program folder.
@@ -70,6 +73,8 @@ struct ExtraFeatures
     bool nowLine = false;
     bool findList = false;
     bool repeat = false;
+    bool customers = false;
+    bool warnings = false;
 
     bool operator==(const ExtraFeatures &) const = default;
 };

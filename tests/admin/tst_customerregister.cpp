@@ -85,7 +85,7 @@ struct Fixture
 
     std::unique_ptr<CustomerRegisterWindow> window()
     {
-        auto w = std::make_unique<CustomerRegisterWindow>(database(), registers.get());
+        auto w = std::make_unique<CustomerRegisterWindow>(registers.get());
         w->setTextLookup(danish);
         w->setRegionalSettings(RegionalSettings::danish());
         w->setClock([] { return wallClock(QDate(2024, 3, 10), QTime(12, 0)); });
@@ -204,7 +204,7 @@ private slots:
     void serviceRegister()
     {
         Fixture f;
-        ServiceRegisterWindow w(f.database(), f.registers.get());
+        ServiceRegisterWindow w(f.registers.get());
         w.setTextLookup(danish);
         w.show();
         QCOMPARE(w.windowTitle(), QStringLiteral("Ydelser"));

@@ -114,6 +114,12 @@ private slots:
         QTest::newRow("cbFindList") << "cbFindList"
                                     << "QCheckBox"
                                     << "Søgning i aftalelisten";
+        QTest::newRow("cbCustomers") << "cbCustomers"
+                                     << "QCheckBox"
+                                     << "Kunder, ydelser og status";
+        QTest::newRow("cbWarnings") << "cbWarnings"
+                                    << "QCheckBox"
+                                    << "Advarsler før en aftale gemmes";
         QTest::newRow("Label6") << "Label6"
                                 << "QLabel"
                                 << "Sti til database";
@@ -143,8 +149,8 @@ private slots:
         Fixture f;
         QCOMPARE(f.window.objectName(), QStringLiteral("frmIndstillinger"));
         QCOMPARE(f.window.windowTitle(), QStringLiteral("Indstillinger"));
-        // The plain window is 442 x 255; the group of opt-in features adds 96 below it.
-        QCOMPARE(f.window.size(), QSize(442, 255 + 96));
+        // The plain window is 442 x 255; the group of opt-in features adds 140 below it.
+        QCOMPARE(f.window.size(), QSize(442, 255 + 140));
         QCOMPARE(f.window.minimumSize(), f.window.maximumSize());
         QCOMPARE(control<QLineEdit>(f.window, "eDbPath")->width(), 306);
         QVERIFY(!control<QLineEdit>(f.window, "eDbPath")->isReadOnly());

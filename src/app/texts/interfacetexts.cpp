@@ -39,6 +39,8 @@ QList<TextPlacement> buildPlacements()
     p += QList<TextPlacement> {
         { 9, main, QStringLiteral("Kartotek1") },
         { 10, main, QStringLiteral("Aftaler1") },
+        { 400, main, QStringLiteral("Kunder1") },
+        { 401, main, QStringLiteral("Ydelser1") },
         { 11, main, QStringLiteral("Arbejdstider1") },
         { 12, main, QStringLiteral("Indstillinger1") },
         { 13, main, QStringLiteral("bOpretRet") },
@@ -88,6 +90,8 @@ QList<TextPlacement> buildPlacements()
         { 77, settings, QStringLiteral("cbDragEdit") },
         { 78, settings, QStringLiteral("cbNowLine") },
         { 79, settings, QStringLiteral("cbFindList") },
+        { 437, settings, QStringLiteral("cbCustomers") },
+        { 438, settings, QStringLiteral("cbWarnings") },
         { 80, main, QStringLiteral("bToday") },
         { 46, settings, QStringLiteral("Label6") },
         { 18, settings, QStringLiteral("BitBtn1") },
