@@ -499,8 +499,11 @@ void MainWindow::setExtraFeatures(const ExtraFeatures &extras)
     if (extras.repeat)
         m_data->prepareRepeatingBookings(m_environment.today());
     m_grid->setNowLineShown(extras.nowLine);
-    if (m_customerCommands)
-        m_customerCommands->setEnabled(extras.customers && m_data->prepareCustomers());
+    if (m_customerCommands) {
+        const bool customers = extras.customers && m_data->prepareCustomers();
+        m_customerCommands->setEnabled(customers);
+        m_data->feed()->setReadsBookingDetails(customers);
+    }
     if (m_appointmentList)
         m_appointmentList->setFindEnabled(extras.findList);
     if (m_editing)

@@ -61,10 +61,11 @@ QStringList tableStatements(const QSqlDatabase &db)
         return statements;
     }
     // SECURITY DEFINER: a login that may delete appointments but was given no right on the new
-    // table (an older copy's) still deletes, and the row here still goes with it.
+    // table (an older copy's) still deletes, and the row here still goes with it. The schema is
+    // fixed as it is now, so that no login's own search path can put another table in its place.
     statements << QStringLiteral(
         "CREATE OR REPLACE FUNCTION mirvo_booking_gone() RETURNS trigger LANGUAGE plpgsql "
-        "SECURITY DEFINER AS $$ BEGIN DELETE FROM BookingDetails WHERE KEYFIELD = "
+        "SECURITY DEFINER SET search_path FROM CURRENT AS $$ BEGIN DELETE FROM BookingDetails WHERE KEYFIELD = "
         "OLD.KEYFIELD; RETURN NULL; END $$")
                << QStringLiteral("CREATE TRIGGER mirvo_booking_gone AFTER DELETE ON Schedules FOR EACH ROW "
                                  "EXECUTE FUNCTION mirvo_booking_gone()");

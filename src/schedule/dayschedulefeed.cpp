@@ -1,5 +1,6 @@
 #include "dayschedulefeed.h"
 
+#include "data/bookingdetailsstore.h"
 #include "data/connectiontexts.h"
 #include "data/schedulerange.h"
 #include "plannergrid.h"
@@ -36,6 +37,14 @@ void DayScheduleFeed::read(const PlannerView &view)
     const QDateTime from = wallClock(span.day, QTime(0, 0));
     const QDateTime to = from.addDays(span.days);
     std::vector<Appointment> rows = readScheduleRange(m_db, span.firstResource, span.lastResource, from, to);
+    if (m_readsDetails) {
+        QStringList keys;
+        for (const Appointment &row : rows)
+            keys << row.key;
+        const QHash<QString, BookingDetails> details = BookingDetailsStore(m_db).findAll(keys);
+        for (Appointment &row : rows)
+            row.details = details.value(row.key);
+    }
     read = true;
     std::vector<AppointmentItem> items;
     items.reserve(rows.size());

@@ -21,6 +21,9 @@ public:
     explicit DayScheduleFeed(PlannerGrid *grid, QObject *parent = nullptr);
 
     void setDatabase(const QSqlDatabase &db);
+    // Whether the items carry their bookings' details (customer, kind, status), read from the
+    // customer tables, which must then be there. Off: that table is not read.
+    void setReadsBookingDetails(bool on) { m_readsDetails = on; }
 
     // Fills the grid with the appointments of `view`: resources firstResource..lastResource,
     // numberOfDays days from its day. Nothing is read before there is a database. Database
@@ -46,4 +49,5 @@ private:
     QPointer<PlannerGrid> m_grid;
     std::optional<ReadSpan> m_shown; // the span whose items the grid shows
     QSqlDatabase m_db;
+    bool m_readsDetails = false;
 };
