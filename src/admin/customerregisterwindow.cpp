@@ -7,6 +7,7 @@
 #include "data/texttable.h"
 #include "platform/messages.h"
 #include "platform/question.h"
+#include "platform/textlength.h"
 #include "platform/windowplacement.h"
 
 #include <QDir>
@@ -88,6 +89,8 @@ void CustomerRegisterWindow::buildControls()
     m_note = new QPlainTextEdit(this);
     m_note->setObjectName(QStringLiteral("eKundeNote"));
     m_note->setFixedHeight(60);
+    for (QLineEdit *field : { m_searchField, m_name, m_phone, m_email })
+        allowAnyLength(field);
     m_nameLabel = new QLabel(this);
     m_phoneLabel = new QLabel(this);
     m_emailLabel = new QLabel(this);

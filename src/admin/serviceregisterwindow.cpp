@@ -5,6 +5,7 @@
 #include "data/customertexts.h"
 #include "data/texttable.h"
 #include "platform/messages.h"
+#include "platform/textlength.h"
 #include "platform/windowplacement.h"
 
 #include <QFormLayout>
@@ -64,6 +65,7 @@ void ServiceRegisterWindow::buildControls()
 
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("eYdelseNavn"));
+    allowAnyLength(m_name);
     m_minutes = new QSpinBox(this);
     m_minutes->setObjectName(QStringLiteral("eYdelseMinutter"));
     // Up to a whole day: a booking ends on the day it starts.

@@ -222,7 +222,7 @@ const Row rows[] = {
         "%1 är raderad. %2 bokningar finns kvar som tider utan personuppgifter.",
         "%1 er slettet. %2 avtaler er beholdt som tider uten personopplysninger." },
     { 429, "&Ny", "&Ny", "&Ny" },
-    { 430, "&Gem", "&Spara", "&Lagre" },
+    { 430, "&Gem", "S&para", "La&gre" },
     { 431, "Kunde", "Kund", "Kunde" },
     { 432, "Vis aflyste", "Visa avbokade", "Vis avlyste" },
     { 433, "Ændret på en anden arbejdsstation i mellemtiden. Intet er gemt.",
