@@ -45,7 +45,8 @@ done
 depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
 for binary in "$folder/mirvo" "$folder/mirvo-db"; do
   for name in $(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-    lib=$(ldd "$binary" | awk -v n="$name" '$1 == n {print $3}')
+    # The dynamic loader is listed by its path alone, with no "=>".
+    lib=$(ldd "$binary" | awk -v n="$name" '$1 == n {print $3} $2 ~ /^\(/ && $1 ~ ("/" n "$") {print $1}')
     owner=$(dpkg -S "$lib" 2>/dev/null || dpkg -S "$(realpath "$lib")") || true
     owner=${owner%%:*}
     grep -qx "$owner" <<<"$depends" \

@@ -5,22 +5,27 @@
 // reported as a conflict, and the check proves that no applied write was lost.
 //
 //   mirvo-stress [--processes N] [--operations M] [--shared-writes checked|unchecked]
-//                [--sqlite FOLDER] [--server CONNINFO]
+//                [--sqlite FOLDER] [--server CONNINFO] [--logs FOLDER]
 //
 // With --sqlite a new DbPlanner.Mdb (sample data) is made in FOLDER; with --server the tables
 // are made in that empty PostgreSQL database. Given both, both run at the same time.
 // Exit code 0 only when nothing was lost, doubled or changed unasked and no process failed.
+// --logs keeps the workers' logs (ENGINE-N.log, a line per reported operation) in FOLDER.
 // --shared-writes unchecked writes the shared rows as a copy without the check does (by key,
 // over whatever is stored), to show that the check finds the writes such saves lose.
 
 #include "data/appointmentconflict.h"
 #include "data/appointmentstore.h"
+#include "data/changelogreader.h"
+#include "data/changereplay.h"
 #include "data/connection.h"
 #include "data/schema.h"
 #include "data/sqlerror.h"
 #include "data/sqlvalues.h"
+#include "data/transaction.h"
 #include "platform/errors.h"
 #include "platform/guid.h"
+#include "platform/identity.h"
 #include "platform/wallclock.h"
 
 #include <QCoreApplication>
@@ -102,40 +107,49 @@ Appointment sharedValues(int worker, int op)
     return a;
 }
 
-// A new shared row; logged as N with its values, the start of its chain of versions.
-QString addShared(AppointmentStore &store, Appointment row)
+// A new shared row; logged as N with its values, the start of its chain of versions, and the
+// change it was recorded under.
+QString addShared(QSqlDatabase db, Appointment row, const ChangeContext &context)
 {
     row.key = newGuid();
-    store.insert(row);
-    return QStringLiteral("N\t%1\t%2").arg(row.key, describe(row));
+    Transaction transaction(db, context);
+    AppointmentStore(db).insert(row);
+    transaction.commit();
+    return QStringLiteral("N\t%1\t%2\t%3").arg(row.key, describe(row), context.changeId);
 }
 
 // Writes over (or deletes) the shared row as `read` found it. Logs U (before, after) or X
 // (before) when applied; on a conflict C (what was found, the choice) and then what the choice
 // led to: another attempt over the version found, K (the other version kept), N (saved again as
-// new), or G (already gone, for a deletion).
+// new), or G (already gone, for a deletion). U, X and N end with the change they were recorded
+// under.
 void writeShared(QSqlDatabase db, const Appointment &read, const Appointment &mine, bool deleting,
     QRandomGenerator &rng, const std::function<void(const QString &)> &record)
 {
+    const ChangeContext context = ChangeContext::of(deleting ? ChangeCommands::remove : ChangeCommands::edit);
     if (!checkedSharedWrites) {
         // As a copy without the check writes: by key, over whatever is stored.
+        Transaction transaction(db, context);
         AppointmentStore store(db);
         if (deleting)
             store.remove(read.key);
         else
             store.update(read.key, mine);
-        record(deleting ? QStringLiteral("X\t%1\t%2").arg(read.key, describe(read))
-                        : QStringLiteral("U\t%1\t%2\t%3").arg(read.key, describe(read), describe(mine)));
+        transaction.commit();
+        record(deleting ? QStringLiteral("X\t%1\t%2\t%3").arg(read.key, describe(read), context.changeId)
+                        : QStringLiteral("U\t%1\t%2\t%3\t%4")
+                              .arg(read.key, describe(read), describe(mine), context.changeId));
         return;
     }
-    AppointmentConflicts conflicts(db);
+    AppointmentConflicts conflicts(db, context);
     Appointment expected = read;
     for (;;) {
         const CheckedWrite w = deleting ? conflicts.tryRemove(expected) : conflicts.tryUpdate(expected, mine);
         if (w.found == StoredRow::AsRead) {
             record(deleting
-                    ? QStringLiteral("X\t%1\t%2").arg(read.key, describe(expected))
-                    : QStringLiteral("U\t%1\t%2\t%3").arg(read.key, describe(expected), describe(mine)));
+                    ? QStringLiteral("X\t%1\t%2\t%3").arg(read.key, describe(expected), context.changeId)
+                    : QStringLiteral("U\t%1\t%2\t%3\t%4")
+                          .arg(read.key, describe(expected), describe(mine), context.changeId));
             return;
         }
         if (deleting && w.found == StoredRow::Deleted) {
@@ -152,8 +166,7 @@ void writeShared(QSqlDatabase db, const Appointment &read, const Appointment &mi
             return;
         }
         if (w.found == StoredRow::Deleted) {
-            AppointmentStore store(db);
-            record(addShared(store, mine));
+            record(addShared(db, mine, context));
             return;
         }
         expected = *w.stored;
@@ -161,7 +174,8 @@ void writeShared(QSqlDatabase db, const Appointment &read, const Appointment &mi
 }
 
 // The worker: `operations` random saves, edits and deletions of its own rows. Each operation
-// the data layer reported as done is written to the log, one line each, flushed at once.
+// the data layer reported as done is written to the log, one line each, flushed at once; a
+// write ends its line with the change it was recorded under.
 int work(const Target &target, int worker, int operations, const QString &logPath)
 {
     QFile log(logPath);
@@ -183,7 +197,8 @@ int work(const Target &target, int worker, int operations, const QString &logPat
                 if (!pending) {
                     const QStringList keys = sharedKeys(c.database());
                     if (keys.isEmpty()) {
-                        record(addShared(store, sharedValues(worker, op)));
+                        record(addShared(c.database(), sharedValues(worker, op),
+                            ChangeContext::of(ChangeCommands::create)));
                         continue;
                     }
                     const QString key = keys.at(int(rng.bounded(quint32(keys.size()))));
@@ -197,18 +212,27 @@ int work(const Target &target, int worker, int operations, const QString &logPat
                 pending.reset();
             } else if (live.isEmpty() || dice < 55) {
                 const Appointment a = values(worker, op, QStringLiteral("new"));
+                const ChangeContext context = ChangeContext::of(ChangeCommands::create);
+                Transaction transaction(c.database(), context);
                 const QString key = store.save(std::nullopt, a);
+                transaction.commit();
                 live.append(key);
-                record(QStringLiteral("S\t%1\t%2").arg(key, describe(a)));
+                record(QStringLiteral("S\t%1\t%2\t%3").arg(key, describe(a), context.changeId));
             } else if (dice < 72) {
                 const QString key = live.at(int(rng.bounded(quint32(live.size()))));
                 const Appointment a = values(worker, op, QStringLiteral("edit"));
+                const ChangeContext context = ChangeContext::of(ChangeCommands::edit);
+                Transaction transaction(c.database(), context);
                 store.save(key, a);
-                record(QStringLiteral("S\t%1\t%2").arg(key, describe(a)));
+                transaction.commit();
+                record(QStringLiteral("S\t%1\t%2\t%3").arg(key, describe(a), context.changeId));
             } else {
                 const QString key = live.takeAt(int(rng.bounded(quint32(live.size()))));
+                const ChangeContext context = ChangeContext::of(ChangeCommands::remove);
+                Transaction transaction(c.database(), context);
                 store.remove(key);
-                record(QStringLiteral("D\t%1").arg(key));
+                transaction.commit();
+                record(QStringLiteral("D\t%1\t%2").arg(key, context.changeId));
             }
         }
     } catch (const MirvoError &e) {
@@ -235,14 +259,91 @@ QMap<QString, QString> allRows(const Target &target)
     return rows;
 }
 
+// What a reported write must have left in the record of changes: its one record, of this
+// operation ("insert" or "update" for an empty one: a save decides) on this key, with these rows
+// before and after where given. An unchecked write may have met no row, and what it wrote over
+// is not known: it needs no record, and its row before is not compared.
+struct ReportedWrite
+{
+    QString operation;
+    QString key;
+    QString before;
+    QString after;
+    bool checked = true;
+};
+
 struct Run
 {
     Target target;
     QMap<QString, QString> before;
+    qint64 setupRecords = 0; // the last record of the setting up; the workers' come after it
     QStringList sharedKeys;
     QList<QProcess *> workers;
     QStringList logs;
 };
+
+bool recordFits(const ChangeRecord &r, const ReportedWrite &w)
+{
+    const bool operation = w.operation.isEmpty()
+        ? r.operation == QLatin1String("insert") || r.operation == QLatin1String("update")
+        : r.operation == w.operation;
+    const auto same = [](const std::optional<Appointment> &row, const QString &described) {
+        return described.isEmpty() || (row && describe(*row) == described);
+    };
+    return operation && r.rowKey == w.key && same(r.appointmentAfter(), w.after)
+        && (!w.checked || same(r.appointmentBefore(), w.before)) && r.workstation == workstationName()
+        && r.user == loginName();
+}
+
+// Every reported write has exactly its record, no record is of a write nobody reported, and
+// replaying the whole record from an empty database gives the rows stored.
+void checkRecords(const Run &run, const QMap<QString, ReportedWrite> &reported,
+    const std::function<void(const QString &)> &problem)
+{
+    Connection c;
+    open(c, run.target);
+    const QList<ChangeRecord> all = ChangeLogReader::all(c.database());
+    QMap<QString, QList<ChangeRecord>> byChange;
+    int unreported = 0;
+    for (const ChangeRecord &r : all) {
+        if (r.id <= run.setupRecords)
+            continue;
+        if (reported.contains(r.changeId))
+            byChange[r.changeId].append(r);
+        else
+            ++unreported;
+    }
+    int missing = 0, differing = 0, recorded = 0;
+    for (auto it = reported.cbegin(); it != reported.cend(); ++it) {
+        const QList<ChangeRecord> &found = byChange.value(it.key());
+        if (found.isEmpty() && !it.value().checked)
+            continue;
+        if (found.isEmpty())
+            ++missing;
+        else if (found.size() != 1 || !recordFits(found.first(), it.value()))
+            ++differing;
+        else
+            ++recorded;
+    }
+    const Replay replay = replayRecords(all);
+    const bool replayed = replay.misfits.isEmpty() && replay.rows == storedRows(c.database());
+    if (missing || differing || unreported)
+        problem(
+            QStringLiteral("%1 reported writes without a record, %2 with other or more records, %3 records "
+                           "nobody reported")
+                .arg(missing)
+                .arg(differing)
+                .arg(unreported));
+    for (const QString &misfit : replay.misfits)
+        problem(misfit);
+    if (!replayed)
+        problem(QStringLiteral("replaying the record does not give the stored rows"));
+    std::printf("%s: %lld writes reported, %d with exactly their record; %s; replaying the %lld records "
+                "from an empty database %s\n",
+        qPrintable(run.target.engine), qlonglong(reported.size()), recorded,
+        missing || differing || unreported ? "RECORD PROBLEMS" : "each reported write has exactly its record",
+        qlonglong(all.size()), replayed ? "gives the stored rows" : "DOES NOT give the stored rows");
+}
 
 // Compares the database with the rows before and every operation the workers reported.
 bool check(const Run &run, int operations)
@@ -267,6 +368,8 @@ bool check(const Run &run, int operations)
     }
     int applied = 0, conflicts = 0, overwritten = 0, left = 0;
     int reported = 0;
+    // Every reported write by the change it was recorded under.
+    QMap<QString, ReportedWrite> records;
     int failures = 0;
     for (int i = 0; i < run.logs.size(); ++i) {
         QFile f(run.logs.at(i));
@@ -277,16 +380,26 @@ bool check(const Run &run, int operations)
             const QString line = QString::fromUtf8(f.readLine()).chopped(1);
             const QString key = line.section(QLatin1Char('\t'), 1, 1);
             const QChar kind = line.at(0);
+            const QString change = line.section(QLatin1Char('\t'), -1);
             if (kind == QLatin1Char('S')) {
-                expected.insert(key, line.section(QLatin1Char('\t'), 2));
+                expected.insert(key, line.section(QLatin1Char('\t'), 2, 2));
+                records.insert(change, { QString(), key, QString(), line.section(QLatin1Char('\t'), 2, 2) });
             } else if (kind == QLatin1Char('D')) {
                 expected.remove(key);
+                records.insert(change, { QStringLiteral("delete"), key, QString(), QString() });
             } else if (kind == QLatin1Char('N')) {
-                firstVersion.insert(key, line.section(QLatin1Char('\t'), 2));
+                firstVersion.insert(key, line.section(QLatin1Char('\t'), 2, 2));
+                records.insert(change,
+                    { QStringLiteral("insert"), key, QString(), line.section(QLatin1Char('\t'), 2, 2) });
             } else if (kind == QLatin1Char('U') || kind == QLatin1Char('X')) {
                 ++applied;
+                const bool update = kind == QLatin1Char('U');
                 writes[key].insert(line.section(QLatin1Char('\t'), 2, 2),
-                    kind == QLatin1Char('U') ? line.section(QLatin1Char('\t'), 3) : deletedMark);
+                    update ? line.section(QLatin1Char('\t'), 3, 3) : deletedMark);
+                records.insert(change,
+                    { update ? QStringLiteral("update") : QStringLiteral("delete"), key,
+                        line.section(QLatin1Char('\t'), 2, 2),
+                        update ? line.section(QLatin1Char('\t'), 3, 3) : QString(), checkedSharedWrites });
             } else if (kind == QLatin1Char('C')) {
                 ++conflicts;
                 ++(line.section(QLatin1Char('\t'), 3) == QLatin1String("mine") ? overwritten : left);
@@ -351,6 +464,7 @@ bool check(const Run &run, int operations)
                 "overwritten after the question, %d left to the other version)\n",
         qPrintable(run.target.engine), qlonglong(firstVersion.size()), brokenChains, applied, conflicts,
         overwritten, left);
+    checkRecords(run, records, problem);
     return ok && failures == 0;
 }
 
@@ -359,6 +473,7 @@ int stress(const QStringList &args)
     int processes = 2;
     int operations = 1000;
     QList<Target> targets;
+    QString logFolder;
     for (qsizetype i = 0; i + 1 < args.size(); i += 2) {
         const QString &option = args.at(i);
         const QString &value = args.at(i + 1);
@@ -373,16 +488,21 @@ int stress(const QStringList &args)
                 { QStringLiteral("sqlite"), QDir(value).filePath(QStringLiteral("DbPlanner.Mdb")) });
         else if (option == QLatin1String("--server"))
             targets.append({ QStringLiteral("server"), value });
+        else if (option == QLatin1String("--logs"))
+            logFolder = value;
         else
             targets.clear(), i = args.size();
     }
     if (targets.isEmpty() || processes < 1 || operations < 1 || args.size() % 2) {
         std::fprintf(stderr,
             "usage: mirvo-stress [--processes N] [--operations M] [--shared-writes checked|unchecked] "
-            "[--sqlite FOLDER] [--server CONNINFO]\n");
+            "[--sqlite FOLDER] [--server CONNINFO] [--logs FOLDER]\n");
         return 2;
     }
-    QTemporaryDir logs;
+    QTemporaryDir temporaryLogs;
+    if (!logFolder.isEmpty())
+        QDir().mkpath(logFolder);
+    const QDir logs(logFolder.isEmpty() ? temporaryLogs.path() : logFolder);
     std::vector<std::unique_ptr<Run>> runs;
     try {
         for (const Target &t : targets) {
@@ -398,9 +518,8 @@ int stress(const QStringList &args)
                     throw MirvoError(QStringLiteral("the server's database is not empty"));
             }
             createDatabase(c.database(), true, QDate(2030, 1, 1));
-            AppointmentStore store(c.database());
             for (int i = 0; i < sharedRows; ++i)
-                addShared(store, sharedValues(-1, i));
+                addShared(c.database(), sharedValues(-1, i), ChangeContext::of(ChangeCommands::create));
         }
         for (const Target &t : targets) {
             auto run = std::make_unique<Run>();
@@ -409,6 +528,9 @@ int stress(const QStringList &args)
             Connection c;
             open(c, t);
             run->sharedKeys = sharedKeys(c.database());
+            QSqlQuery last(c.database());
+            execOrThrow(last, QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM ChangeLog"));
+            run->setupRecords = last.next() ? last.value(0).toLongLong() : 0;
             runs.push_back(std::move(run));
         }
     } catch (const MirvoError &e) {

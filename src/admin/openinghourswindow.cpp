@@ -1,7 +1,6 @@
 #include "openinghourswindow.h"
 
 #include "admin/closingstore.h"
-#include "admin/openinghourstarget.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/textlength.h"
@@ -63,12 +62,10 @@ constexpr DayLine dayLines[] = {
 
 } // namespace
 
-OpeningHoursWindow::OpeningHoursWindow(
-    OpeningHoursRow row, const QString &programFolder, OpeningHoursTarget *target, QWidget *parent)
+OpeningHoursWindow::OpeningHoursWindow(OpeningHoursRow row, const QString &programFolder, QWidget *parent)
     : QDialog(parent)
     , m_row(std::move(row))
     , m_programFolder(programFolder)
-    , m_target(target)
 {
     setObjectName(QStringLiteral("frmArbejdstider"));
     setWindowTitle(QStringLiteral("Åbningstider"));
@@ -157,10 +154,8 @@ void OpeningHoursWindow::storeHours()
     const bool use = m_useOpeningHours->isChecked();
     IniFile(settingsFilePath(m_programFolder))
         .writeBool(SettingsKeys::sectionActiveTime, SettingsKeys::useActiveTime, use);
-    if (m_target) {
-        m_target->setUseOpeningHours(use);
-        m_target->loadOpeningHours();
-    }
+    if (m_applyStep)
+        m_applyStep({ m_row.readTimes(), use });
 }
 
 void OpeningHoursWindow::done(int result)
@@ -171,7 +166,7 @@ void OpeningHoursWindow::done(int result)
         return;
     // The times are stored even when the switch could not be: the grid shades by them with the
     // switch it runs with.
-    if (outcome == ClosingStore::LeftUnsaved && m_target)
-        Messages::guarded([this] { m_target->loadOpeningHours(); });
+    if (outcome == ClosingStore::LeftUnsaved && m_applyStep)
+        Messages::guarded([this] { m_applyStep({ m_row.readTimes(), std::nullopt }); });
     QDialog::done(result);
 }

@@ -3,7 +3,6 @@
 #include "admin/htmlbutton.h"
 #include "admin/resourcechanges.h"
 #include "admin/resourcename.h"
-#include "admin/resourceregistertarget.h"
 #include "data/resourcelistmodel.h"
 #include "data/texttable.h"
 #include "platform/fonts.h"
@@ -38,12 +37,11 @@ HtmlButton *commandButton(QWidget *parent, const QString &name, const QString &c
 
 } // namespace
 
-ResourceRegisterWindow::ResourceRegisterWindow(ResourceListModel *resourceList, ResourceChanges *changes,
-    ResourceRegisterTarget *target, QWidget *parent)
+ResourceRegisterWindow::ResourceRegisterWindow(
+    ResourceListModel *resourceList, ResourceChanges *changes, QWidget *parent)
     : QDialog(parent)
     , m_resourceList(resourceList)
     , m_changes(changes)
-    , m_target(target)
 {
     setObjectName(QStringLiteral("frmRessourcer"));
     setWindowTitle(QStringLiteral("Ressourcer"));
@@ -191,8 +189,7 @@ void ResourceRegisterWindow::deleteResource()
     if (!m_changes->removeRow(m_resourceList->idAt(rows.first().row())))
         Messages::show(m_texts ? m_texts(ResourceGoneText) : TextTable().lookupText(ResourceGoneText));
     // Either way the register and the main window catch up with the resources as they are now.
-    if (m_target)
-        m_target->resourceDeleted();
+    emit resourceDeleted();
     backToFirstRow();
 }
 
@@ -202,8 +199,7 @@ void ResourceRegisterWindow::renameSystemResource()
     if (name.isEmpty() || !m_changes)
         return;
     m_changes->renameSystemResource(name);
-    if (m_target)
-        m_target->systemResourceRenamed();
+    emit systemResourceRenamed();
     backToFirstRow();
 }
 

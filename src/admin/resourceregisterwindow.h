@@ -10,19 +10,19 @@ class QPushButton;
 class QTableView;
 class ResourceListModel;
 class ResourceChanges;
-class ResourceRegisterTarget;
 
 // The resource register: the list of resources over the main window's resourceList, and the commands
 // that create a resource, delete the selected one with the renumbering, and rename the System
 // resource. Every command writes at once; closing saves nothing. The name field keeps its text
-// from one showing to the next.
+// from one showing to the next. After a deletion or a rename the window says so by a signal,
+// on which the main window catches up.
 class ResourceRegisterWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    ResourceRegisterWindow(ResourceListModel *resourceList, ResourceChanges *changes,
-        ResourceRegisterTarget *target, QWidget *parent = nullptr);
+    ResourceRegisterWindow(
+        ResourceListModel *resourceList, ResourceChanges *changes, QWidget *parent = nullptr);
 
     // The resource number of the selected row; 0 when the list is empty or nothing is selected.
     int selectedResource() const;
@@ -34,6 +34,13 @@ public:
     void createResource();
     void deleteResource();
     void renameSystemResource();
+
+signals:
+    // "&Slet" ran: a resource was deleted here, or was gone already (deleted or renumbered on
+    // another workstation). Either way the resources and appointments shown are out of date.
+    void resourceDeleted();
+    // The System resource has a new name.
+    void systemResourceRenamed();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -47,7 +54,6 @@ private:
 
     ResourceListModel *m_resourceList = nullptr;
     ResourceChanges *m_changes = nullptr;
-    ResourceRegisterTarget *m_target = nullptr;
     // The selection as it was before resourceList was last re-read.
     int m_selectedResource = -1;
     int m_selectedRow = -1;

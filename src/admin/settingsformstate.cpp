@@ -42,3 +42,22 @@ SettingsFormState shownSettings(const SettingsFormValues &values)
     state.databaseFolder = values.databaseFolder;
     return state;
 }
+
+DisplayPreferences preferencesAfterForm(DisplayPreferences running, const SettingsFormState &stored)
+{
+    DisplayPreferences next = running;
+    next.timeUnit = choiceTimeUnit(stored.timeUnitChoice).value_or(running.timeUnit);
+    if (cellHeightRange.contains(stored.cellHeight))
+        next.cellHeight = stored.cellHeight;
+    if (stored.startPosition >= 0)
+        next.startSlot = next.provisionalStartRow = stored.startPosition;
+    if (stored.stopPosition >= 0)
+        next.stopSlot = next.provisionalStopRow = stored.stopPosition;
+    next.autoWidth = stored.autoWidth;
+    next.cellWidth = stored.autoWidth ? 0 : stored.cellWidth;
+    next.zoomWidth = stored.autoWidth ? 0 : stored.zoomWidth;
+    next.multiUser = stored.multiUser;
+    next.autoRefresh = stored.autoRefresh;
+    next.extras = stored.extras;
+    return next;
+}

@@ -12,6 +12,7 @@ struct NumberRange
     int minimum;
     int maximum;
     int clamp(int value) const { return value < minimum ? minimum : (value > maximum ? maximum : value); }
+    bool contains(int value) const { return value >= minimum && value <= maximum; }
 };
 
 inline constexpr NumberRange cellHeightRange { 11, 99 };
@@ -41,7 +42,15 @@ struct SettingsFormState
     bool autoRefresh = true;
     ExtraFeatures extras;
     QString databaseFolder;
+
+    bool operator==(const SettingsFormState &) const = default;
 };
 
 // What the window shows for the values read from the file.
 SettingsFormState shownSettings(const SettingsFormValues &values);
+
+// The preferences to run with once the window stored `stored`: `running` with the window's
+// choices, as the start would read them from the file written. A choice the window cannot give
+// keeps the running value: no time unit, a row height outside cellHeightRange, a time list
+// without a selection. The opening-hours switch is not the window's.
+DisplayPreferences preferencesAfterForm(DisplayPreferences running, const SettingsFormState &stored);

@@ -1,7 +1,6 @@
 #include "settingswindow.h"
 
 #include "admin/closingstore.h"
-#include "admin/displaysettingstarget.h"
 #include "admin/storesettingsform.h"
 #include "admin/updownfield.h"
 #include "platform/fonts.h"
@@ -14,6 +13,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -24,6 +24,9 @@
 #include <QShowEvent>
 
 namespace {
+
+// "The backup cannot be saved in %1" in the interface language.
+constexpr int BackupFolderUnwritableText = 130;
 
 QLabel *label(QWidget *parent, const QString &name, const QString &caption, const QRect &place)
 {
@@ -64,10 +67,9 @@ QComboBox *timeChoice(QWidget *parent, const QString &name, const QRect &place)
 
 } // namespace
 
-SettingsWindow::SettingsWindow(const QString &programFolder, DisplaySettingsTarget *target, QWidget *parent)
+SettingsWindow::SettingsWindow(const QString &programFolder, QWidget *parent)
     : QDialog(parent)
     , m_programFolder(programFolder)
-    , m_target(target)
 {
     setObjectName(QStringLiteral("frmIndstillinger"));
     setWindowTitle(QStringLiteral("Indstillinger"));
@@ -136,7 +138,8 @@ void SettingsWindow::buildControls()
     const auto extraBox = [extras](const QString &name, const QString &caption, int row) {
         auto *box = new QCheckBox(caption, extras);
         box->setObjectName(name);
-        box->setGeometry(10, 20 + row * 22, 406, 20);
+        // Six rows fill the group's height; a box's own margin may overlap the next one's.
+        box->setGeometry(10, 16 + row * 18, 406, 19);
         return box;
     };
     m_dragEdit = extraBox(QStringLiteral("cbDragEdit"),
@@ -144,10 +147,24 @@ void SettingsWindow::buildControls()
     m_nowLine
         = extraBox(QStringLiteral("cbNowLine"), QStringLiteral("Vis klokken nu og en knap til i dag"), 1);
     m_findList = extraBox(QStringLiteral("cbFindList"), QStringLiteral("Søgning i aftalelisten"), 2);
-    m_customers = extraBox(QStringLiteral("cbCustomers"), QStringLiteral("Kunder, ydelser og status"), 3);
-    m_warnings = extraBox(QStringLiteral("cbWarnings"), QStringLiteral("Advarsler før en aftale gemmes"), 4);
+    m_history = extraBox(
+        QStringLiteral("cbHistory"), QStringLiteral("Historik over alle ændringer, og gendan aftaler"), 3);
+    m_customers = extraBox(QStringLiteral("cbCustomers"), QStringLiteral("Kunder, ydelser og status"), 4);
+    m_warnings = extraBox(QStringLiteral("cbWarnings"), QStringLiteral("Advarsler før en aftale gemmes"), 5);
 
-    addCloseStrip(this, 362, 442);
+    QPushButton *close = addCloseStrip(this, 362, 442);
+    m_backupProblem = new QLabel(close->parentWidget());
+    m_backupProblem->setObjectName(QStringLiteral("lbBackupProblem"));
+    m_backupProblem->setGeometry(8, 4, close->x() - 16, 25);
+    m_backupProblem->hide();
+}
+
+void SettingsWindow::setBackupProblem(const QString &folder)
+{
+    const QString text = m_texts ? m_texts(BackupFolderUnwritableText) : QString();
+    m_backupProblem->setText(text.arg(QDir::toNativeSeparators(folder)));
+    m_backupProblem->setToolTip(m_backupProblem->text());
+    m_backupProblem->setVisible(!folder.isEmpty());
 }
 
 void SettingsWindow::showEvent(QShowEvent *event)
@@ -193,6 +210,7 @@ void SettingsWindow::showState(const SettingsFormState &state)
     m_dragEdit->setChecked(state.extras.dragEdit);
     m_nowLine->setChecked(state.extras.nowLine);
     m_findList->setChecked(state.extras.findList);
+    m_history->setChecked(state.extras.history);
     m_repeat = state.extras.repeat;
     m_customers->setChecked(state.extras.customers);
     m_warnings->setChecked(state.extras.warnings);
@@ -210,8 +228,8 @@ SettingsFormState SettingsWindow::formState() const
     state.zoomWidth = m_zoomWidth->value();
     state.multiUser = m_sharedUse->isChecked();
     state.autoRefresh = m_autoRefresh->isChecked();
-    state.extras = { m_dragEdit->isChecked(), m_nowLine->isChecked(), m_findList->isChecked(), m_repeat,
-        m_customers->isChecked(), m_warnings->isChecked() };
+    state.extras = { m_dragEdit->isChecked(), m_nowLine->isChecked(), m_findList->isChecked(),
+        m_history->isChecked(), m_repeat, m_customers->isChecked(), m_warnings->isChecked() };
     state.databaseFolder = m_databaseFolder->text();
     return state;
 }
@@ -230,8 +248,11 @@ void SettingsWindow::updateAutoRefreshBox()
 
 void SettingsWindow::storeSettings()
 {
+    const SettingsFormState stored = formState();
     IniFile file(settingsFilePath(m_programFolder));
-    storeSettingsForm(formState(), m_folderAtShowing, file, *m_target);
+    storeSettingsForm(stored, m_folderAtShowing, file);
+    if (m_applyStep)
+        m_applyStep(stored);
 }
 
 void SettingsWindow::done(int result)

@@ -6,30 +6,39 @@
 #include <QString>
 #include <functional>
 
-class DisplaySettingsTarget;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class UpDownField;
 
 // The settings window: the display preferences of Mirvo.ini. Each showing reads the file into
-// the controls; each closing, by "&Luk" or the close box, writes the file and applies the
-// values to the running program. A closing that fails keeps the window open, unless it is the
-// file that cannot be written and the user closes without saving.
+// the controls; each closing, by "&Luk" or the close box, writes the file and hands the choices
+// it stored to the apply step. A closing that fails keeps the window open, unless it is the
+// file that cannot be written and the user closes without saving: then nothing is applied.
 class SettingsWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    SettingsWindow(const QString &programFolder, DisplaySettingsTarget *target, QWidget *parent = nullptr);
+    explicit SettingsWindow(const QString &programFolder, QWidget *parent = nullptr);
 
     // What the controls hold now.
     SettingsFormState formState() const;
     // Where the window's questions find their texts by number.
     void setTextLookup(std::function<QString(int)> texts) { m_texts = std::move(texts); }
+    // What the closing does with the choices once they are written, before the window closes;
+    // a MirvoError from it keeps the window open.
+    void setApplyStep(std::function<void(const SettingsFormState &stored)> step)
+    {
+        m_applyStep = std::move(step);
+    }
 
     void done(int result) override;
+
+    // The backup folder that cannot be written, said in a line of the window; empty when none.
+    void setBackupProblem(const QString &folder);
 
 public slots:
     void updateWidthFields();
@@ -46,7 +55,7 @@ private:
     void showState(const SettingsFormState &state);
 
     QString m_programFolder;
-    DisplaySettingsTarget *m_target = nullptr;
+    std::function<void(const SettingsFormState &)> m_applyStep;
     QString m_folderAtShowing;
     std::function<QString(int)> m_texts;
 
@@ -62,10 +71,12 @@ private:
     QCheckBox *m_dragEdit = nullptr;
     QCheckBox *m_nowLine = nullptr;
     QCheckBox *m_findList = nullptr;
+    QCheckBox *m_history = nullptr;
     QCheckBox *m_customers = nullptr;
     QCheckBox *m_warnings = nullptr;
     // Repeating bookings have no box here yet: the value read is kept, so that closing the
     // window never turns them off.
     bool m_repeat = false;
     QLineEdit *m_databaseFolder = nullptr;
+    QLabel *m_backupProblem = nullptr;
 };

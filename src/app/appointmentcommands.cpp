@@ -2,13 +2,13 @@
 
 #include "appointments/appointmentchanges.h"
 #include "appointments/appointmentdialog.h"
+#include "appointments/appointmentdraft.h"
 #include "appointments/appointmentform.h"
 #include "appointments/appointmentlistwindow.h"
-#include "appointments/colourpicker.h"
 #include "appointments/conflictquestion.h"
+#include "bookingchecks.h"
 #include "data/appointment.h"
 #include "plannerdata.h"
-#include "platform/wallclock.h"
 #include "schedule/plannergrid.h"
 #include "viewdisplay.h"
 
@@ -30,47 +30,22 @@ void AppointmentCommands::createOrEditAppointment()
     const QChar separator = m_regional.timeSeparator;
     dialog->setTimeChoices(rowTimes(rows.displayStart, rows.displayEnd, rows.displayUnit, separator));
 
-    const std::optional<AppointmentItem> item = grid.selectedItem();
-    if (item) {
-        dialog->setHeading(item->heading);
-        dialog->setNoteLines(item->noteLines);
-        dialog->setColour(int(item->colour));
-        dialog->setStartText(grid.selectedStartText());
-        dialog->setEndText(grid.selectedEndText());
-        dialog->setDate(item->start.date());
-        // The appointment keeps its own resource, also where a column shows several.
-        dialog->setResourceValue(QString::number(item->resource));
-    } else {
-        const GridPick cells = grid.pick();
-        dialog->setColour(ColourPicker::SkyBlue);
-        dialog->setHeading(QString());
-        dialog->setNoteLines({});
-        dialog->setStartText(cellTimeText(cells.start.time(), separator));
-        dialog->setEndText(cellTimeText(cells.end.time(), separator));
-        dialog->setDate(cells.start.date());
-        dialog->setResourceValue(QString::number(cells.resource));
-    }
-
+    const GridPick pick = grid.pick();
     // An edit is saved only over the row as it was read: a change another workstation made
     // since is put to the user, never silently overwritten.
-    std::optional<Appointment> read;
-    if (item && !item->key.isEmpty())
-        read = *item;
-    // Saved while the dialog is still open: should the database refuse, the dialog stays with
-    // everything the user typed.
-    dialog->setAcceptStep([this, dialog, read] {
-        const QDate date = dialog->date();
-        Appointment values;
-        values.start = wallClock(date, storedTime(dialog->startText(), m_regional));
-        values.end = wallClock(date, storedTime(dialog->endText(), m_regional));
-        // An end at 00:00 after a later start is the midnight that ends the day; on the same
-        // date it would end before it starts, and the grid could never show it.
-        if (values.end.time() == QTime(0, 0) && values.start.time() > QTime(0, 0))
-            values.end = values.end.addDays(1);
-        values.notes = dialog->notes();
-        values.heading = dialog->heading();
-        values.colour = dialog->colour();
-        values.resource = resourceNumber(dialog->resourceValue());
+    const std::optional<AppointmentItem> read = pick.isAppointment() ? grid.selectedItem() : std::nullopt;
+    AppointmentDraft shown = read ? appointmentDraft(*read, separator) : newAppointmentDraft(pick, separator);
+    if (m_checks)
+        m_checks->fillDraft(shown);
+    dialog->setBookingChoices(m_checks ? m_checks->choices() : std::nullopt);
+    dialog->setDraft(shown);
+    // Saved while the dialog is still open: should the database refuse, or the user answer no
+    // to a question, the dialog stays with everything the user typed.
+    dialog->setAcceptStep([this, dialog, read](const AppointmentDraft &typed) {
+        AppointmentDraft draft = typed;
+        if (m_checks)
+            m_checks->prepareSave(draft);
+        const Appointment values = draftAppointment(draft, m_regional);
         AppointmentChanges &changes = m_data.appointmentChanges();
         if (!read) {
             changes.create(values);

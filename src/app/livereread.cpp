@@ -22,10 +22,10 @@ LiveReread::~LiveReread() = default;
 
 void LiveReread::setOn(bool on)
 {
-    if (on && !m_liveRefresh->isRunning())
-        m_liveRefresh->start(m_data.watchChanges());
-    else
+    if (!on)
         m_liveRefresh->stop();
+    else if (!m_liveRefresh->isRunning())
+        m_liveRefresh->start(m_data.watchChanges());
 }
 
 bool LiveReread::canReread() const

@@ -15,7 +15,8 @@ public:
     LiveReread(ViewDisplay &display, PlannerData &data, PlannerGrid *grid);
     ~LiveReread();
 
-    // Starts or stops watching the database; starting throws MirvoError when it refuses.
+    // Starts or stops watching the database; on while it watches, it keeps its watcher.
+    // Starting throws MirvoError when the database refuses.
     void setOn(bool on);
     LiveRefresh *liveRefresh() const { return m_liveRefresh.get(); }
 

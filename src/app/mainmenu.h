@@ -17,6 +17,7 @@ struct MainMenu
     QList<QAction *> resourceCounts; // VisRes1..VisRes5
     QAction *resourceRegister = nullptr; // Kartotek1
     QAction *appointmentList = nullptr; // Aftaler1
+    QAction *history = nullptr; // History1: shown only with [Extra] History
     QAction *customers = nullptr; // Kunder1, shown while customers are on
     QAction *services = nullptr; // Ydelser1, likewise
     QAction *openingHours = nullptr; // Arbejdstider1

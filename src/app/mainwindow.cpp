@@ -16,12 +16,14 @@
 #include "bannerpanel.h"
 #include "changefollower.h"
 #include "customercommands.h"
+#include "dailybackups.h"
 #include "data/appointmentlistmodel.h"
+#include "data/backup/backupscheduler.h"
 #include "data/connectiontexts.h"
-#include "data/openinghoursrow.h"
 #include "data/resourcelistmodel.h"
 #include "databaselocation.h"
 #include "gridediting.h"
+#include "historycommands.h"
 #include "livereread.h"
 #include "localdatabasequestion.h"
 #include "navigationcommands.h"
@@ -31,13 +33,13 @@
 #include "platform/messages.h"
 #include "platform/untitledwindow.h"
 #include "platform/windowplacement.h"
+#include "preferencesdisplay.h"
 #include "rightpanel.h"
 #include "schedule/dayschedulefeed.h"
 #include "schedule/gridprint.h"
 #include "schedule/monthcalendar.h"
 #include "schedule/plannergrid.h"
 #include "schedule/viewrules.h"
-#include "settings/folders.h"
 #include "settings/inifile.h"
 #include "settings/settingsfile.h"
 #include "viewcommands.h"
@@ -45,7 +47,6 @@
 #include "waitindicator.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -53,7 +54,6 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -64,15 +64,6 @@ constexpr int NoDefaultPrinterText = 120;
 
 // The main window's outer size when it opens.
 constexpr QSize openingFrameSize(1000, 760);
-
-QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption, const QRect &geometry)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    button->setFocusPolicy(Qt::TabFocus);
-    return button;
-}
 
 } // namespace
 
@@ -90,7 +81,7 @@ MainWindow::MainWindow(const Environment &environment, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     setCentralWidget(central);
-    buildTopBar();
+    m_banner = new BannerPanel(this);
     buildBody();
     column->addWidget(m_banner);
     auto *body = new QHBoxLayout;
@@ -107,17 +98,21 @@ MainWindow::MainWindow(const Environment &environment, QWidget *parent)
 
     m_data = std::make_unique<PlannerData>(m_grid);
     m_display = std::make_unique<ViewDisplay>(m_grid, *m_data, m_menu,
-        QList<QWidget *> {
-            m_resourcePicker, m_resourceGroup, m_previousResourcesButton, m_nextResourcesButton });
+        QList<QWidget *> { m_rightPanel->resourcePicker(), m_rightPanel->resourceGroup(),
+            m_rightPanel->previousResourcesButton(), m_rightPanel->nextResourcesButton() });
     m_viewCommands = std::make_unique<ViewCommands>(*m_display, *m_data, m_grid);
     m_navigation = std::make_unique<NavigationCommands>(*m_display, *m_data,
-        NavigationCommands::Calendars { m_calendar1, m_calendar2, m_calendar3 }, m_resourcePicker,
-        [this] { applyTimeLayout(); });
+        NavigationCommands::Calendars {
+            m_rightPanel->calendar1(), m_rightPanel->calendar2(), m_rightPanel->calendar3() },
+        m_rightPanel->resourcePicker(), [this] { m_preferences->applyTimeLayout(); });
     m_liveReread = std::make_unique<LiveReread>(*m_display, *m_data, m_grid);
+    m_preferences = std::make_unique<PreferencesDisplay>(
+        m_grid, *m_banner, *m_liveReread, *m_data, [this] { return m_environment.today(); });
 }
 
 MainWindow::~MainWindow()
 {
+    m_backups.reset();
     DatabaseWait::removeIndicator(this);
     ConnectionTexts::removeLookup(this);
     // The other windows hold the connection too: they go before the data (a member) does.
@@ -154,44 +149,6 @@ AppointmentChanges &MainWindow::appointmentChanges() const
     return m_data->appointmentChanges();
 }
 
-void MainWindow::buildTopBar()
-{
-    m_banner = new BannerPanel(this);
-    m_banner->setObjectName(QStringLiteral("AdvPanel3"));
-    m_banner->setFixedHeight(41);
-    m_banner->setCaption(QStringLiteral(
-        "<P align=\"center\"><FONT  size=\"18\"    face=\"Comic Sans MS\"><B>Mirvo</B></FONT></P>"));
-
-    const QFont buttonFont = arial(10, true);
-    m_createEditButton = makeButton(
-        m_banner, QStringLiteral("bOpretRet"), QStringLiteral("&Opret / ret aftale"), QRect(8, 8, 169, 25));
-    m_deleteButton
-        = makeButton(m_banner, QStringLiteral("Button1"), QStringLiteral("Slet"), QRect(180, 8, 150, 25));
-    m_rereadButton = makeButton(
-        m_banner, QStringLiteral("bMultiUser"), QStringLiteral("O&pdater"), QRect(334, 8, 150, 25));
-    for (QPushButton *b : { m_createEditButton, m_deleteButton, m_rereadButton })
-        b->setFont(buttonFont);
-
-    m_unzoomButton = new QToolButton(m_banner);
-    m_unzoomButton->setObjectName(QStringLiteral("SpeedButton2"));
-    m_unzoomButton->setText(QStringLiteral("−")); // narrow the zoomed column again
-    m_zoomButton = new QToolButton(m_banner);
-    m_zoomButton->setObjectName(QStringLiteral("SpeedButton1"));
-    m_zoomButton->setText(QStringLiteral("+")); // widen the selected column
-    for (QToolButton *b : { m_zoomButton, m_unzoomButton }) {
-        b->setFont(arial(14, true));
-        b->setAutoRaise(true);
-        b->resize(41, 33);
-    }
-    connect(m_banner, &BannerPanel::resized, this, &MainWindow::placeZoomButtons);
-}
-
-void MainWindow::placeZoomButtons(int width)
-{
-    m_unzoomButton->move(width - 88, 4);
-    m_zoomButton->move(width - 45, 4);
-}
-
 void MainWindow::buildBody()
 {
     m_gridArea = new QWidget(this);
@@ -203,33 +160,7 @@ void MainWindow::buildBody()
     m_grid->setClock(m_environment.now);
     m_gridArea->layout()->addWidget(m_grid);
 
-    m_rightPanel = new RightPanel(this);
-    m_calendar1 = new MonthCalendar(m_environment.regional.locale, true, m_rightPanel);
-    m_calendar1->setObjectName(QStringLiteral("Calender1"));
-    m_calendar2 = new MonthCalendar(m_environment.regional.locale, false, m_rightPanel);
-    m_calendar2->setObjectName(QStringLiteral("Calender2"));
-    m_calendar3 = new MonthCalendar(m_environment.regional.locale, false, m_rightPanel);
-    m_calendar3->setObjectName(QStringLiteral("Calender3"));
-    m_calendar2->setSelectionShown(false);
-    m_calendar3->setSelectionShown(false);
-
-    m_resourceGroup = new QGroupBox(m_rightPanel);
-    m_resourceGroup->setObjectName(QStringLiteral("ResGroup"));
-    m_resourceGroup->setFont(arial(8, true));
-    m_resourcePicker = new ResourceLookup(m_resourceGroup);
-    m_resourcePicker->setObjectName(QStringLiteral("DbMekLookUp"));
-    m_resourcePicker->setFont(arial(8));
-    m_resourcePicker->setGeometry(5, 19, 158, 22);
-    m_previousResourcesButton = makeButton(
-        m_resourceGroup, QStringLiteral("bMekTilbage"), QStringLiteral("Tilbage"), QRect(6, 44, 75, 25));
-    m_previousResourcesButton->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    m_nextResourcesButton = makeButton(
-        m_resourceGroup, QStringLiteral("bMekFrem"), QStringLiteral("Frem"), QRect(88, 44, 75, 25));
-    m_nextResourcesButton->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    m_nextResourcesButton->setLayoutDirection(Qt::RightToLeft); // arrow on the right of the text
-    for (QPushButton *b : { m_previousResourcesButton, m_nextResourcesButton })
-        b->setFont(arial(8, true));
-    m_rightPanel->setParts(m_calendar1, m_calendar2, m_calendar3, m_resourceGroup);
+    m_rightPanel = new RightPanel(m_environment.regional.locale, this);
 }
 
 void MainWindow::connectCommands()
@@ -255,26 +186,28 @@ void MainWindow::connectCommands()
             viewCommand([view, i] { view->setResourceCount(i + 1); }));
     onSignal(m_menu.print, &QAction::triggered, [this] { printSchedule(); });
 
-    onSignal(m_rereadButton, &QPushButton::clicked, [view] { view->rereadAppointments(); });
-    onSignal(m_zoomButton, &QToolButton::clicked, [view] { view->zoomSelectedColumn(); });
-    onSignal(m_unzoomButton, &QToolButton::clicked, [view] { view->unzoomSelectedColumn(); });
-    onSignal(
-        m_previousResourcesButton, &QPushButton::clicked, [navigation] { navigation->previousResources(); });
-    onSignal(m_nextResourcesButton, &QPushButton::clicked, [navigation] { navigation->nextResources(); });
-    onSignal(m_resourcePicker, &QComboBox::activated,
+    onSignal(m_banner->rereadButton(), &QPushButton::clicked, [view] { view->rereadAppointments(); });
+    onSignal(m_banner->zoomButton(), &QToolButton::clicked, [view] { view->zoomSelectedColumn(); });
+    onSignal(m_banner->unzoomButton(), &QToolButton::clicked, [view] { view->unzoomSelectedColumn(); });
+    onSignal(m_rightPanel->previousResourcesButton(), &QPushButton::clicked,
+        [navigation] { navigation->previousResources(); });
+    onSignal(m_rightPanel->nextResourcesButton(), &QPushButton::clicked,
+        [navigation] { navigation->nextResources(); });
+    onSignal(m_rightPanel->resourcePicker(), &QComboBox::activated,
         [this, navigation](int row) { navigation->setPickerValue(resourceList()->resourceNumberAt(row)); });
     onSignal(resourceList(), &QAbstractItemModel::modelReset, [navigation] { navigation->restorePicker(); });
     onSignal(
         m_grid, &PlannerGrid::dayStepRequested, [navigation](int days) { navigation->dayStepped(days); });
     onSignal(m_grid, &PlannerGrid::todayRequested,
         [navigation](const QDate &today) { navigation->showToday(today); });
-    onSignal(feed(), &DayScheduleFeed::itemsRead, [this] { applyTimeLayout(); });
+    onSignal(feed(), &DayScheduleFeed::itemsRead, [this] { m_preferences->applyTimeLayout(); });
 
-    for (MonthCalendar *calendar : { m_calendar1, m_calendar2, m_calendar3 }) {
+    for (MonthCalendar *calendar :
+        { m_rightPanel->calendar1(), m_rightPanel->calendar2(), m_rightPanel->calendar3() }) {
         onSignal(calendar, &MonthCalendar::dayPicked,
             [navigation, calendar](const QDate &date) { navigation->pickDay(calendar, date); });
     }
-    onSignal(m_calendar1, &MonthCalendar::monthBrowsed,
+    onSignal(m_rightPanel->calendar1(), &MonthCalendar::monthBrowsed,
         [navigation](int year, int month) { navigation->followFirstCalendar(year, month); });
 }
 
@@ -283,9 +216,10 @@ void MainWindow::connectWindowCommands()
     AppointmentCommands *appointments = m_appointmentCommands.get();
     onSignal(
         m_menu.appointmentList, &QAction::triggered, [appointments] { appointments->openAppointmentList(); });
-    onSignal(m_createEditButton, &QPushButton::clicked,
+    onSignal(m_banner->createEditButton(), &QPushButton::clicked,
         [appointments] { appointments->createOrEditAppointment(); });
-    onSignal(m_deleteButton, &QPushButton::clicked, [appointments] { appointments->deleteAppointment(); });
+    onSignal(m_banner->deleteButton(), &QPushButton::clicked,
+        [appointments] { appointments->deleteAppointment(); });
     onSignal(
         m_grid, &PlannerGrid::plannerRightClick, [appointments] { appointments->createOrEditAppointment(); });
     onSignal(m_grid, &PlannerGrid::itemRightClick,
@@ -297,8 +231,12 @@ void MainWindow::connectWindowCommands()
     m_changeFollower->rereadOnClose(m_appointmentList);
 
     onSignal(m_menu.about, &QAction::triggered, [this] { m_aboutWindow->exec(); });
-    onSignal(m_menu.openingHours, &QAction::triggered, [this] { openOpeningHours(); });
+    onSignal(m_menu.openingHours, &QAction::triggered, [this] { m_openingHoursWindow->exec(); });
     onSignal(m_menu.resourceRegister, &QAction::triggered, [this] { m_navigation->openResourceRegister(); });
+    onSignal(m_resourceRegister, &ResourceRegisterWindow::resourceDeleted,
+        [this] { m_navigation->resourceDeleted(); });
+    onSignal(m_resourceRegister, &ResourceRegisterWindow::systemResourceRenamed,
+        [this] { m_navigation->systemResourceRenamed(); });
     onSignal(m_menu.settings, &QAction::triggered, [this] { m_settingsWindow->exec(); });
 }
 
@@ -316,11 +254,7 @@ bool MainWindow::openDatabase()
     selectLanguage();
 
     const QDate today = m_environment.today();
-    for (MonthCalendar *c : { m_calendar1, m_calendar2, m_calendar3 })
-        c->setToday(today);
-    m_calendar1->setDate(today);
-    m_calendar2->setDate(today.addMonths(1));
-    m_calendar3->setDate(today.addMonths(2));
+    m_rightPanel->startAt(today);
 
     const IniFile settings(settingsFilePath(m_environment.programFolder));
     // A configured server takes the place of the database file.
@@ -357,7 +291,7 @@ bool MainWindow::openDatabase()
         m_editing = std::make_unique<GridEditing>(
             m_grid, &appointmentChanges(), [this](int number) { return lookupText(number); },
             [this] { m_appointmentCommands->deleteAppointment(); }, this);
-        m_resourcePicker->setResourceModel(resourceList());
+        m_rightPanel->resourcePicker()->setResourceModel(resourceList());
         resourceList()->reopen();
         m_display->start(startView(today));
         m_navigation->setPickerValue(resourceList()->count() > 0 ? resourceList()->resourceNumberAt(0) : 0);
@@ -368,20 +302,26 @@ bool MainWindow::openDatabase()
 void MainWindow::createWindows()
 {
     const auto lookup = [this](int number) { return lookupText(number); };
-    m_resourceRegister = new ResourceRegisterWindow(resourceList(), &m_data->resourceChanges(), this, this);
+    m_resourceRegister = new ResourceRegisterWindow(resourceList(), &m_data->resourceChanges(), this);
     m_resourceRegister->setTextLookup(lookup);
     m_navigation->setResourceRegister(m_resourceRegister);
     m_appointmentList = new AppointmentListWindow(m_data->makeAppointmentList(m_environment.regional),
         &appointmentChanges(), m_environment.regional, this);
     m_appointmentList->setTextLookup(lookup);
-    m_customerCommands = new CustomerCommands(
-        m_menu.customers, m_menu.services, &m_data->registerChanges(), lookup, m_environment.regional,
-        [this](int resource, const QDate &date) { m_navigation->showInView(resource, date); }, this);
-    m_openingHoursWindow
-        = new OpeningHoursWindow(m_data->openingHours(), m_environment.programFolder, this, this);
+    m_openingHoursWindow = new OpeningHoursWindow(m_data->openingHours(), m_environment.programFolder, this);
     m_openingHoursWindow->setTextLookup(lookup);
-    m_settingsWindow = new SettingsWindow(m_environment.programFolder, this, this);
+    m_openingHoursWindow->setApplyStep([this](const OpeningHoursChoice &choice) {
+        m_preferences->setOpeningTimes(choice.times);
+        DisplayPreferences next = preferences();
+        next.useOpeningHours = choice.useOpeningHours.value_or(next.useOpeningHours);
+        apply(next);
+    });
+    m_settingsWindow = new SettingsWindow(m_environment.programFolder, this);
     m_settingsWindow->setTextLookup(lookup);
+    m_settingsWindow->setApplyStep([this](const SettingsFormState &stored) {
+        apply(preferencesAfterForm(preferences(), stored));
+        rereadGrid();
+    });
     m_printWindow = new PrintWindow(this);
     m_appointmentDialog = new AppointmentDialog(m_environment.regional, this);
     m_appointmentDialog->setResourceModel(resourceList());
@@ -391,7 +331,17 @@ void MainWindow::createWindows()
         lookup);
     m_appointmentCommands->setShowInView(
         [this](int resource, const QDate &date) { m_navigation->showInView(resource, date); });
+    m_history = std::make_unique<HistoryCommands>(
+        *m_data, HistoryCommands::Controls { m_menu.history, m_appointmentDialog, m_grid, this },
+        m_environment.regional, lookup, [this] { return m_environment.today(); },
+        [this] { m_navigation->resourceDeleted(); });
+    m_customerCommands = new CustomerCommands(*m_data, *m_appointmentCommands,
+        { m_menu.customers, m_menu.services, this }, lookup, m_environment,
+        [this](int resource, const QDate &date) { m_navigation->showInView(resource, date); });
+    m_preferences->setFeatureWindows(m_appointmentList, m_editing.get(), m_history.get(), m_customerCommands);
     connectWindowCommands();
+    m_backups
+        = startDailyBackups(m_databasePath, m_environment.programFolder, m_environment.now, m_settingsWindow);
     // An interface text that is empty leaves a window untitled.
     for (QDialog *window : findChildren<QDialog *>(Qt::FindDirectChildrenOnly))
         keepEmptyTitleEmpty(window);
@@ -405,115 +355,35 @@ void MainWindow::showEvent(QShowEvent *event)
     m_shown = true;
     centreOnScreen(this);
     fitFrameWhenFramed(this, openingFrameSize);
-    Messages::guarded([this] { applyPreferences(); });
+    Messages::guarded([this] { applyStoredPreferences(); });
 }
 
-void MainWindow::applyPreferences()
+void MainWindow::applyStoredPreferences()
 {
     applyTexts({ this, m_resourceRegister, m_appointmentList, m_openingHoursWindow, m_settingsWindow,
                    m_printWindow, m_appointmentDialog, m_aboutWindow },
         [this](int number) { return lookupText(number); });
     setWindowTitle(lookupText(60));
-    const IniFile settings(settingsFilePath(m_environment.programFolder));
-    const DisplayPreferences preferences = readDisplayPreferences(settings);
-    m_useOpeningHours = preferences.useOpeningHours;
-    m_timeUnit = preferences.timeUnit;
-    TimeLayout rows = m_grid->model().timeLayout();
-    rows.displayStart = preferences.provisionalStartRow;
-    rows.displayEnd = preferences.provisionalStopRow;
-    m_grid->setTimeLayout(rows);
-    m_grid->setDisplayScale(preferences.cellHeight);
-    m_startSlot = preferences.startSlot;
-    m_stopSlot = preferences.stopSlot;
-    if (preferences.autoWidth)
-        setColumnWidths(0, 0);
-    else
-        setColumnWidths(preferences.cellWidth, preferences.zoomWidth);
-    setZoomButtonsVisible(!preferences.autoWidth);
-    setRefreshButtonVisible(preferences.multiUser);
-    setAutoRefresh(liveUpdatesOn(preferences.multiUser, preferences.autoRefresh));
-    setExtraFeatures(preferences.extras);
-
-    loadOpeningHours();
-    applyTimeLayout();
+    const DisplayPreferences stored
+        = readDisplayPreferences(IniFile(settingsFilePath(m_environment.programFolder)));
+    m_preferences->setOpeningTimes(m_data->openingHours().readTimes());
+    apply(stored);
     rereadGrid();
+}
+
+const DisplayPreferences &MainWindow::preferences() const
+{
+    return m_preferences->preferences();
+}
+
+void MainWindow::apply(const DisplayPreferences &preferences)
+{
+    m_preferences->apply(preferences);
 }
 
 void MainWindow::rereadGrid()
 {
     m_display->rereadGrid();
-}
-
-void MainWindow::resourceDeleted()
-{
-    m_navigation->resourceDeleted();
-}
-
-void MainWindow::systemResourceRenamed()
-{
-    m_navigation->systemResourceRenamed();
-}
-
-void MainWindow::setAutoRefresh(bool on)
-{
-    m_liveReread->setOn(on);
-}
-
-void MainWindow::loadOpeningHours()
-{
-    m_openingHours = ::loadOpeningHours(m_data->openingHours().readTimes(), m_useOpeningHours);
-}
-
-void MainWindow::applyTimeLayout()
-{
-    m_grid->applyTimeLayout(TimeSettings { m_timeUnit, m_startSlot, m_stopSlot }, m_openingHours);
-}
-
-void MainWindow::setDisplayScale(int pixels)
-{
-    m_grid->setDisplayScale(pixels);
-}
-
-void MainWindow::setZoomButtonsVisible(bool visible)
-{
-    m_zoomButton->setVisible(visible);
-    m_unzoomButton->setVisible(visible);
-}
-
-void MainWindow::setColumnWidths(int positionWidth, int positionZoomWidth)
-{
-    m_grid->setFixedColumnWidth(positionWidth);
-    m_grid->setZoomedColumnWidth(positionZoomWidth);
-}
-
-void MainWindow::setRefreshButtonVisible(bool visible)
-{
-    m_rereadButton->setVisible(visible);
-}
-
-void MainWindow::setExtraFeatures(const ExtraFeatures &extras)
-{
-    m_extras = extras;
-    if (extras.findList)
-        m_data->ensureSearchIndex();
-    if (extras.repeat)
-        m_data->prepareRepeatingBookings(m_environment.today());
-    m_grid->setNowLineShown(extras.nowLine);
-    if (m_customerCommands) {
-        const bool customers = extras.customers && m_data->prepareCustomers();
-        m_customerCommands->setEnabled(customers);
-        m_data->feed()->setReadsBookingDetails(customers);
-    }
-    if (m_appointmentList)
-        m_appointmentList->setFindEnabled(extras.findList);
-    if (m_editing)
-        m_editing->setEnabled(extras.dragEdit);
-}
-
-void MainWindow::openOpeningHours()
-{
-    m_openingHoursWindow->exec();
-    applyTimeLayout();
 }
 
 void MainWindow::printSchedule()

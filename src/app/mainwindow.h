@@ -1,15 +1,11 @@
 #pragma once
 
-#include "admin/displaysettingstarget.h"
-#include "admin/openinghourstarget.h"
-#include "admin/resourceregistertarget.h"
 #include "data/connection.h"
 #include "data/texttable.h"
 #include "mainmenu.h"
 #include "platform/defaultprinter.h"
 #include "platform/environment.h"
 #include "platform/messages.h"
-#include "schedule/openinghours.h"
 #include "settings/settingsfile.h"
 
 #include <QMainWindow>
@@ -21,11 +17,13 @@ class AppointmentChanges;
 class AppointmentCommands;
 class AppointmentDialog;
 class AppointmentListWindow;
+class BackupScheduler;
 class BannerPanel;
 class ChangeFollower;
 class CustomerCommands;
 class DayScheduleFeed;
 class GridEditing;
+class HistoryCommands;
 class LiveRefresh;
 class LiveReread;
 class MonthCalendar;
@@ -33,10 +31,10 @@ class NavigationCommands;
 class OpeningHoursWindow;
 class PlannerData;
 class PlannerGrid;
+class PreferencesDisplay;
 class PrintWindow;
 class QGroupBox;
 class QPushButton;
-class QToolButton;
 class ResourceListModel;
 class ResourceLookup;
 class ResourceRegisterWindow;
@@ -49,10 +47,7 @@ struct PlannerView;
 // The main window: it builds the menu, the button strip, the grid and the right panel, owns the
 // data (PlannerData) and the command groups, and connects each control to its command. The
 // view it shows is a value (PlannerView) that the commands replace and ViewDisplay shows.
-class MainWindow : public QMainWindow,
-                   public DisplaySettingsTarget,
-                   public OpeningHoursTarget,
-                   public ResourceRegisterTarget
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
@@ -70,25 +65,12 @@ public:
 
     QString lookupText(int number) const { return m_texts.lookupText(number); }
 
-    // What the settings and opening-hours windows change as they close.
-    void setTimeUnit(int minutes) override { m_timeUnit = minutes; }
-    void setDisplayScale(int pixels) override;
-    void setStartSlot(int slot) override { m_startSlot = slot; }
-    void setStopSlot(int slot) override { m_stopSlot = slot; }
-    void setZoomButtonsVisible(bool visible) override;
-    void setColumnWidths(int positionWidth, int positionZoomWidth) override;
-    void setRefreshButtonVisible(bool visible) override;
-    void setUseOpeningHours(bool on) override { m_useOpeningHours = on; }
-    void setAutoRefresh(bool on) override;
-    void setExtraFeatures(const ExtraFeatures &extras) override;
-    void loadOpeningHours() override;
-    void applyTimeLayout() override;
-    void rereadGrid() override;
-    const ExtraFeatures &extraFeatures() const { return m_extras; }
-
-    // What the resource register asks after a deletion and after a rename.
-    void resourceDeleted() override;
-    void systemResourceRenamed() override;
+    // The display preferences the window runs with. apply() takes a whole new value: at the
+    // first showing (read from Mirvo.ini) and after the settings and opening-hours windows.
+    const DisplayPreferences &preferences() const;
+    void apply(const DisplayPreferences &preferences);
+    // The item feed off and on again: the grid reads its appointments anew.
+    void rereadGrid();
 
     // Where "&Udskriv" prints; the system's default printer unless a test says otherwise.
     void setDefaultPrinter(DefaultPrinter printer) { m_defaultPrinter = std::move(printer); }
@@ -100,26 +82,25 @@ public:
     LiveRefresh *liveRefresh() const;
     PlannerGrid *grid() const { return m_grid; }
     GridEditing *gridEditing() const { return m_editing.get(); }
+    HistoryCommands *history() const { return m_history.get(); }
     DayScheduleFeed *feed() const;
     ResourceListModel *resourceList() const;
     Connection &connection() const;
     // The one way appointments are changed; valid once the database is open.
     AppointmentChanges &appointmentChanges() const;
     QString databasePath() const { return m_databasePath; }
+    // The day's copy of the database file; null on a server or with backups turned off.
+    BackupScheduler *backups() const { return m_backups.get(); }
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void buildTopBar();
     void buildBody();
     void selectLanguage();
-    void applyPreferences();
-    // With repeating bookings on: their tables, and the occurrences that came within reach.
-    void placeZoomButtons(int width);
+    void applyStoredPreferences();
     void connectCommands();
     void connectWindowCommands();
-    void openOpeningHours();
     void printSchedule();
 
     // The one way a control reaches its command: a database error shows in the error box and
@@ -137,30 +118,12 @@ private:
     bool m_shown = false;
 
     MainMenu m_menu;
-    bool m_useOpeningHours = false;
-    int m_timeUnit = 30;
-    int m_startSlot = 16;
-    int m_stopSlot = 47;
-    OpeningHours m_openingHours;
-    ExtraFeatures m_extras;
     DefaultPrinter m_defaultPrinter = useSystemDefaultPrinter;
 
     BannerPanel *m_banner = nullptr;
-    QPushButton *m_createEditButton = nullptr;
-    QPushButton *m_deleteButton = nullptr;
-    QPushButton *m_rereadButton = nullptr;
-    QToolButton *m_zoomButton = nullptr;
-    QToolButton *m_unzoomButton = nullptr;
     QWidget *m_gridArea = nullptr;
     PlannerGrid *m_grid = nullptr;
     RightPanel *m_rightPanel = nullptr;
-    MonthCalendar *m_calendar1 = nullptr;
-    MonthCalendar *m_calendar2 = nullptr;
-    MonthCalendar *m_calendar3 = nullptr;
-    QGroupBox *m_resourceGroup = nullptr;
-    ResourceLookup *m_resourcePicker = nullptr;
-    QPushButton *m_previousResourcesButton = nullptr;
-    QPushButton *m_nextResourcesButton = nullptr;
 
     ResourceRegisterWindow *m_resourceRegister = nullptr;
     AppointmentListWindow *m_appointmentList = nullptr;
@@ -178,6 +141,9 @@ private:
     std::unique_ptr<NavigationCommands> m_navigation;
     std::unique_ptr<AppointmentCommands> m_appointmentCommands;
     std::unique_ptr<LiveReread> m_liveReread;
+    std::unique_ptr<PreferencesDisplay> m_preferences;
     std::unique_ptr<ChangeFollower> m_changeFollower;
     std::unique_ptr<GridEditing> m_editing;
+    std::unique_ptr<BackupScheduler> m_backups;
+    std::unique_ptr<HistoryCommands> m_history;
 };

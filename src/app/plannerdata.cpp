@@ -1,5 +1,6 @@
 #include "plannerdata.h"
 
+#include "admin/historymodel.h"
 #include "admin/resourcechanges.h"
 #include "appointments/appointmentchanges.h"
 #include "appointments/registerchanges.h"
@@ -39,6 +40,12 @@ std::unique_ptr<AppointmentListModel> PlannerData::makeAppointmentList(const Reg
     return std::make_unique<AppointmentListModel>(m_connection.database(), regional);
 }
 
+std::unique_ptr<HistoryModel> PlannerData::makeHistory(
+    const RegionalSettings &regional, const TextLookup &texts) const
+{
+    return std::make_unique<HistoryModel>(m_connection.database(), regional, texts);
+}
+
 OpeningHoursRow PlannerData::openingHours() const
 {
     return OpeningHoursRow(m_connection.database());
@@ -59,6 +66,11 @@ std::unique_ptr<ChangeWatcher> PlannerData::watchChanges() const
 void PlannerData::ensureSearchIndex() const
 {
     ::ensureSearchIndex(m_connection.database());
+}
+
+BookingNeighbours PlannerData::readBookingNeighbours(const Appointment &booking, bool withDetails) const
+{
+    return ::readBookingNeighbours(m_connection.database(), booking, withDetails);
 }
 
 bool PlannerData::prepareCustomers() const

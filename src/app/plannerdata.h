@@ -1,5 +1,7 @@
 #pragma once
 
+#include "appointments/conflictquestion.h"
+#include "data/bookingneighbours.h"
 #include "data/connection.h"
 #include "data/texttable.h"
 #include "platform/regionalsettings.h"
@@ -11,6 +13,7 @@ class AppointmentChanges;
 class AppointmentListModel;
 class ChangeWatcher;
 class DayScheduleFeed;
+class HistoryModel;
 class OpeningHoursRow;
 class PlannerGrid;
 class RegisterChanges;
@@ -46,6 +49,9 @@ public:
 
     // The appointment list's rows, for the window that shows them.
     std::unique_ptr<AppointmentListModel> makeAppointmentList(const RegionalSettings &regional) const;
+    // The record of changes, for the history window.
+    std::unique_ptr<HistoryModel> makeHistory(
+        const RegionalSettings &regional, const TextLookup &texts) const;
     OpeningHoursRow openingHours() const;
     // The interface texts of `language` (throws MirvoError).
     TextTable readTexts(std::optional<int> language) const;
@@ -60,6 +66,9 @@ public:
     // Makes the tables of customers, kinds of booking and statuses where they are missing; true
     // when they are there (throws MirvoError when the catalogue cannot be read).
     bool prepareCustomers() const;
+
+    // What a save of `booking` is checked against (throws MirvoError).
+    BookingNeighbours readBookingNeighbours(const Appointment &booking, bool withDetails) const;
 
     // What the view commands need of the resources: the bounds are read from the database
     // (throws MirvoError), the count from the resource list as last read.

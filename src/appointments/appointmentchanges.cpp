@@ -2,6 +2,8 @@
 
 #include "appointmenthistory.h"
 #include "data/appointmentstore.h"
+#include "data/changerecord.h"
+#include "data/transaction.h"
 #include "platform/guid.h"
 
 AppointmentChanges::AppointmentChanges(QSqlDatabase db, QObject *parent)
@@ -14,9 +16,12 @@ AppointmentChanges::~AppointmentChanges() = default;
 
 QString AppointmentChanges::create(const Appointment &values)
 {
+    check(values, std::nullopt);
     Appointment row = values;
     row.key = newGuid();
-    AppointmentStore(m_db).insertBooking(row);
+    Transaction transaction(m_db, ChangeContext::of(ChangeCommands::create));
+    AppointmentStore(m_db).insert(row);
+    transaction.commit();
     announce({ std::nullopt, row }, row.key);
     return row.key;
 }
@@ -24,7 +29,7 @@ QString AppointmentChanges::create(const Appointment &values)
 std::optional<QString> AppointmentChanges::edit(
     const Appointment &read, const Appointment &values, const ConflictQuestion &ask)
 {
-    return save(read, values, ask);
+    return save(read, values, ask, ChangeCommands::edit);
 }
 
 std::optional<QString> AppointmentChanges::move(const Appointment &read, const QDateTime &start,
@@ -34,14 +39,18 @@ std::optional<QString> AppointmentChanges::move(const Appointment &read, const Q
     values.start = start;
     values.end = end;
     values.resource = resource;
-    return save(read, values, ask);
+    // A block keeps its length when it is moved; a pulled end changes it.
+    const bool resized = read.start.secsTo(read.end) != start.secsTo(end);
+    return save(read, values, ask, resized ? ChangeCommands::resize : ChangeCommands::move);
 }
 
-std::optional<QString> AppointmentChanges::save(
-    const Appointment &read, const Appointment &values, const ConflictQuestion &ask)
+std::optional<QString> AppointmentChanges::save(const Appointment &read, const Appointment &values,
+    const ConflictQuestion &ask, QLatin1StringView command)
 {
+    check(values, read);
     AppointmentChange change;
-    const std::optional<QString> written = AppointmentConflicts(m_db).save(read, values, ask, &change);
+    const std::optional<QString> written
+        = AppointmentConflicts(m_db, ChangeContext::of(command)).save(read, values, ask, &change);
     announce(change, read.key);
     return written;
 }
@@ -49,9 +58,30 @@ std::optional<QString> AppointmentChanges::save(
 std::optional<Appointment> AppointmentChanges::remove(const Appointment &read, const ConflictQuestion &ask)
 {
     AppointmentChange change;
-    const std::optional<Appointment> kept = AppointmentConflicts(m_db).remove(read, ask, &change);
+    const std::optional<Appointment> kept
+        = AppointmentConflicts(m_db, ChangeContext::of(ChangeCommands::remove)).remove(read, ask, &change);
     announce(change, read.key);
     return kept;
+}
+
+bool AppointmentChanges::restore(const ChangeRecord &record, const ConflictQuestion &ask)
+{
+    const std::optional<Appointment> made = record.appointmentAfter();
+    const std::optional<Appointment> before = record.appointmentBefore();
+    const std::optional<Appointment> version = before ? before : made;
+    if (!version)
+        return false;
+    check(*version, made);
+    AppointmentChange written;
+    const bool done = AppointmentConflicts(m_db, ChangeContext::of(ChangeCommands::restore))
+                          .apply({ made, version }, ask, &written);
+    if (!written.isEmpty()) {
+        m_history->record(written);
+        emit changed(written);
+    } else if (!done) {
+        emit outdated(version->key);
+    }
+    return done;
 }
 
 bool AppointmentChanges::undo(const ConflictQuestion &ask)
@@ -73,9 +103,12 @@ bool AppointmentChanges::step(bool back, const ConflictQuestion &ask)
 {
     QString key;
     AppointmentChange written;
+    const ChangeContext context = ChangeContext::of(back ? ChangeCommands::undo : ChangeCommands::redo);
     const ChangeWriter write = [&](const AppointmentChange &change) {
         key = change.key();
-        return AppointmentConflicts(m_db).apply(change, ask, &written);
+        if (change.after)
+            check(*change.after, change.before);
+        return AppointmentConflicts(m_db, context).apply(change, ask, &written);
     };
     const bool done = back ? m_history->undo(write) : m_history->redo(write);
     // The step itself is no new step: it is announced, not recorded.
@@ -86,6 +119,12 @@ bool AppointmentChanges::step(bool back, const ConflictQuestion &ask)
             emit outdated(key);
     }
     return done;
+}
+
+void AppointmentChanges::check(const Appointment &values, const std::optional<Appointment> &read) const
+{
+    if (m_check)
+        m_check(values, read);
 }
 
 void AppointmentChanges::announce(const AppointmentChange &change, const QString &key)

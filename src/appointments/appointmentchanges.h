@@ -6,12 +6,15 @@
 #include <QDateTime>
 #include <QObject>
 #include <QSqlDatabase>
+#include <functional>
 #include <optional>
 
 class AppointmentHistory;
+struct ChangeRecord;
 
-// The one way this copy changes appointments: create, edit, move or resize, delete, and undo
-// and redo of those. Each is one transaction; an edit, move or delete writes only over the row
+// The one way this copy changes appointments: create, edit, move or resize, delete, restore
+// from the record of changes, and undo and redo of those. Each is one transaction, recorded as
+// what the user did (changecontext.h); an edit, move, delete or restore writes only over the row
 // as it was read, and where another workstation changed or deleted it since, `ask` decides (as
 // ConflictQuestion says). Each change becomes a step of the one history kept here, and is
 // announced once, so that whatever shows appointments follows without being told by hand.
@@ -39,12 +42,24 @@ public:
     // Deletes the row `read`. A row already gone stays so without a question; a changed one is
     // deleted only when `ask` answers Mine. Returns the stored row that stays, if any.
     std::optional<Appointment> remove(const Appointment &read, const ConflictQuestion &ask);
+    // Brings the appointment of `record` back as it was before that change (as the change made
+    // it, for a creation): a deleted one under its own key. It writes over the row only as the
+    // change left it; where the row changed since (or is gone), `ask` decides. True when the row
+    // now holds that version; false when there is none to bring back or the present one stays.
+    bool restore(const ChangeRecord &record, const ConflictQuestion &ask);
 
     // Undoes (redoes) the last change of this copy, asking `ask` when another workstation
     // changed the row since. True when it was undone; false when there was nothing to undo or
     // the other version stays, and the step then stays too.
     bool undo(const ConflictQuestion &ask);
     bool redo(const ConflictQuestion &ask);
+
+    // Asked before every write that leaves a row in place (a creation, an edit, a move, an undo or
+    // redo step, a restore) with the row as it will be and the row it replaces (none for a new
+    // one, or one brought back after its deletion). It stops the change by throwing, UserDeclined
+    // where the user said no; nothing is then written. Empty: nothing is asked.
+    using SaveCheck = std::function<void(const Appointment &values, const std::optional<Appointment> &read)>;
+    void setSaveCheck(SaveCheck check) { m_check = std::move(check); }
 
     // Empties the undo history, for a change that must not be undone (a customer's erasure).
     void forgetHistory();
@@ -60,13 +75,16 @@ signals:
     void outdated(const QString &key);
 
 private:
-    std::optional<QString> save(
-        const Appointment &read, const Appointment &values, const ConflictQuestion &ask);
+    std::optional<QString> save(const Appointment &read, const Appointment &values,
+        const ConflictQuestion &ask, QLatin1StringView command);
     bool step(bool back, const ConflictQuestion &ask);
     // Records and announces what a call wrote, or, when it wrote nothing, that the row `key`
     // is shown out of date.
     void announce(const AppointmentChange &change, const QString &key);
 
+    void check(const Appointment &values, const std::optional<Appointment> &read) const;
+
     QSqlDatabase m_db;
     AppointmentHistory *m_history;
+    SaveCheck m_check;
 };

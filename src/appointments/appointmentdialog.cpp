@@ -89,7 +89,8 @@ AppointmentDialog::AppointmentDialog(const RegionalSettings &regional, QWidget *
     QWidget::setTabOrder(m_heading, m_notes);
     QWidget::setTabOrder(m_notes, m_colour);
     QWidget::setTabOrder(m_colour, m_resource);
-    QWidget::setTabOrder(m_resource, m_ok);
+    QWidget::setTabOrder(m_resource, m_booking->firstField());
+    QWidget::setTabOrder(m_booking->lastField(), m_ok);
     QWidget::setTabOrder(m_ok, m_cancel);
     QWidget::setTabOrder(m_cancel, m_print);
 
@@ -158,6 +159,12 @@ void AppointmentDialog::buildFields(QWidget *panel)
     m_resource->setFont(pixelFont(QStringLiteral("Arial"), 13));
     m_resource->setGeometry(496, 67, 177, 24);
 
+    // Below the text, in the room the panel has there.
+    m_booking = new BookingFields(panel);
+    m_booking->setGeometry(8, 290, 665, 24);
+    m_booking->hide();
+    connect(m_booking, &BookingFields::servicePicked, this, &AppointmentDialog::takeService);
+
     setRegionalSettings(m_regional);
 }
 
@@ -177,9 +184,17 @@ void AppointmentDialog::buildButtons(QWidget *panel)
     m_ok = button(QStringLiteral("Button1"), QStringLiteral("&Ok"), 592);
     m_cancel = button(QStringLiteral("Button2"), QStringLiteral("&Fortryd"), 505);
     m_print = button(QStringLiteral("Button3"), QStringLiteral("&Udskriv"), 416);
+    m_history = button(QStringLiteral("bHistory"), QStringLiteral("Historik"), 8);
+    m_history->hide();
+    connect(m_history, &QPushButton::clicked, this, &AppointmentDialog::historyRequested);
     connect(m_ok, &QPushButton::clicked, this, &AppointmentDialog::confirm);
     connect(m_cancel, &QPushButton::clicked, this, &AppointmentDialog::cancel);
     connect(m_print, &QPushButton::clicked, this, &AppointmentDialog::printAppointment);
+}
+
+void AppointmentDialog::setHistoryButtonShown(bool shown)
+{
+    m_history->setVisible(shown);
 }
 
 void AppointmentDialog::setRegionalSettings(const RegionalSettings &regional)
@@ -207,44 +222,50 @@ void AppointmentDialog::setResourceModel(QAbstractItemModel *model)
     m_resource->setResourceModel(model);
 }
 
-QDate AppointmentDialog::date() const
+void AppointmentDialog::setBookingChoices(const std::optional<BookingChoices> &choices)
 {
-    return m_date->date();
+    if (choices)
+        m_booking->setChoices(*choices);
+    m_booking->setVisible(choices.has_value());
 }
 
-void AppointmentDialog::setDate(const QDate &date)
+void AppointmentDialog::takeService(const Service &service)
 {
-    m_date->setDate(date);
+    const std::optional<AppointmentDraft> next = draftWithService(draft(), service, m_regional);
+    if (!next) {
+        Messages::show(QString::fromLatin1(InvalidTimeMessage));
+        return;
+    }
+    setDraft(*next);
 }
 
-QString AppointmentDialog::startText() const
+AppointmentDraft AppointmentDialog::draft() const
 {
-    return m_start->currentText();
+    AppointmentDraft draft;
+    draft.date = m_date->date();
+    draft.startText = m_start->currentText();
+    draft.endText = m_end->currentText();
+    draft.heading = m_heading->text();
+    draft.noteLines = noteLines();
+    draft.colour = m_colour->colour();
+    draft.resource = m_resource->value();
+    if (!m_booking->isHidden()) {
+        draft.details = m_booking->details();
+        draft.customerText = m_booking->customerText();
+    }
+    return draft;
 }
 
-void AppointmentDialog::setStartText(const QString &text)
+void AppointmentDialog::setDraft(const AppointmentDraft &draft)
 {
-    m_start->setEditText(text);
-}
-
-QString AppointmentDialog::endText() const
-{
-    return m_end->currentText();
-}
-
-void AppointmentDialog::setEndText(const QString &text)
-{
-    m_end->setEditText(text);
-}
-
-QString AppointmentDialog::heading() const
-{
-    return m_heading->text();
-}
-
-void AppointmentDialog::setHeading(const QString &heading)
-{
-    m_heading->setText(heading);
+    m_date->setDate(draft.date);
+    m_start->setEditText(draft.startText);
+    m_end->setEditText(draft.endText);
+    m_heading->setText(draft.heading);
+    setNoteLines(draft.noteLines);
+    m_colour->setColour(draft.colour);
+    m_resource->setValue(draft.resource);
+    m_booking->setValues(draft.details.value_or(BookingDetails()), draft.customerText);
 }
 
 QStringList AppointmentDialog::noteLines() const
@@ -259,14 +280,6 @@ QStringList AppointmentDialog::noteLines() const
     return lines;
 }
 
-QString AppointmentDialog::notes() const
-{
-    QString joined;
-    for (const QString &line : noteLines())
-        joined += line + QLatin1String("\r\n");
-    return joined;
-}
-
 void AppointmentDialog::setNoteLines(const QStringList &lines)
 {
     QString plain = lines.join(u'\n');
@@ -276,33 +289,14 @@ void AppointmentDialog::setNoteLines(const QStringList &lines)
     m_notes->setPlainText(plain);
 }
 
-int AppointmentDialog::colour() const
-{
-    return m_colour->colour();
-}
-
-void AppointmentDialog::setColour(int value)
-{
-    m_colour->setColour(value);
-}
-
-QString AppointmentDialog::resourceValue() const
-{
-    return m_resource->value();
-}
-
-void AppointmentDialog::setResourceValue(const QString &value)
-{
-    m_resource->setValue(value);
-}
-
 void AppointmentDialog::confirm()
 {
-    if (!isValidTime(startText(), m_regional) || !isValidTime(endText(), m_regional)) {
+    const AppointmentDraft typed = draft();
+    if (!isValidTime(typed.startText, m_regional) || !isValidTime(typed.endText, m_regional)) {
         Messages::show(QString::fromLatin1(InvalidTimeMessage));
         return;
     }
-    if (m_acceptStep && !Messages::guarded(m_acceptStep))
+    if (m_acceptStep && !Messages::guarded([this, &typed] { m_acceptStep(typed); }))
         return;
     accept();
 }
@@ -319,12 +313,18 @@ void AppointmentDialog::printAppointment()
         AppointmentPrint::preparePrinter(printer);
         if (!m_chooser || !m_chooser(printer, this))
             return;
+        const AppointmentDraft shown = draft();
         AppointmentPrintout printout;
-        printout.dateText = AppointmentPrint::dateText(date(), m_regional.dateSeparator);
-        printout.startText = startText();
-        printout.endText = endText();
-        printout.heading = heading();
+        printout.dateText = AppointmentPrint::dateText(shown.date, m_regional.dateSeparator);
+        printout.startText = shown.startText;
+        printout.endText = shown.endText;
+        printout.heading = shown.heading;
         printout.notes = m_notes->toPlainText();
+        // The customer stands first in the text, as the field names them.
+        const QString customer = m_booking->isHidden() ? QString() : m_booking->customerLabel();
+        if (!customer.trimmed().isEmpty())
+            printout.notes = m_booking->findChild<QLabel *>(QStringLiteral("lbKunde"))->text()
+                + QLatin1Char(' ') + customer + QLatin1Char('\n') + printout.notes;
         AppointmentPrint::print(printout, printer);
     });
 }

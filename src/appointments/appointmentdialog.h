@@ -1,5 +1,7 @@
 #pragma once
 
+#include "appointments/appointmentdraft.h"
+#include "appointments/bookingfields.h"
 #include "appointments/printerchooser.h"
 #include "platform/regionalsettings.h"
 
@@ -22,7 +24,7 @@ class TimeLineEdit;
 
 // The modal window in which one appointment is edited. It is created once and reused; its fields
 // keep their contents between showings. It never touches the database: the create/edit command
-// fills it, shows it and reads it back after OK.
+// gives it a draft, shows it and gets the draft back from OK.
 class AppointmentDialog : public QDialog
 {
     Q_OBJECT
@@ -42,33 +44,29 @@ public:
     // caller's.
     void setResourceModel(QAbstractItemModel *model);
     void setPrinterChooser(PrinterChooser chooser) { m_chooser = std::move(chooser); }
-    // What OK does once both times are valid, before the dialog closes. When it fails, the error
-    // is shown and the dialog stays open with everything typed, so OK can be pressed again.
-    void setAcceptStep(std::function<void()> step) { m_acceptStep = std::move(step); }
+    // What OK does with the draft once both times are valid, before the dialog closes. When it
+    // fails, the error is shown and the dialog stays open with everything typed, so OK can be
+    // pressed again.
+    void setAcceptStep(std::function<void(const AppointmentDraft &)> step) { m_acceptStep = std::move(step); }
+    // The button that asks for the history of the appointment shown (historyRequested); hidden
+    // until shown here.
+    void setHistoryButtonShown(bool shown);
 
-    QDate date() const;
-    void setDate(const QDate &date);
-    QString startText() const;
-    void setStartText(const QString &text);
-    QString endText() const;
-    void setEndText(const QString &text);
-    QString heading() const;
-    void setHeading(const QString &heading);
-    // Every line, the last one included, ends with CR LF; an empty field gives "".
-    QString notes() const;
-    QStringList noteLines() const;
-    void setNoteLines(const QStringList &lines);
-    // ColourPicker::NoColour while no listed colour is chosen.
-    int colour() const;
-    void setColour(int value);
-    // The chosen resource's number as decimal text, or "" when none is chosen.
-    QString resourceValue() const;
-    void setResourceValue(const QString &value);
+    // Shows the row "Kunde:", "Ydelse:", "Status:" with these choices; none hides it, and the
+    // drafts then carry no details.
+    void setBookingChoices(const std::optional<BookingChoices> &choices);
+
+    // The fields as they stand, and all of them at once.
+    AppointmentDraft draft() const;
+    void setDraft(const AppointmentDraft &draft);
 
 public slots:
     void confirm();
     void cancel();
     void printAppointment();
+
+signals:
+    void historyRequested();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -78,10 +76,13 @@ private:
     void buildFields(QWidget *panel);
     void buildButtons(QWidget *panel);
     QComboBox *timeField(QWidget *panel, const QString &name, TimeLineEdit *&edit);
+    QStringList noteLines() const;
+    void setNoteLines(const QStringList &lines);
+    void takeService(const Service &service);
 
     RegionalSettings m_regional;
     PrinterChooser m_chooser = choosePrinterWithDialog;
-    std::function<void()> m_acceptStep;
+    std::function<void(const AppointmentDraft &)> m_acceptStep;
 
     QDateEdit *m_date = nullptr;
     QComboBox *m_start = nullptr;
@@ -95,4 +96,6 @@ private:
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_print = nullptr;
+    QPushButton *m_history = nullptr;
+    BookingFields *m_booking = nullptr;
 };

@@ -23,6 +23,9 @@ enum Text
     UndoOverwriteButton = 97,
     UndoRestoreButton = 98,
     LeaveDeletedButton = 99,
+    RestoreChangedText = 162,
+    RestoreDeletedText = 163,
+    RestoreButton = 164,
 };
 
 ConflictChoice ask(const QString &text, const QString &mine, const QString &theirs,
@@ -66,6 +69,15 @@ ConflictChoice askUndoConflict(StoredRow found, const TextLookup &texts, QWidget
             QMessageBox::RejectRole, parent);
     return ask(texts(UndoChangedText), texts(UndoOverwriteButton), texts(TakeTheirsButton),
         QMessageBox::RejectRole, parent);
+}
+
+ConflictChoice askRestoreConflict(StoredRow found, const TextLookup &texts, QWidget *parent)
+{
+    if (found == StoredRow::Deleted)
+        return ask(texts(RestoreDeletedText), texts(UndoRestoreButton), texts(LeaveDeletedButton),
+            QMessageBox::RejectRole, parent);
+    return ask(
+        texts(RestoreChangedText), texts(RestoreButton), texts(KeepButton), QMessageBox::RejectRole, parent);
 }
 
 QString builtInText(int number)

@@ -27,5 +27,10 @@ ConflictChoice askDeleteChanged(const TextLookup &texts, QWidget *parent);
 // Escape leaves it.
 ConflictChoice askUndoConflict(StoredRow found, const TextLookup &texts, QWidget *parent);
 
+// Before bringing back a version of an appointment from the record of changes, when the row
+// changed or was deleted after that change: bring it back anyway, or keep what is there now.
+// Escape keeps.
+ConflictChoice askRestoreConflict(StoredRow found, const TextLookup &texts, QWidget *parent);
+
 // The built-in Danish texts, for a window that was given no text table.
 QString builtInText(int number);

@@ -30,8 +30,9 @@ StoredRow compareStored(const Appointment &read, const std::optional<Appointment
     return same ? StoredRow::AsRead : StoredRow::Changed;
 }
 
-AppointmentConflicts::AppointmentConflicts(QSqlDatabase db)
+AppointmentConflicts::AppointmentConflicts(QSqlDatabase db, ChangeContext context)
     : m_db(db)
+    , m_context(std::move(context))
 { }
 
 std::optional<Appointment> AppointmentConflicts::lockedRow(const QString &key, bool withDetails)
@@ -56,7 +57,7 @@ std::optional<Appointment> AppointmentConflicts::lockedRow(const QString &key, b
 CheckedWrite AppointmentConflicts::writeIfAsRead(const Appointment &read, const std::function<void()> &write)
 {
     return retryLostTransaction([&] {
-        Transaction transaction(m_db);
+        Transaction transaction(m_db, m_context);
         CheckedWrite result;
         std::optional<Appointment> stored = lockedRow(read.key, read.details.has_value());
         result.found = compareStored(read, stored);
@@ -100,7 +101,9 @@ std::optional<QString> AppointmentConflicts::save(const Appointment &read, const
         if (attempt.found == StoredRow::Deleted) {
             Appointment row = values;
             row.key = newGuid();
-            AppointmentStore(m_db).insertBooking(row);
+            Transaction transaction(m_db, m_context);
+            AppointmentStore(m_db).insert(row);
+            transaction.commit();
             if (change)
                 *change = { std::nullopt, row };
             return row.key;
@@ -141,7 +144,7 @@ CheckedWrite AppointmentConflicts::tryApply(const AppointmentChange &change)
 {
     const QString key = change.key();
     return retryLostTransaction([&] {
-        Transaction transaction(m_db);
+        Transaction transaction(m_db, m_context);
         CheckedWrite result;
         const bool withDetails
             = (change.before && change.before->details) || (change.after && change.after->details);

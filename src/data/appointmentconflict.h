@@ -2,6 +2,7 @@
 
 #include "appointment.h"
 #include "appointmentchange.h"
+#include "changecontext.h"
 
 #include <QSqlDatabase>
 #include <functional>
@@ -40,11 +41,12 @@ struct CheckedWrite
 
 // Writes to appointment rows only as far as they still hold what this copy read. The check and
 // the write run in one transaction that holds the write lock, so no other copy's change can
-// slip in between. Every method throws MirvoError with the database's text on failure.
+// slip in between. Every write is recorded with `context` (changecontext.h). Every method throws
+// MirvoError with the database's text on failure.
 class AppointmentConflicts
 {
 public:
-    explicit AppointmentConflicts(QSqlDatabase db);
+    explicit AppointmentConflicts(QSqlDatabase db, ChangeContext context = {});
 
     // Updates the row read.key with `values` when it still holds what `read` holds; otherwise
     // writes nothing and says what it found.
@@ -84,4 +86,5 @@ private:
     void write(const QString &key, bool stored, const std::optional<Appointment> &values);
 
     QSqlDatabase m_db;
+    ChangeContext m_context;
 };

@@ -67,19 +67,6 @@ void AppointmentStore::insert(const Appointment &a)
     writeDetails(m_db, a);
 }
 
-void AppointmentStore::insertBooking(const Appointment &a)
-{
-    if (!a.details) {
-        insert(a);
-        return;
-    }
-    retryLostTransaction([&] {
-        Transaction transaction(m_db);
-        insert(a);
-        transaction.commit();
-    });
-}
-
 void AppointmentStore::restore(const Appointment &a)
 {
     QSqlQuery q(m_db);

@@ -11,7 +11,7 @@ class QSqlQuery;
 
 // Every statement on single appointments: the lookup by key, insert, update and delete.
 // An appointment that carries details writes them too (bookingdetailsstore.h); insert, restore
-// and update then belong inside a transaction, as insertBooking and the checked writes make.
+// and update then belong inside a transaction, as the one door's writes make.
 // All values are bound; every method throws MirvoError with the database's text on failure.
 class AppointmentStore
 {
@@ -24,8 +24,6 @@ public:
     // Should the connection be lost before the answer came, the row is looked up by its key
     // on the reopened connection and written again only when it is not there.
     void insert(const Appointment &appointment);
-    // A new booking: insert, with its details (when it carries them) in the same transaction.
-    void insertBooking(const Appointment &appointment);
     // Puts a deleted row back as it was, with the columns the program shows but never writes;
     // written once, as insert is.
     void restore(const Appointment &appointment);

@@ -4,6 +4,7 @@
 
 #include <QSqlQuery>
 #include <QVariant>
+#include <functional>
 
 namespace {
 
@@ -40,28 +41,59 @@ BookingDetails BookingDetailsStore::find(const QString &key) const
     return q.next() ? bookingDetailsFrom(q, 0) : BookingDetails();
 }
 
-QHash<QString, BookingDetails> BookingDetailsStore::findAll(const QStringList &keys) const
+namespace {
+
+// Runs `statement`, whose %1 stands for a list of marks, over `keys` a part at a time and hands
+// every row to `take`.
+void forKeys(QSqlDatabase db, const QString &statement, const QStringList &keys,
+    const std::function<void(const QSqlQuery &)> &take)
 {
-    QHash<QString, BookingDetails> found;
     // 500 bound values stay far below either engine's limit.
     constexpr int perStatement = 500;
     for (int from = 0; from < keys.size(); from += perStatement) {
         const QStringList part = keys.mid(from, perStatement);
         QStringList marks;
         marks.fill(QStringLiteral("?"), part.size());
-        QSqlQuery q(m_db);
+        QSqlQuery q(db);
         q.setForwardOnly(true);
-        prepareStatement(q,
-            QStringLiteral(
-                "SELECT KEYFIELD, CUSTOMER, SERVICE, STATUS FROM BookingDetails WHERE KEYFIELD IN (%1)")
-                .arg(marks.join(QStringLiteral(", "))));
+        prepareStatement(q, statement.arg(marks.join(QStringLiteral(", "))));
         for (const QString &key : part)
             q.addBindValue(key);
         execOrThrow(q);
         while (q.next())
-            found.insert(q.value(0).toString(), bookingDetailsFrom(q, 1));
+            take(q);
         throwIfRowsFailed(q);
     }
+}
+
+} // namespace
+
+QString withoutCancelled()
+{
+    return QStringLiteral("KEYFIELD NOT IN (SELECT KEYFIELD FROM BookingDetails WHERE STATUS = ?)");
+}
+
+QHash<QString, BookingDetails> BookingDetailsStore::findAll(const QStringList &keys) const
+{
+    QHash<QString, BookingDetails> found;
+    forKeys(m_db,
+        QStringLiteral(
+            "SELECT KEYFIELD, CUSTOMER, SERVICE, STATUS FROM BookingDetails WHERE KEYFIELD IN (%1)"),
+        keys, [&](const QSqlQuery &q) { found.insert(q.value(0).toString(), bookingDetailsFrom(q, 1)); });
+    return found;
+}
+
+QHash<QString, Customer> BookingDetailsStore::customersOf(const QStringList &keys) const
+{
+    QHash<QString, Customer> found;
+    forKeys(m_db,
+        QStringLiteral("SELECT d.KEYFIELD, c.id, c.NAME, c.PHONE, c.EMAIL, c.NOTE FROM BookingDetails d "
+                       "JOIN Customers c ON c.id = d.CUSTOMER WHERE d.KEYFIELD IN (%1)"),
+        keys, [&](const QSqlQuery &q) {
+            found.insert(q.value(0).toString(),
+                { q.value(1).toInt(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
+                    q.value(5).toString() });
+        });
     return found;
 }
 

@@ -13,3 +13,10 @@ struct Customer
 
     bool operator==(const Customer &) const = default;
 };
+
+// How a customer is named where a booking shows them: "Kirsten Ølgaard, 61728394", or the name
+// alone when no phone is stored.
+inline QString customerLabel(const Customer &c)
+{
+    return c.phone.isEmpty() ? c.name : c.name + QStringLiteral(", ") + c.phone;
+}

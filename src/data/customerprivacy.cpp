@@ -1,5 +1,7 @@
 #include "customerprivacy.h"
 
+#include "appointmentstore.h"
+#include "customerhistory.h"
 #include "customerstore.h"
 #include "customertexts.h"
 #include "engine.h"
@@ -41,6 +43,49 @@ QString plainTime(const QDateTime &t)
     return t.toString(QStringLiteral("HH:mm"));
 }
 
+// The history's words: "Historik", "Oprettet", "Ændret", "Slettet".
+constexpr int HistoryText = 140;
+constexpr int CreatedText = 148;
+constexpr int ChangedText = 149;
+constexpr int DeletedText = 152;
+
+void addIndented(QStringList &lines, const QString &text)
+{
+    for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        lines << QStringLiteral("    ") + QString(line).remove(QLatin1Char('\r'));
+}
+
+QString bookingLine(const Appointment &a, const QHash<int, QString> &resources, const QString &heading)
+{
+    return QStringList { a.start.date().toString(Qt::ISODate) + QLatin1Char(' ') + plainTime(a.start)
+            + QLatin1Char('-') + plainTime(a.end),
+        resources.value(a.resource), heading }
+        .join(QStringLiteral(" | "));
+}
+
+void addHistory(QStringList &lines, const QList<ChangeRecord> &history, const QHash<int, QString> &resources,
+    const std::function<QString(int)> &texts)
+{
+    if (history.isEmpty())
+        return;
+    lines << QString() << texts(HistoryText) << QString();
+    for (const ChangeRecord &r : history) {
+        const int done = r.operation == QLatin1String("insert") ? CreatedText
+            : r.operation == QLatin1String("delete")            ? DeletedText
+                                                                : ChangedText;
+        const std::optional<Appointment> row = r.after ? r.appointmentAfter() : r.appointmentBefore();
+        QStringList parts { r.localTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), texts(done) };
+        const QString who = QStringList { r.user, r.workstation }.join(QLatin1Char('@'));
+        if (who != QLatin1String("@"))
+            parts << who;
+        if (row)
+            parts << bookingLine(*row, resources, row->heading);
+        lines << parts.join(QStringLiteral(" | "));
+        if (row)
+            addIndented(lines, row->notes);
+    }
+}
+
 void execText(QSqlQuery &q, const QString &statement, const QVariantList &values)
 {
     prepareStatement(q, statement);
@@ -67,7 +112,21 @@ std::optional<CustomerData> readCustomerData(QSqlDatabase db, int id)
     const std::optional<Customer> record = store.find(id);
     if (!record)
         return std::nullopt;
-    return CustomerData { *record, store.bookings(id) };
+    CustomerData data { *record, store.bookings(id), {} };
+    const QStringList keys = bookingsNaming(db, *record);
+    // Bookings that name the customer without being linked to them.
+    for (const QString &key : keys) {
+        const bool linked = std::any_of(
+            data.bookings.cbegin(), data.bookings.cend(), [&](const Appointment &a) { return a.key == key; });
+        if (linked)
+            continue;
+        if (const std::optional<Appointment> named = AppointmentStore(db).findByKey(key))
+            data.bookings << *named;
+    }
+    std::stable_sort(data.bookings.begin(), data.bookings.end(),
+        [](const Appointment &a, const Appointment &b) { return a.start < b.start; });
+    data.history = bookingHistory(db, keys);
+    return data;
 }
 
 QString customerDataText(QSqlDatabase db, const CustomerData &data, const std::function<QString(int)> &texts)
@@ -94,9 +153,9 @@ QString customerDataText(QSqlDatabase db, const CustomerData &data, const std::f
             parts << services.value(*details.service);
         parts << a.heading;
         lines << parts.join(QStringLiteral(" | "));
-        for (const QString &line : a.notes.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            lines << QStringLiteral("    ") + QString(line).remove(QLatin1Char('\r'));
+        addIndented(lines, a.notes);
     }
+    addHistory(lines, data.history, resources, texts);
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
@@ -118,17 +177,22 @@ CustomerErasure eraseCustomer(QSqlDatabase db, int id)
         q.finish();
         if (!result.found)
             return result;
-        execText(q, QStringLiteral("SELECT COUNT(*) FROM BookingDetails WHERE CUSTOMER = ?"), { id });
-        result.bookings = q.next() ? q.value(0).toInt() : 0;
-        q.finish();
+        const Customer record = *CustomerStore(db).find(id);
         // The heading becomes the kind's name, or empty; the text goes.
-        execText(q,
-            QStringLiteral(
-                "UPDATE Schedules SET NOTES = '', SUBJECT = COALESCE((SELECT s.NAME FROM Services s "
-                "JOIN BookingDetails d ON d.SERVICE = s.id WHERE d.KEYFIELD = Schedules.KEYFIELD), '') "
-                "WHERE KEYFIELD IN (SELECT KEYFIELD FROM BookingDetails WHERE CUSTOMER = ?)"),
-            { id });
-        q.finish();
+        QHash<QString, QString> headings;
+        for (const QString &key : bookingsNaming(db, record)) {
+            execText(q,
+                QStringLiteral(
+                    "UPDATE Schedules SET NOTES = '', SUBJECT = COALESCE((SELECT s.NAME FROM Services s "
+                    "JOIN BookingDetails d ON d.SERVICE = s.id WHERE d.KEYFIELD = Schedules.KEYFIELD), '') "
+                    "WHERE KEYFIELD = ?"),
+                { key });
+            q.finish();
+            const std::optional<Appointment> kept = AppointmentStore(db).findByKey(key);
+            headings.insert(key, kept ? kept->heading : QString());
+            result.bookings += kept ? 1 : 0;
+        }
+        blankBookingHistory(db, headings);
         CustomerStore(db).remove(id);
         if (sqlite) {
             optimizeIndex(db, QStringLiteral("CustomerSearch"));

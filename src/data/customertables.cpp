@@ -4,6 +4,7 @@
 #include "engine.h"
 #include "platform/errors.h"
 #include "sqlerror.h"
+#include "transaction.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -74,25 +75,25 @@ QStringList tableStatements(const QSqlDatabase &db)
     return statements;
 }
 
-// The statements in one transaction, or none of them.
+// The statements in one transaction, or none of them. Another copy's write is waited for as any
+// change waits, without holding the window; a refusal or a wait given up answers false.
 bool trySteps(QSqlDatabase db, const QStringList &statements)
 {
-    if (!db.transaction())
-        return false;
-    QSqlQuery q(db);
-    // PostgreSQL would otherwise wait as long as another copy's transaction lasts.
-    bool done = !isPostgres(db)
-        || (q.exec(QStringLiteral("SET LOCAL lock_timeout = '2s'"))
-            && q.exec(QStringLiteral("SET LOCAL client_min_messages = warning")));
-    for (const QString &statement : statements) {
-        if (!done)
-            break;
-        done = q.exec(statement);
-    }
-    if (done && db.commit())
+    try {
+        Transaction transaction(db);
+        QSqlQuery q(db);
+        // PostgreSQL would otherwise wait as long as another copy's transaction lasts.
+        if (isPostgres(db)) {
+            execOrThrow(q, QStringLiteral("SET LOCAL lock_timeout = '2s'"));
+            execOrThrow(q, QStringLiteral("SET LOCAL client_min_messages = warning"));
+        }
+        for (const QString &statement : statements)
+            execOrThrow(q, statement);
+        transaction.commit();
         return true;
-    db.rollback();
-    return false;
+    } catch (const MirvoError &) {
+        return false;
+    }
 }
 
 bool catalogueHas(QSqlDatabase db, const QString &statement, const QString &name)

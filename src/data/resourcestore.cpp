@@ -1,5 +1,6 @@
 #include "resourcestore.h"
 
+#include "appointmentstore.h"
 #include "engine.h"
 #include "seriestables.h"
 #include "sqlerror.h"
@@ -8,9 +9,11 @@
 
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 
-ResourceStore::ResourceStore(QSqlDatabase db)
+ResourceStore::ResourceStore(QSqlDatabase db, ChangeContext context)
     : m_db(db)
+    , m_context(std::move(context))
 { }
 
 ResourceBounds ResourceStore::bounds() const
@@ -51,7 +54,7 @@ int ResourceStore::insertResource(const QString &name)
     // The number is taken and used in one statement, so two copies sharing the file cannot
     // hand out the same number; the transaction keeps others out until it is read back.
     return retryLostTransaction([&] {
-        Transaction transaction(m_db);
+        Transaction transaction(m_db, m_context);
         lockRegister();
         QSqlQuery q(m_db);
         prepareStatement(q,
@@ -88,12 +91,21 @@ void ResourceStore::insertSystemResource()
     insertResourceAs(0, QStringLiteral("System"));
 }
 
+void ResourceStore::addSystemResource()
+{
+    Transaction transaction(m_db, m_context);
+    insertSystemResource();
+    transaction.commit();
+}
+
 void ResourceStore::renameSystemResource(const QString &name)
 {
+    Transaction transaction(m_db, m_context);
     QSqlQuery q(m_db);
     prepareStatement(q, QStringLiteral("UPDATE Res SET Navn = ? WHERE id = 1"));
     q.addBindValue(toSqlText(name));
     execOrThrow(q);
+    transaction.commit();
 }
 
 void ResourceStore::lockRegister()
@@ -109,7 +121,7 @@ void ResourceStore::lockRegister()
 void ResourceStore::deleteResource(int n)
 {
     retryLostTransaction([&] {
-        Transaction transaction(m_db);
+        Transaction transaction(m_db, m_context);
         lockRegister();
         deleteAndRenumber(n);
         transaction.commit();
@@ -119,7 +131,7 @@ void ResourceStore::deleteResource(int n)
 std::optional<int> ResourceStore::deleteResourceRow(int id)
 {
     return retryLostTransaction([&]() -> std::optional<int> {
-        Transaction transaction(m_db);
+        Transaction transaction(m_db, m_context);
         lockRegister();
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
@@ -135,6 +147,49 @@ std::optional<int> ResourceStore::deleteResourceRow(int id)
         deleteAndRenumber(n);
         transaction.commit();
         return n;
+    });
+}
+
+std::optional<int> ResourceStore::restoreResource(
+    const RecordedResource &resource, const QList<Appointment> &appointments)
+{
+    return retryLostTransaction([&]() -> std::optional<int> {
+        Transaction transaction(m_db, m_context);
+        lockRegister();
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        prepareStatement(q, QStringLiteral("SELECT 1 FROM Res WHERE id = ?"));
+        q.addBindValue(resource.id);
+        execOrThrow(q);
+        if (q.next())
+            return std::nullopt;
+        q.finish();
+        // Number 0 is the System resource's, whatever the record says.
+        const int number = std::max(1, std::min(resource.number, highestResource() + 1));
+        QStringList shifts { QStringLiteral("UPDATE Schedules SET MEK = MEK + 1 WHERE MEK >= ?"),
+            QStringLiteral("UPDATE Res SET MekKey = MekKey + 1 WHERE MekKey >= ?") };
+        // The higher resources' repeating bookings move up with them, as they moved down.
+        if (hasSeriesTables(m_db))
+            shifts << QStringLiteral("UPDATE ScheduleSeries SET MEK = MEK + 1 WHERE MEK >= ?");
+        for (const QString &statement : shifts) {
+            prepareStatement(q, statement);
+            q.addBindValue(number);
+            execOrThrow(q);
+        }
+        prepareStatement(q, QStringLiteral("INSERT INTO Res (id, MekKey, Navn) VALUES (?, ?, ?)"));
+        q.addBindValue(resource.id);
+        q.addBindValue(number);
+        q.addBindValue(toSqlText(resource.name));
+        execOrThrow(q);
+        AppointmentStore store(m_db);
+        for (Appointment a : appointments) {
+            if (store.findByKey(a.key))
+                continue;
+            a.resource = number;
+            store.restore(a);
+        }
+        transaction.commit();
+        return number;
     });
 }
 

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "appointment.h"
+#include "changecontext.h"
+#include "changerecord.h"
+
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <optional>
@@ -13,10 +18,11 @@ struct ResourceBounds
 
 // Every statement on the resource register: bounds, numbering, the System resource and the
 // deletion that renumbers. Values are bound; failures throw MirvoError with the database's text.
+// The methods that run their own transaction record their writes with `context`.
 class ResourceStore
 {
 public:
-    explicit ResourceStore(QSqlDatabase db);
+    explicit ResourceStore(QSqlDatabase db, ChangeContext context = {});
 
     ResourceBounds bounds() const;
     // The highest number in use, 0 when there is none.
@@ -29,8 +35,10 @@ public:
     // Adds a resource under the given number, with no check of the numbers in use. Should the
     // answer go with a lost connection, a row with that number found afterwards counts as it.
     void insertResourceAs(int number, const QString &name);
-    // Adds resource 0, "System".
+    // Adds resource 0, "System", inside the caller's transaction.
     void insertSystemResource();
+    // The same in a transaction of its own.
+    void addSystemResource();
     // Renames the row whose id is 1, whatever its number.
     void renameSystemResource(const QString &name);
     // Removes resource n and its appointments and moves every higher resource and its
@@ -42,6 +50,13 @@ public:
     // elsewhere) or is now the System resource, number 0, which stays. Checked and done in one
     // transaction that holds the register's lock.
     std::optional<int> deleteResourceRow(int id);
+    // Puts a deleted resource back under its id: at its number as it was (the next number when
+    // fewer resources are left), with every resource and appointment from that number on moved
+    // up by one again, and with those of `appointments` (its own, as they were) whose keys are
+    // not in use meanwhile. One transaction that holds the register's lock. Returns the number
+    // it got; nothing when a resource row with its id is there (it is back already).
+    std::optional<int> restoreResource(
+        const RecordedResource &resource, const QList<Appointment> &appointments);
 
 private:
     std::optional<int> readHighestResource() const;
@@ -51,4 +66,5 @@ private:
     void deleteAndRenumber(int n);
 
     QSqlDatabase m_db;
+    ChangeContext m_context;
 };

@@ -1,6 +1,7 @@
 #include "schema.h"
 
 #include "appointmentstore.h"
+#include "changelog.h"
 #include "changenotices.h"
 #include "defaulttexts.h"
 #include "engine.h"
@@ -10,6 +11,7 @@
 #include "resourcestore.h"
 #include "searchindex.h"
 #include "sqlerror.h"
+#include "transaction.h"
 
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -191,6 +193,7 @@ void upgradeDatabase(QSqlDatabase db)
 {
     if (!hasIndex(db, longRowsIndex))
         tryStatement(db, longRowsIndexStatement(db));
+    ChangeLog::ensure(db);
     if (!isPostgres(db))
         return;
     ChangeNotices::ensure(db);
@@ -216,33 +219,29 @@ bool hasProgramTables(QSqlDatabase db)
 
 void createDatabase(QSqlDatabase db, bool demo, const QDate &today)
 {
-    if (!db.transaction())
-        throw MirvoError(QStringLiteral("Cannot start a transaction"));
-    try {
-        QSqlQuery q(db);
-        for (const QString &statement : tableStatements(db))
-            execOrThrow(q, statement);
-        ResourceStore(db).insertSystemResource();
-        execOrThrow(q,
-            QStringLiteral("INSERT INTO Settings (MandagFra, MandagTil, TirsdagFra, TirsdagTil, OnsdagFra, "
-                           "OnsdagTil, TorsdagFra, TorsdagTil, FredagFra, FredagTil, LordagFra, LordagTil, "
-                           "SondagFra, SondagTil) VALUES ('08:00', '16:00', '08:00', '16:00', '08:00', "
-                           "'16:00', '08:00', '16:00', '08:00', '16:00', '00:00', '00:00', '00:00', "
-                           "'00:00')"));
-        QSqlQuery text(db);
-        text.prepare(QStringLiteral("INSERT INTO T_Sprog (Sprog, Nr, Tekst) VALUES (?, ?, ?)"));
-        for (const DefaultText &t : defaultTexts()) {
-            text.bindValue(0, t.language);
-            text.bindValue(1, t.number);
-            text.bindValue(2, t.text);
-            execOrThrow(text);
-        }
-        if (demo)
-            insertDemoData(db, today);
-    } catch (...) {
-        db.rollback();
-        throw;
+    Transaction transaction(db);
+    QSqlQuery q(db);
+    for (const QString &statement : tableStatements(db) + ChangeLog::createStatements(db))
+        execOrThrow(q, statement);
+    // The record is there now: every row from here on is in it, so that replaying the record
+    // from an empty database gives the rows stored.
+    transaction.enterContext();
+    ResourceStore(db).insertSystemResource();
+    execOrThrow(q,
+        QStringLiteral("INSERT INTO Settings (MandagFra, MandagTil, TirsdagFra, TirsdagTil, OnsdagFra, "
+                       "OnsdagTil, TorsdagFra, TorsdagTil, FredagFra, FredagTil, LordagFra, LordagTil, "
+                       "SondagFra, SondagTil) VALUES ('08:00', '16:00', '08:00', '16:00', '08:00', "
+                       "'16:00', '08:00', '16:00', '08:00', '16:00', '00:00', '00:00', '00:00', "
+                       "'00:00')"));
+    QSqlQuery text(db);
+    text.prepare(QStringLiteral("INSERT INTO T_Sprog (Sprog, Nr, Tekst) VALUES (?, ?, ?)"));
+    for (const DefaultText &t : defaultTexts()) {
+        text.bindValue(0, t.language);
+        text.bindValue(1, t.number);
+        text.bindValue(2, t.text);
+        execOrThrow(text);
     }
-    if (!db.commit())
-        throw MirvoError(QStringLiteral("Cannot commit the new database"));
+    if (demo)
+        insertDemoData(db, today);
+    transaction.commit();
 }

@@ -4,8 +4,8 @@
 #include <QSqlDatabase>
 
 // Builds a new database: the four tables and their indexes (with the search's, searchindex.h),
-// the System resource (id 1,
-// number 0), one opening-hours row and the interface texts of the three languages.
+// the record of changes (changelog.h), the System resource (id 1, number 0), one opening-hours
+// row and the interface texts of the three languages.
 // With demo, three named resources and about twenty appointments around `today`.
 void createDatabase(QSqlDatabase db, bool demo, const QDate &today);
 
@@ -24,7 +24,7 @@ QString longRowsCondition(const QSqlDatabase &db);
 QString firstRowOrder(QSqlDatabase db, const QString &table);
 
 // Brings a database made by an earlier version up to date: the partial index of rows longer
-// than a day, the indexes of the appointment search (searchindex.h), and on PostgreSQL the id columns that
+// than a day, the record of changes (changelog.h), and on PostgreSQL the id columns that
 // order Settings and T_Sprog and the triggers that tell other workstations of changes (ChangeNotices). Each
 // step runs only when its part is missing, so a current database costs a look at the catalogue; a step the
 // database refuses is skipped, since every statement also works without it. Throws MirvoError when the

@@ -26,19 +26,6 @@ bool hasCount(const QString &rrule)
     return false;
 }
 
-// The link's state as the rows now stand: a regular occurrence whose row an older copy of the
-// program changed or deleted is an exception.
-OccurrenceState actualState(const SeriesState &state, const OccurrenceLink &link)
-{
-    const auto row = state.rows.find(link.rowKey);
-    if (link.state == OccurrenceState::Deleted || row == state.rows.end())
-        return OccurrenceState::Deleted;
-    if (link.state == OccurrenceState::Changed)
-        return OccurrenceState::Changed;
-    return state.series.makes(row->second, link.recurrenceId) ? OccurrenceState::Regular
-                                                              : OccurrenceState::Changed;
-}
-
 std::optional<Appointment> rowOf(const SeriesState &state, const QString &key)
 {
     const auto row = state.rows.find(key);
@@ -57,7 +44,7 @@ std::optional<Series> endBefore(const SeriesState &state, const QDateTime &from,
     for (const OccurrenceLink &link : state.links) {
         if (link.recurrenceId >= from)
             continue;
-        const OccurrenceState actual = actualState(state, link);
+        const OccurrenceState actual = state.actualState(link);
         if (before.isEmpty())
             change.links.push_back({ link, std::nullopt });
         else if (actual != link.state) {
@@ -105,6 +92,16 @@ std::optional<Series> startFrom(const Series &values, const QDateTime &from)
 }
 
 } // namespace
+
+OccurrenceState SeriesState::actualState(const OccurrenceLink &link) const
+{
+    const auto row = rows.find(link.rowKey);
+    if (link.state == OccurrenceState::Deleted || row == rows.end())
+        return OccurrenceState::Deleted;
+    if (link.state == OccurrenceState::Changed)
+        return OccurrenceState::Changed;
+    return series.makes(row->second, link.recurrenceId) ? OccurrenceState::Regular : OccurrenceState::Changed;
+}
 
 QDateTime seriesHorizon(const QDate &today)
 {
@@ -213,7 +210,7 @@ SeriesChange planChangeFrom(const SeriesState &state, const QDateTime &from, con
         if (link.recurrenceId < from)
             continue;
         const std::optional<Appointment> row = rowOf(state, link.rowKey);
-        OccurrenceState actual = actualState(state, link);
+        OccurrenceState actual = state.actualState(link);
         if (edited && link.recurrenceId == *edited)
             actual = OccurrenceState::Regular;
         auto target = targets.find(link.recurrenceId.date());

@@ -17,6 +17,10 @@ struct SeriesState
     Series series;
     std::vector<OccurrenceLink> links;
     std::map<QString, Appointment> rows;
+
+    // The link's state as the rows now stand: a regular occurrence whose row an older copy of
+    // the program changed or deleted is an exception.
+    OccurrenceState actualState(const OccurrenceLink &link) const;
 };
 
 // Occurrences are made two years ahead of today (or up to the series' end); later ones as time

@@ -55,11 +55,10 @@ QVariant nullableKey(const QString &key)
     return key.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(key);
 }
 
-// Not forward-only: inside a transaction on PostgreSQL, execOrThrow releases its savepoint right
-// after the statement, which would throw away the rows a forward-only query had not fetched yet.
 QSqlQuery prepared(QSqlDatabase db, const QString &statement)
 {
     QSqlQuery q(db);
+    q.setForwardOnly(true);
     q.prepare(statement);
     return q;
 }
@@ -107,6 +106,23 @@ std::vector<Series> SeriesRows::dueSeries(const QDateTime &horizon) const
     return due;
 }
 
+std::vector<Series> SeriesRows::seriesOf(const QList<int> &resources) const
+{
+    const QString where = resources.isEmpty()
+        ? QString()
+        : QStringLiteral(" WHERE MEK IN (%1)")
+              .arg(QStringList(resources.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+    QSqlQuery q = prepared(m_db,
+        QStringLiteral("SELECT %1 FROM ScheduleSeries%2 ORDER BY SERIESKEY").arg(seriesColumns(), where));
+    for (int resource : resources)
+        q.addBindValue(resource);
+    execOrThrow(q);
+    std::vector<Series> found;
+    while (q.next())
+        found.push_back(seriesFromQuery(q));
+    return found;
+}
+
 std::vector<OccurrenceLink> SeriesRows::links(
     const QString &seriesKey, const std::optional<QDateTime> &from) const
 {
@@ -146,6 +162,14 @@ std::vector<Appointment> SeriesRows::appointmentsOf(const QString &seriesKey) co
     while (q.next())
         rows.push_back(appointmentFromQuery(q));
     return rows;
+}
+
+SeriesState SeriesRows::state(const Series &series) const
+{
+    SeriesState state { series, links(series.key), {} };
+    for (Appointment &row : appointmentsOf(series.key))
+        state.rows.emplace(row.key, std::move(row));
+    return state;
 }
 
 void SeriesRows::insertSeries(const Series &s)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "series.h"
+#include "seriesplan.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <optional>
 #include <vector>
@@ -20,6 +22,8 @@ public:
     std::vector<Series> dueSeries(const QDateTime &horizon) const;
     // Whether any is, at the cost of one look at the index.
     bool anyDue(const QDateTime &horizon) const;
+    // Every series in key order, or those of these resources when any are given.
+    std::vector<Series> seriesOf(const QList<int> &resources = {}) const;
     // The links of one series in RECURRENCE-ID order, from `from` on when given.
     std::vector<OccurrenceLink> links(
         const QString &seriesKey, const std::optional<QDateTime> &from = {}) const;
@@ -27,6 +31,8 @@ public:
     std::optional<OccurrenceLink> linkOfRow(const QString &rowKey) const;
     // The Schedules rows that the links of one series name; rows since deleted are left out.
     std::vector<Appointment> appointmentsOf(const QString &seriesKey) const;
+    // The series as stored: its links and the rows they name.
+    SeriesState state(const Series &series) const;
 
     void insertSeries(const Series &series);
     void updateSeries(const Series &series);

@@ -17,10 +17,7 @@ SeriesState readState(QSqlDatabase db, const QString &seriesKey)
     const std::optional<Series> series = rows.findSeries(seriesKey);
     if (!series)
         throw MirvoError(QStringLiteral("The repeating booking %1 is gone").arg(seriesKey));
-    SeriesState state { *series, rows.links(seriesKey), {} };
-    for (Appointment &row : rows.appointmentsOf(seriesKey))
-        state.rows.emplace(row.key, std::move(row));
-    return state;
+    return rows.state(*series);
 }
 
 // Reads the series, works out the change and writes it, in one transaction.

@@ -95,14 +95,18 @@ void run(QSqlQuery &query, const std::function<bool()> &exec, bool prepared,
     }
     for (;;) {
         const bool savepoint = insidePostgresTransaction(query);
+        // The savepoint is released right after the statement, which would discard the rows a
+        // forward-only query streams one at a time: inside a transaction the result is read whole.
+        if (savepoint)
+            query.setForwardOnly(false);
         try {
             DatabaseWait::untilFree(
                 [&] {
                     if (savepoint)
                         runPlain(query, QStringLiteral("SAVEPOINT mirvo_statement"), connection);
                     bool done = (!prepareFirst || prepareAgain(query, values)) && exec();
-                    if (!done && prepared && !prepareFirst
-                        && !DatabaseWait::isHeldByOther(query.lastError()) && !wasStopped(query.lastError())) {
+                    if (!done && prepared && !prepareFirst && !DatabaseWait::isHeldByOther(query.lastError())
+                        && !wasStopped(query.lastError())) {
                         if (connection && connection->isLost())
                             throw LostDuringStatement();
                         // PostgreSQL reads the tables as it prepares a statement; a prepare that

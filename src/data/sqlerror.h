@@ -14,6 +14,8 @@ QString sqlErrorText(const QSqlQuery &query);
 // Executes a prepared or plain query; throws MirvoError with the database's text on failure.
 // While another connection holds what the statement needs, it waits without freezing the
 // window (DatabaseWait) and throws WaitCancelled when the user gives up.
+// Inside a PostgreSQL transaction a read takes its whole result at once, even when set
+// forward-only: its rows stay readable while the transaction's next statements run.
 //
 // A lost connection (Connection::isLost) is opened again first, waiting while a server is
 // away, and the statement is sent again; so it must be one that may take effect twice, as a

@@ -3,15 +3,20 @@
 #include "connection.h"
 #include "engine.h"
 #include "platform/errors.h"
+#include "platform/guid.h"
 #include "sqlerror.h"
 
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QVariant>
 
-Transaction::Transaction(QSqlDatabase db)
+Transaction::Transaction(QSqlDatabase db, ChangeContext context)
     : m_db(db)
+    , m_context(std::move(context))
 {
+    // One change id for every statement of the transaction, also when the context is given again.
+    if (m_context.changeId.isEmpty())
+        m_context.changeId = newGuid();
     // On SQLite the transaction takes the write lock as it begins: a statement inside it then
     // never meets another writer, and waiting for the lock never holds a half-done transaction.
     QSqlQuery q(m_db);
@@ -22,10 +27,13 @@ Transaction::Transaction(QSqlDatabase db)
         m_connection->noteTransaction(1);
         m_generation = m_connection->generation();
     }
-    if (!isPostgres(m_db))
-        return;
+    // A constructor that throws has no destructor run: the transaction ends here instead.
     try {
-        execOrThrow(q, QStringLiteral("SELECT txid_current()"));
+        if (!isPostgres(m_db)) {
+            enterContext();
+            return;
+        }
+        execOrThrow(q, QStringLiteral("SELECT txid_current(), ") + postgresContextSettings(m_db, m_context));
     } catch (...) {
         rollback();
         throw;
@@ -66,8 +74,20 @@ bool Transaction::committedOnServer() const
     return q.next() && q.value(0).toString() == QLatin1String("committed");
 }
 
+void Transaction::enterContext()
+{
+    if (!m_contextRow)
+        m_contextRow = enterChangeContext(m_db, m_context);
+}
+
 void Transaction::commit()
 {
+    // No other connection may ever see the context row: it goes before the commit, and should
+    // that fail, the transaction does not commit at all.
+    if (m_contextRow) {
+        leaveChangeContext(m_db);
+        m_contextRow = false;
+    }
     QSqlQuery q(m_db);
     if (!isPostgres(m_db)) {
         // A COMMIT that finds readers still on the file leaves the transaction open; it is tried

@@ -12,6 +12,8 @@
 struct AppointmentItem : Appointment
 {
     QStringList noteLines;
+    // The linked customer as a booking names them (customerLabel), where customers are in use.
+    QString customer;
 };
 
 // The item of a row read: its notes split at every line break, the break that ends the last

@@ -77,6 +77,8 @@ QString blockToolTipText(
     QStringList lines { item.heading, whenLines(item, regional) };
     if (!resource.isEmpty())
         lines.append(resource);
+    if (!item.customer.isEmpty())
+        lines.append(item.customer);
     lines.append(firstLines(item.noteLines, maxTextLines));
     return lines.join(u'\n');
 }
@@ -88,6 +90,8 @@ QString blockToolTipHtml(
         whenLines(item, regional).toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")) };
     if (!resource.isEmpty())
         lines.append(resource.toHtmlEscaped());
+    if (!item.customer.isEmpty())
+        lines.append(item.customer.toHtmlEscaped());
     for (const QString &line : firstLines(item.noteLines, maxTextLines))
         lines.append(line.toHtmlEscaped());
     // pre-wrap keeps the blanks of the texts as typed and still wraps a long line.

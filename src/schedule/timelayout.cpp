@@ -12,29 +12,29 @@ int TimeLayout::openEndRow(int p) const
     return p >= 0 && p < int(activeEnd.size()) ? activeEnd[p] : defaultActiveEnd;
 }
 
+int rowsPerSlot(int timeUnit)
+{
+    switch (timeUnit) {
+    case 5:
+        return 6;
+    case 10:
+        return 3;
+    case 15:
+        return 2;
+    case 30:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 TimeLayout applyTimeLayout(const TimeLayout &current, const TimeSettings &settings, const OpeningHours &hours,
     const std::vector<int> &columnWeekdays)
 {
     TimeLayout layout = current;
     layout.activeStart.clear();
     layout.activeEnd.clear();
-    int k = 0;
-    switch (settings.timeUnit) {
-    case 5:
-        k = 6;
-        break;
-    case 10:
-        k = 3;
-        break;
-    case 15:
-        k = 2;
-        break;
-    case 30:
-        k = 1;
-        break;
-    default:
-        break;
-    }
+    const int k = rowsPerSlot(settings.timeUnit);
     if (k > 0) {
         layout.displayStart = settings.startSlot * k;
         layout.displayEnd = settings.stopSlot * k;

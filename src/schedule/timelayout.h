@@ -39,6 +39,9 @@ struct TimeSettings
     int stopSlot = 47;
 };
 
+// Rows per half-hour slot under a time unit of 5, 10, 15 or 30 minutes; 0 under any other.
+int rowsPerSlot(int timeUnit);
+
 // Visible rows, row length and shading for columns of the given weekdays (1 = Monday). A time
 // unit other than 5, 10, 15 or 30 keeps the current rows and leaves the slots unscaled.
 TimeLayout applyTimeLayout(const TimeLayout &current, const TimeSettings &settings, const OpeningHours &hours,

@@ -2,6 +2,9 @@
 
 #include "folders.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 using namespace SettingsKeys;
 
 QString settingsFilePath(const QString &programFolder)
@@ -17,6 +20,14 @@ QString readDatabaseFolder(const IniFile &file)
 QString readServerConnection(const IniFile &file)
 {
     return file.readString(sectionDb, server, QString());
+}
+
+QString readBackupFolder(const IniFile &file, const QString &databasePath)
+{
+    if (file.readInteger(sectionDb, backups, 1) == 0)
+        return QString();
+    const QString folder = file.readString(sectionDb, backupPath, QString());
+    return folder.isEmpty() ? QFileInfo(databasePath).dir().filePath(QStringLiteral("Backup")) : folder;
 }
 
 bool readMultiUser(const IniFile &file)
@@ -41,6 +52,7 @@ ExtraFeatures readExtraFeatures(const IniFile &file)
     extras.dragEdit = file.readInteger(sectionExtra, dragEdit, 0) != 0;
     extras.nowLine = file.readInteger(sectionExtra, nowLine, 0) != 0;
     extras.findList = file.readInteger(sectionExtra, findList, 0) != 0;
+    extras.history = file.readInteger(sectionExtra, history, 0) != 0;
     extras.repeat = file.readInteger(sectionExtra, repeat, 0) != 0;
     extras.customers = file.readInteger(sectionExtra, customers, 0) != 0;
     extras.warnings = file.readInteger(sectionExtra, warnings, 0) != 0;
@@ -56,8 +68,9 @@ void writeExtraFeatures(IniFile &file, const ExtraFeatures &extras)
         bool stored;
         bool wanted;
     } keys[] = { { dragEdit, stored.dragEdit, extras.dragEdit }, { nowLine, stored.nowLine, extras.nowLine },
-        { findList, stored.findList, extras.findList }, { repeat, stored.repeat, extras.repeat },
-        { customers, stored.customers, extras.customers }, { warnings, stored.warnings, extras.warnings } };
+        { findList, stored.findList, extras.findList }, { history, stored.history, extras.history },
+        { repeat, stored.repeat, extras.repeat }, { customers, stored.customers, extras.customers },
+        { warnings, stored.warnings, extras.warnings } };
     for (const auto &k : keys) {
         if (k.stored != k.wanted)
             file.writeInteger(sectionExtra, k.key, k.wanted ? 1 : 0);

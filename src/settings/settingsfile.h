@@ -18,6 +18,8 @@ inline constexpr QLatin1StringView sectionExtra { "Extra" };
 
 inline constexpr QLatin1StringView path { "Path" }; // DB: folder of the database file
 inline constexpr QLatin1StringView server { "Server" }; // DB: PostgreSQL connection string
+inline constexpr QLatin1StringView backups { "Backups" }; // DB: daily copies of the file; 0 turns them off
+inline constexpr QLatin1StringView backupPath { "BackupPath" }; // DB: folder of the daily copies
 // ActiveTime: opening hours from the table
 inline constexpr QLatin1StringView useActiveTime { "UseActiveTime" };
 inline constexpr QLatin1StringView start { "Start" }; // ActiveTime: first shown half-hour slot
@@ -34,6 +36,7 @@ inline constexpr QLatin1StringView autoRefresh { "AutoRefresh" };
 inline constexpr QLatin1StringView dragEdit { "DragEdit" }; // move and resize blocks, Delete
 inline constexpr QLatin1StringView nowLine { "NowLine" }; // the current time and a way back to today
 inline constexpr QLatin1StringView findList { "FindList" }; // search in the appointment list
+inline constexpr QLatin1StringView history { "History" }; // the window of every change, and restoring
 inline constexpr QLatin1StringView repeat { "Repeat" }; // repeating bookings
 // customers, kinds of booking and statuses
 inline constexpr QLatin1StringView customers { "Customers" };
@@ -50,6 +53,10 @@ QString readDatabaseFolder(const IniFile &file);
 // not set, and then the database is the SQLite file. Passwords belong in libpq's password file
 // or PGPASSWORD, not here, although libpq accepts one in the string.
 QString readServerConnection(const IniFile &file);
+
+// DB/Backups and DB/BackupPath: the folder of the daily copies of the database file at
+// `databasePath`, by default `Backup` beside it; empty when Backups is 0.
+QString readBackupFolder(const IniFile &file, const QString &databasePath);
 
 // Diverse/MultiUser: shared use, off unless set.
 bool readMultiUser(const IniFile &file);
@@ -72,6 +79,7 @@ struct ExtraFeatures
     bool dragEdit = false;
     bool nowLine = false;
     bool findList = false;
+    bool history = false;
     bool repeat = false;
     bool customers = false;
     bool warnings = false;
@@ -88,7 +96,9 @@ void writeExtraFeatures(IniFile &file, const ExtraFeatures &extras);
 // ActiveTime/UseActiveTime as the main window and the opening-hours window read it: default false.
 bool readUseOpeningHours(const IniFile &file);
 
-// What the main window reads at its first showing, with the defaults it uses there.
+// The display preferences the program runs with: read as a whole at the main window's first
+// showing, with the defaults it uses there, and replaced as a whole after the settings and
+// opening-hours windows.
 struct DisplayPreferences
 {
     bool useOpeningHours = false; // ActiveTime/UseActiveTime: opening hours from the table
@@ -97,13 +107,15 @@ struct DisplayPreferences
     int provisionalStopRow = 32; // ActiveTime/Stop: likewise the last row
     int cellHeight = 24; // Diverse/CellHight: row height
     bool autoWidth = true; // Diverse/AutoBrede: automatic column width
-    int cellWidth = 0; // Diverse/CellBrede: fixed column width, read only when autoWidth is off
-    int zoomWidth = 0; // Diverse/Zoom: zoomed column width, read only when autoWidth is off
+    int cellWidth = 0; // Diverse/CellBrede: fixed column width; 0 (not read) with autoWidth
+    int zoomWidth = 0; // Diverse/Zoom: zoomed column width; 0 (not read) with autoWidth
     bool multiUser = false; // Diverse/MultiUser: shared use
     bool autoRefresh = true; // Diverse/AutoRefresh: re-read others' changes in shared use
     int startSlot = 16; // ActiveTime/Start: first shown half-hour slot
     int stopSlot = 47; // ActiveTime/Stop: last shown half-hour slot
     ExtraFeatures extras; // Extra: the opt-in features
+
+    bool operator==(const DisplayPreferences &) const = default;
 };
 
 DisplayPreferences readDisplayPreferences(const IniFile &file);

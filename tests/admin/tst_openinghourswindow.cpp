@@ -1,7 +1,7 @@
 #include "admin/openinghourswindow.h"
 #include "data/connection.h"
 #include "data/openinghoursrow.h"
-#include "recordingtarget.h"
+#include "platform/errors.h"
 #include "schedule/timelist.h"
 #include "settings/inifile.h"
 #include "settings/settingsfile.h"
@@ -21,6 +21,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <utility>
 
 namespace {
 
@@ -44,12 +45,19 @@ int settingsRows(QSqlDatabase db)
 }
 
 // A database made as the program's tool makes it, a program folder and the window over both.
+// Each closing's choice is recorded; with `refusal` set, the next one throws it instead, as the
+// main window does when the grid cannot take it.
 struct Fixture
 {
     explicit Fixture(const QString &programFolder = {})
-        : window(
-            OpeningHoursRow(openDatabase()), programFolder.isEmpty() ? dir.path() : programFolder, &target)
-    { }
+        : window(OpeningHoursRow(openDatabase()), programFolder.isEmpty() ? dir.path() : programFolder)
+    {
+        window.setApplyStep([this](const OpeningHoursChoice &choice) {
+            if (!refusal.isEmpty())
+                throw MirvoError(std::exchange(refusal, QString()));
+            applied.append(choice);
+        });
+    }
 
     QSqlDatabase openDatabase()
     {
@@ -74,7 +82,8 @@ struct Fixture
     QTemporaryDir dir;
     TestDatabase database;
     Connection connection;
-    RecordingTarget target;
+    QList<OpeningHoursChoice> applied;
+    QString refusal;
     MessageRecorder messages;
     OpeningHoursWindow window;
 };
@@ -183,7 +192,7 @@ private slots:
         QCOMPARE(stored.at(11), QStringLiteral(" 9"));
         QCOMPARE(stored.at(2), QStringLiteral("08:00"));
         QCOMPARE(f.useActiveTime(), QStringLiteral("1"));
-        QCOMPARE(f.target.calls, (QStringList { "setUseOpeningHours(true)", "LoadOpeningHours" }));
+        QCOMPARE(f.applied, (QList<OpeningHoursChoice> { { stored, true } }));
         for (const QString &name : FieldNames)
             QCOMPARE(f.field(name)->count(), 48);
     }
@@ -201,7 +210,8 @@ private slots:
         f.close(false);
         QCOMPARE(f.stored().at(0), QStringLiteral("07:00"));
         QCOMPARE(f.useActiveTime(), QStringLiteral("0"));
-        QCOMPARE(f.target.calls, (QStringList { "setUseOpeningHours(false)", "LoadOpeningHours" }));
+        // The grid shades by the hours as stored, the other workstation's included.
+        QCOMPARE(f.applied, (QList<OpeningHoursChoice> { { f.stored(), false } }));
     }
 
     void anEmptyTableGetsARow()
@@ -253,22 +263,22 @@ private slots:
         QVERIFY(!QFile::exists(settingsFilePath(programFolder)));
         // AND the times, stored before the file failed, shade the grid with the switch unchanged
         QCOMPARE(f.stored().at(12), QStringLiteral("10:00"));
-        QCOMPARE(f.target.calls, QStringList { "LoadOpeningHours" });
+        QCOMPARE(f.applied, (QList<OpeningHoursChoice> { { f.stored(), std::nullopt } }));
     }
 
-    void aFailedLoadKeepsTheWindowOpen()
+    void aRefusingGridKeepsTheWindowOpen()
     {
         Fixture f;
-        f.target.failOn = QStringLiteral("LoadOpeningHours");
+        f.refusal = QStringLiteral("cannot shade the grid");
         f.window.show();
+        f.field("CbManFra")->setEditText(QStringLiteral("07:00"));
         f.close(false);
         QVERIFY(f.window.isVisible());
-        QCOMPARE(f.messages.texts(), QStringList { "cannot LoadOpeningHours" });
-        f.target.failOn.clear();
+        QCOMPARE(f.messages.texts(), QStringList { "cannot shade the grid" });
+        QCOMPARE(f.stored().at(0), QStringLiteral("07:00"));
         f.close(false);
         QVERIFY(f.window.isHidden());
-        QCOMPARE(f.target.calls,
-            (QStringList { "setUseOpeningHours(false)", "setUseOpeningHours(false)", "LoadOpeningHours" }));
+        QCOMPARE(f.applied, (QList<OpeningHoursChoice> { { f.stored(), false } }));
     }
 };
 

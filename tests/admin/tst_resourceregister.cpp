@@ -1,7 +1,6 @@
 #include "admin/htmlbutton.h"
 #include "admin/resourcechanges.h"
 #include "admin/resourcename.h"
-#include "admin/resourceregistertarget.h"
 #include "admin/resourceregisterwindow.h"
 #include "data/connection.h"
 #include "data/resourcelistmodel.h"
@@ -23,28 +22,23 @@
 
 namespace {
 
-// Stands for the main window: re-reads resourceList as the main window does, and records the calls.
-class RecordingRegisterTarget : public ResourceRegisterTarget
+// Stands for the main window: follows the register's signals, re-reading resourceList as the
+// main window does, and records them.
+class RegisterFollower
 {
 public:
-    explicit RecordingRegisterTarget(ResourceListModel *resourceList)
-        : m_resourceList(resourceList)
-    { }
+    RegisterFollower(ResourceRegisterWindow *window, ResourceListModel *resourceList)
+    {
+        QObject::connect(window, &ResourceRegisterWindow::resourceDeleted, [this, resourceList] {
+            calls.append(QStringLiteral("resourceDeleted"));
+            resourceList->reopen();
+        });
+        QObject::connect(window, &ResourceRegisterWindow::systemResourceRenamed, [this, resourceList] {
+            calls.append(QStringLiteral("systemResourceRenamed"));
+            resourceList->reopen();
+        });
+    }
     QStringList calls;
-
-    void resourceDeleted() override
-    {
-        calls.append(QStringLiteral("resourceDeleted"));
-        m_resourceList->reopen();
-    }
-    void systemResourceRenamed() override
-    {
-        calls.append(QStringLiteral("systemResourceRenamed"));
-        m_resourceList->reopen();
-    }
-
-private:
-    ResourceListModel *m_resourceList;
 };
 
 template<typename T> T *control(QWidget &window, const QString &name)
@@ -67,8 +61,8 @@ struct Fixture
     Fixture()
         : resourceList(openDatabase())
         , changes(connection.database())
-        , target(&resourceList)
-        , window(&resourceList, &changes, &target)
+        , window(&resourceList, &changes)
+        , target(&window, &resourceList)
     { }
 
     QSqlDatabase openDatabase()
@@ -107,9 +101,9 @@ struct Fixture
     Connection connection;
     ResourceListModel resourceList;
     ResourceChanges changes;
-    RecordingRegisterTarget target;
     MessageRecorder messages;
     ResourceRegisterWindow window;
+    RegisterFollower target;
 };
 
 } // namespace

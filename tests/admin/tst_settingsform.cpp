@@ -1,6 +1,5 @@
 #include "admin/settingsformstate.h"
 #include "admin/storesettingsform.h"
-#include "recordingtarget.h"
 #include "settings/inifile.h"
 #include "settings/settingsfile.h"
 #include "testsupport/messagerecorder.h"
@@ -9,6 +8,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+
+Q_DECLARE_METATYPE(DisplayPreferences)
 
 namespace {
 
@@ -35,9 +37,50 @@ QStringList writtenValues(const IniFile &file)
     return values;
 }
 
-const QStringList defaultCalls { "setTimeUnit(30)", "setDisplayScale(24)", "setStartSlot(16)",
-    "setStopSlot(47)", "setZoomButtonsVisible(false)", "setColumnWidths(0,0)",
-    "setRefreshButtonVisible(false)", "setAutoRefresh(false)", "ApplyTimeLayout", "rereadGrid" };
+// What the program runs with before the window closes: every value unlike the window's own
+// defaults, so that a value the window keeps shows as kept.
+DisplayPreferences running()
+{
+    DisplayPreferences p;
+    p.useOpeningHours = true;
+    p.timeUnit = 10;
+    p.provisionalStartRow = 3;
+    p.provisionalStopRow = 5;
+    p.cellHeight = 50;
+    p.autoWidth = false;
+    p.cellWidth = 200;
+    p.zoomWidth = 300;
+    p.multiUser = true;
+    p.autoRefresh = false;
+    p.startSlot = 2;
+    p.stopSlot = 30;
+    p.extras = { true, true, true };
+    return p;
+}
+
+// What the program runs with after the window closed with its defaults: the window's values,
+// and the opening-hours switch it has no say in.
+DisplayPreferences afterDefaults()
+{
+    DisplayPreferences p = running();
+    p.timeUnit = 30;
+    p.cellHeight = 24;
+    p.autoWidth = true;
+    p.cellWidth = 0;
+    p.zoomWidth = 0;
+    p.multiUser = false;
+    p.autoRefresh = true;
+    p.startSlot = p.provisionalStartRow = 16;
+    p.stopSlot = p.provisionalStopRow = 47;
+    p.extras = {};
+    return p;
+}
+
+DisplayPreferences changed(DisplayPreferences p, const std::function<void(DisplayPreferences &)> &change)
+{
+    change(p);
+    return p;
+}
 
 QStringList replaced(QStringList list, int index, const QString &value)
 {
@@ -124,104 +167,156 @@ private slots:
         QCOMPARE(state.zoomWidth, zoom);
     }
 
-    // Shown from the file and closed without a change: what is written and applied.
+    // Shown from the file and closed without a change: what is written and what the program
+    // runs with afterwards.
     void closingWritesAndApplies_data()
     {
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<QStringList>("written");
-        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<DisplayPreferences>("applied");
         // AutoRefresh is written only when it differs from the file, where a missing key is on.
         const QStringList defaults { "30", "16", "47", "24", "1", "50", "60", "0", "-", Folder };
+        const DisplayPreferences base = afterDefaults();
 
-        QTest::newRow("no file: the defaults") << QByteArray() << defaults << defaultCalls;
+        QTest::newRow("no file: the defaults") << QByteArray() << defaults << base;
         QTest::newRow("DisplayUnit 20 writes 30")
-            << QByteArray("[Options]\nDisplayUnit=20\n") << defaults << defaultCalls;
+            << QByteArray("[Options]\nDisplayUnit=20\n") << defaults << base;
         QTest::newRow("DisplayUnit 15")
             << QByteArray("[Options]\nDisplayUnit=15\n") << replaced(defaults, 0, "15")
-            << replaced(defaultCalls, 0, "setTimeUnit(15)");
-        QStringList withoutStart = defaultCalls;
-        withoutStart.removeAll("setStartSlot(16)");
-        QTest::newRow("Start 50: no selection, -1, grid's start kept")
-            << QByteArray("[ActiveTime]\nStart=50\n") << replaced(defaults, 1, "-1") << withoutStart;
-        QStringList withoutStop = defaultCalls;
-        withoutStop.removeAll("setStopSlot(47)");
-        QTest::newRow("Stop -1 stays -1")
-            << QByteArray("[ActiveTime]\nStop=-1\n") << replaced(defaults, 2, "-1") << withoutStop;
+            << changed(base, [](auto &p) { p.timeUnit = 15; });
+        QTest::newRow("Start 50: no selection, -1, grid's start kept") << QByteArray(
+            "[ActiveTime]\nStart=50\n") << replaced(defaults, 1, "-1") << changed(base, [](auto &p) {
+            p.startSlot = running().startSlot;
+            p.provisionalStartRow = running().provisionalStartRow;
+        });
+        QTest::newRow("Stop -1 stays -1") << QByteArray("[ActiveTime]\nStop=-1\n")
+                                          << replaced(defaults, 2, "-1") << changed(base, [](auto &p) {
+                                                 p.stopSlot = running().stopSlot;
+                                                 p.provisionalStopRow = running().provisionalStopRow;
+                                             });
         QTest::newRow("Start 0, the list's first")
             << QByteArray("[ActiveTime]\nStart=0\n") << replaced(defaults, 1, "0")
-            << replaced(defaultCalls, 2, "setStartSlot(0)");
+            << changed(base, [](auto &p) { p.startSlot = p.provisionalStartRow = 0; });
         QTest::newRow("CellHight 100 writes 99")
             << QByteArray("[Diverse]\nCellHight=100\n") << replaced(defaults, 3, "99")
-            << replaced(defaultCalls, 1, "setDisplayScale(99)");
+            << changed(base, [](auto &p) { p.cellHeight = 99; });
         QTest::newRow("CellHight 10 writes 11")
             << QByteArray("[Diverse]\nCellHight=10\n") << replaced(defaults, 3, "11")
-            << replaced(defaultCalls, 1, "setDisplayScale(11)");
+            << changed(base, [](auto &p) { p.cellHeight = 11; });
 
-        QStringList fixed = replaced(defaultCalls, 4, "setZoomButtonsVisible(true)");
+        const auto fixed = [&base](int width, int zoom) {
+            return changed(base, [=](auto &p) {
+                p.autoWidth = false;
+                p.cellWidth = width;
+                p.zoomWidth = zoom;
+            });
+        };
         QTest::newRow("fixed widths 0 show and apply 50 and 60")
-            << QByteArray("[Diverse]\nAutoBrede=0\n") << replaced(defaults, 4, "0")
-            << replaced(fixed, 5, "setColumnWidths(50,60)");
+            << QByteArray("[Diverse]\nAutoBrede=0\n") << replaced(defaults, 4, "0") << fixed(50, 60);
         QTest::newRow("fixed widths from the file")
             << QByteArray("[Diverse]\nAutoBrede=0\nCellBrede=120\nZoom=0x12C\n")
-            << replaced(replaced(replaced(defaults, 4, "0"), 5, "120"), 6, "300")
-            << replaced(fixed, 5, "setColumnWidths(120,300)");
+            << replaced(replaced(replaced(defaults, 4, "0"), 5, "120"), 6, "300") << fixed(120, 300);
         QTest::newRow("widths over their ranges")
             << QByteArray("[Diverse]\nAutoBrede=0\nCellBrede=501\nZoom=1001\n")
-            << replaced(replaced(replaced(defaults, 4, "0"), 5, "500"), 6, "1000")
-            << replaced(fixed, 5, "setColumnWidths(500,1000)");
+            << replaced(replaced(replaced(defaults, 4, "0"), 5, "500"), 6, "1000") << fixed(500, 1000);
         QTest::newRow("auto width keeps the fixed widths in the file")
             << QByteArray("[Diverse]\nAutoBrede=2\nCellBrede=120\nZoom=300\n")
-            << replaced(replaced(defaults, 5, "120"), 6, "300") << defaultCalls;
-        const QStringList shared = replaced(defaultCalls, 6, "setRefreshButtonVisible(true)");
+            << replaced(replaced(defaults, 5, "120"), 6, "300") << base;
+        const auto shared = [&base](bool autoRefresh) {
+            return changed(base, [=](auto &p) {
+                p.multiUser = true;
+                p.autoRefresh = autoRefresh;
+            });
+        };
         QTest::newRow("shared use: live updates on without the key")
-            << QByteArray("[Diverse]\nMultiUser=1\n") << replaced(defaults, 7, "1")
-            << replaced(shared, 7, "setAutoRefresh(true)");
+            << QByteArray("[Diverse]\nMultiUser=1\n") << replaced(defaults, 7, "1") << shared(true);
         QTest::newRow("shared use, live updates turned off")
             << QByteArray("[Diverse]\nMultiUser=1\nAutoRefresh=0\n")
-            << replaced(replaced(defaults, 7, "1"), 8, "0") << shared;
+            << replaced(replaced(defaults, 7, "1"), 8, "0") << shared(false);
         QTest::newRow("shared use, AutoRefresh 0x0 is off")
             << QByteArray("[Diverse]\nMultiUser=1\nautorefresh=0x0\n")
-            << replaced(replaced(defaults, 7, "1"), 8, "0x0") << shared;
+            << replaced(replaced(defaults, 7, "1"), 8, "0x0") << shared(false);
         QTest::newRow("shared use, AutoRefresh 7 is on and stays as written")
             << QByteArray("[Diverse]\nMultiUser=1\nAutoRefresh=7\n")
-            << replaced(replaced(defaults, 7, "1"), 8, "7") << replaced(shared, 7, "setAutoRefresh(true)");
+            << replaced(replaced(defaults, 7, "1"), 8, "7") << shared(true);
         QTest::newRow("shared use, AutoRefresh not a number is on")
             << QByteArray("[Diverse]\nMultiUser=1\nAutoRefresh=yes\n")
-            << replaced(replaced(defaults, 7, "1"), 8, "yes") << replaced(shared, 7, "setAutoRefresh(true)");
+            << replaced(replaced(defaults, 7, "1"), 8, "yes") << shared(true);
         QTest::newRow("AutoRefresh 1 without shared use stays off")
-            << QByteArray("[Diverse]\nAutoRefresh=1\n") << replaced(defaults, 8, "1") << defaultCalls;
-        QTest::newRow("database folder") << QByteArray("[db]\npath=/srv/planner/\n")
-                                         << replaced(defaults, 9, "/srv/planner/") << defaultCalls;
+            << QByteArray("[Diverse]\nAutoRefresh=1\n") << replaced(defaults, 8, "1") << base;
+        QTest::newRow("opt-in features")
+            << QByteArray("[Extra]\nDragEdit=1\nFindList=5\n") << defaults << changed(base, [](auto &p) {
+                   p.extras = { true, false, true };
+               });
+        QTest::newRow("database folder")
+            << QByteArray("[db]\npath=/srv/planner/\n") << replaced(defaults, 9, "/srv/planner/") << base;
     }
     void closingWritesAndApplies()
     {
         QFETCH(QByteArray, ini);
         QFETCH(QStringList, written);
-        QFETCH(QStringList, calls);
+        QFETCH(DisplayPreferences, applied);
         QTemporaryDir dir;
         const QString path = settingsFilePath(dir.path());
         if (!ini.isEmpty())
             writeFile(path, ini);
         IniFile file(path);
         MessageRecorder messages;
-        RecordingTarget target;
 
         const SettingsFormState state = shownSettings(readSettingsFormValues(file, dir.path()));
-        storeSettingsForm(state, state.databaseFolder.trimmed(), file, target);
+        storeSettingsForm(state, state.databaseFolder.trimmed(), file);
 
         written.replaceInStrings(Folder, dir.path() + QLatin1Char('/'));
         QCOMPARE(writtenValues(file), written);
-        QCOMPARE(target.calls, calls);
+        QCOMPARE(preferencesAfterForm(running(), state), applied);
         QCOMPARE(messages.texts(), QStringList());
+    }
+
+    // Choices the window's controls never give; the file and the program keep what they have.
+    void choicesTheWindowCannotGive_data()
+    {
+        QTest::addColumn<int>("timeUnitChoice");
+        QTest::addColumn<int>("cellHeight");
+        QTest::addColumn<QString>("writtenUnit");
+        QTest::addColumn<QString>("writtenHeight");
+        QTest::addColumn<int>("appliedUnit");
+        QTest::addColumn<int>("appliedHeight");
+        QTest::newRow("no time unit chosen") << -1 << 24 << "-"
+                                             << "24" << 10 << 24;
+        QTest::newRow("a fifth time unit") << 4 << 24 << "-"
+                                           << "24" << 10 << 24;
+        QTest::newRow("height 10, under the range") << 3 << 10 << "30"
+                                                    << "-" << 30 << 50;
+        QTest::newRow("height 11, the range's first") << 3 << 11 << "30"
+                                                      << "11" << 30 << 11;
+        QTest::newRow("height 99, the range's last") << 3 << 99 << "30"
+                                                     << "99" << 30 << 99;
+        QTest::newRow("height 100, over the range") << 3 << 100 << "30"
+                                                    << "-" << 30 << 50;
+    }
+    void choicesTheWindowCannotGive()
+    {
+        QFETCH(int, timeUnitChoice);
+        QFETCH(int, cellHeight);
+        QTemporaryDir dir;
+        IniFile file(settingsFilePath(dir.path()));
+        SettingsFormState state;
+        state.timeUnitChoice = timeUnitChoice;
+        state.cellHeight = cellHeight;
+        storeSettingsForm(state, QString(), file);
+        QTEST(writtenValues(file).at(0), "writtenUnit");
+        QTEST(writtenValues(file).at(3), "writtenHeight");
+        const DisplayPreferences applied = preferencesAfterForm(running(), state);
+        QTEST(applied.timeUnit, "appliedUnit");
+        QTEST(applied.cellHeight, "appliedHeight");
     }
 
     void closingWithTheDefaultsWritesTheWindowsOwnKeysOnly()
     {
         QTemporaryDir dir;
         IniFile file(settingsFilePath(dir.path()));
-        RecordingTarget target;
         const SettingsFormState state = shownSettings(readSettingsFormValues(file, dir.path()));
-        storeSettingsForm(state, state.databaseFolder.trimmed(), file, target);
+        storeSettingsForm(state, state.databaseFolder.trimmed(), file);
         // Sections and keys in the order of their first writing.
         QStringList keys;
         for (const QString &line : QString::fromUtf8(fileContent(file.path())).split(QLatin1Char('\n'))) {
@@ -231,18 +326,6 @@ private slots:
         QCOMPARE(keys,
             (QStringList { "[Options]", "DisplayUnit", "[ActiveTime]", "Start", "Stop", "[Diverse]",
                 "CellHight", "AutoBrede", "CellBrede", "Zoom", "MultiUser", "[DB]", "Path" }));
-    }
-
-    void noTimeUnitChosenWritesNone()
-    {
-        QTemporaryDir dir;
-        IniFile file(settingsFilePath(dir.path()));
-        RecordingTarget target;
-        SettingsFormState state;
-        state.timeUnitChoice = -1;
-        storeSettingsForm(state, QString(), file, target);
-        QCOMPARE(writtenValues(file).first(), QStringLiteral("-"));
-        QCOMPARE(target.calls.first(), QStringLiteral("setDisplayScale(24)"));
     }
 
     void restartMessage_data()
@@ -272,27 +355,13 @@ private slots:
         QFETCH(bool, message);
         QTemporaryDir dir;
         IniFile file(settingsFilePath(dir.path()));
-        RecordingTarget target;
         MessageRecorder messages;
         SettingsFormState state;
         state.databaseFolder = closing;
-        storeSettingsForm(state, shown.trimmed(), file, target);
+        storeSettingsForm(state, shown.trimmed(), file);
         QCOMPARE(messages.texts(), message ? QStringList { "Genstart program !" } : QStringList());
         // Written as typed, blanks and all.
         QVERIFY(fileContent(file.path()).contains(QStringLiteral("Path=%1\n").arg(closing).toUtf8()));
-    }
-
-    void aFailingStepStopsTheClosing()
-    {
-        QTemporaryDir dir;
-        IniFile file(settingsFilePath(dir.path()));
-        RecordingTarget target;
-        target.failOn = QStringLiteral("setDisplayScale");
-        const SettingsFormState state;
-        QVERIFY_THROWS_EXCEPTION(MirvoError, storeSettingsForm(state, QString(), file, target));
-        QCOMPARE(target.calls, QStringList { "setTimeUnit(30)" });
-        // Row height was written before the grid refused it; nothing after it was.
-        QCOMPARE(writtenValues(file), (QStringList { "30", "16", "47", "24", "-", "-", "-", "-", "-", "-" }));
     }
 };
 

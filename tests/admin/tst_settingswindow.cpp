@@ -1,5 +1,5 @@
 #include "admin/settingswindow.h"
-#include "recordingtarget.h"
+#include "platform/errors.h"
 #include "settings/inifile.h"
 #include "settings/settingsfile.h"
 #include "testsupport/messagerecorder.h"
@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <utility>
 
 namespace {
 
@@ -29,18 +30,44 @@ template<typename T> T *control(QWidget &window, const QString &name)
     return found;
 }
 
-// The window over a program folder of its own, standing in for the main window's part.
+// Records what each closing hands on; with `refusal` set, the next one throws it instead, as
+// the main window does when the grid cannot take the choices.
+struct AppliedChoices
+{
+    QList<SettingsFormState> choices;
+    QString refusal;
+
+    void attach(SettingsWindow &window)
+    {
+        window.setApplyStep([this](const SettingsFormState &stored) {
+            if (!refusal.isEmpty())
+                throw MirvoError(std::exchange(refusal, QString()));
+            choices.append(stored);
+        });
+    }
+};
+
+// The window over a program folder of its own.
 struct Fixture
 {
+    Fixture() { applied.attach(window); }
+
     QTemporaryDir dir;
-    RecordingTarget target;
+    AppliedChoices applied;
     MessageRecorder messages;
-    SettingsWindow window { dir.path(), &target };
+    SettingsWindow window { dir.path() };
 
     QString iniPath() const { return settingsFilePath(dir.path()); }
     QString value(QLatin1StringView section, QLatin1StringView key) const
     {
         return IniFile(iniPath()).readString(section, key, QStringLiteral("-"));
+    }
+    // The window's choices as a file without keys shows them, in this folder.
+    SettingsFormState shownDefaults() const
+    {
+        SettingsFormState state;
+        state.databaseFolder = dir.path() + QLatin1Char('/');
+        return state;
     }
     void pressClose() { QTest::mouseClick(control<QPushButton>(window, "BitBtn1"), Qt::LeftButton); }
 };
@@ -196,7 +223,7 @@ private slots:
         QCOMPARE(f.value(sectionOptions, displayUnit), QStringLiteral("30"));
         QCOMPARE(f.value(sectionDiverse, zoom), QStringLiteral("60"));
         QCOMPARE(f.value(sectionDb, path), f.dir.path() + QLatin1Char('/'));
-        QCOMPARE(f.target.calls.last(), QStringLiteral("rereadGrid"));
+        QCOMPARE(f.applied.choices, QList<SettingsFormState> { f.shownDefaults() });
         QCOMPARE(f.messages.texts(), QStringList());
     }
 
@@ -234,15 +261,18 @@ private slots:
         QVERIFY(width->isEnabled() && zoomWidth->isEnabled());
 
         f.pressClose();
-        QVERIFY(f.target.calls.contains("setColumnWidths(120,300)"));
-        QVERIFY(f.target.calls.contains("setZoomButtonsVisible(true)"));
+        SettingsFormState fixed = f.shownDefaults();
+        fixed.autoWidth = false;
+        fixed.cellWidth = 120;
+        fixed.zoomWidth = 300;
+        QCOMPARE(f.applied.choices.last(), fixed);
 
         f.window.show();
         autoWidth->click();
         f.window.close();
-        QCOMPARE(f.target.calls.filter("setColumnWidths").last(), QStringLiteral("setColumnWidths(0,0)"));
-        QCOMPARE(f.target.calls.filter("setZoomButtonsVisible").last(),
-            QStringLiteral("setZoomButtonsVisible(false)"));
+        SettingsFormState automatic = fixed;
+        automatic.autoWidth = true;
+        QCOMPARE(f.applied.choices.last(), automatic);
         QCOMPARE(f.value(SettingsKeys::sectionDiverse, SettingsKeys::cellWidth), QStringLiteral("120"));
     }
 
@@ -262,7 +292,9 @@ private slots:
         live->click();
         f.pressClose();
         QCOMPARE(f.value(SettingsKeys::sectionDiverse, SettingsKeys::autoRefresh), QStringLiteral("0"));
-        QCOMPARE(f.target.calls.filter("setAutoRefresh"), QStringList { "setAutoRefresh(false)" });
+        QCOMPARE(f.applied.choices.size(), 1);
+        QVERIFY(f.applied.choices.last().multiUser);
+        QVERIFY(!f.applied.choices.last().autoRefresh);
         // AND the next showing reads it back, enabled since shared use is on
         f.window.show();
         QVERIFY(!live->isChecked());
@@ -284,7 +316,7 @@ private slots:
         QVERIFY(!drag->isChecked() && !now->isChecked() && !find->isChecked());
         f.pressClose();
         QCOMPARE(f.value(SettingsKeys::sectionExtra, SettingsKeys::dragEdit), QStringLiteral("-"));
-        QCOMPARE(f.target.extras, ExtraFeatures {});
+        QCOMPARE(f.applied.choices.last().extras, ExtraFeatures {});
         // WHEN two are ticked, they are stored and take effect at once
         f.window.show();
         drag->click();
@@ -293,7 +325,7 @@ private slots:
         QCOMPARE(f.value(SettingsKeys::sectionExtra, SettingsKeys::dragEdit), QStringLiteral("1"));
         QCOMPARE(f.value(SettingsKeys::sectionExtra, SettingsKeys::nowLine), QStringLiteral("-"));
         QCOMPARE(f.value(SettingsKeys::sectionExtra, SettingsKeys::findList), QStringLiteral("1"));
-        QCOMPARE(f.target.extras, (ExtraFeatures { true, false, true }));
+        QCOMPARE(f.applied.choices.last().extras, (ExtraFeatures { true, false, true }));
         // AND the next showing reads them back
         f.window.show();
         QVERIFY(drag->isChecked() && !now->isChecked() && find->isChecked());
@@ -311,7 +343,8 @@ private slots:
         f.pressClose();
         // THEN they stay on, in the file and in the program
         QCOMPARE(f.value(SettingsKeys::sectionExtra, SettingsKeys::repeat), QStringLiteral("1"));
-        QVERIFY(f.target.extras.repeat && f.target.extras.nowLine);
+        QCOMPARE(f.applied.choices.size(), 1);
+        QVERIFY(f.applied.choices.last().extras.repeat && f.applied.choices.last().extras.nowLine);
     }
 
     void numbersChangeOnlyByTheArrowsOneAtATime()
@@ -337,7 +370,7 @@ private slots:
 
         f.window.close();
         QCOMPARE(f.value(SettingsKeys::sectionDiverse, SettingsKeys::cellHeight), QStringLiteral("97"));
-        QVERIFY(f.target.calls.contains("setDisplayScale(97)"));
+        QCOMPARE(f.applied.choices.last().cellHeight, 97);
     }
 
     void closingByButtonOrCloseBoxAppliesTheChoices_data()
@@ -360,10 +393,12 @@ private slots:
         else
             f.pressClose();
         QVERIFY(f.window.isHidden());
-        QCOMPARE(f.target.calls,
-            (QStringList { "setTimeUnit(15)", "setDisplayScale(24)", "setStartSlot(14)", "setStopSlot(36)",
-                "setZoomButtonsVisible(false)", "setColumnWidths(0,0)", "setRefreshButtonVisible(true)",
-                "setAutoRefresh(true)", "ApplyTimeLayout", "rereadGrid" }));
+        SettingsFormState chosen = f.shownDefaults();
+        chosen.timeUnitChoice = 2;
+        chosen.startPosition = 14;
+        chosen.stopPosition = 36;
+        chosen.multiUser = true;
+        QCOMPARE(f.applied.choices, QList<SettingsFormState> { chosen });
         using namespace SettingsKeys;
         QCOMPARE(f.value(sectionOptions, displayUnit), QStringLiteral("15"));
         QCOMPARE(f.value(sectionActiveTime, start), QStringLiteral("14"));
@@ -416,9 +451,10 @@ private slots:
         QTemporaryDir dir;
         writeFile(dir.filePath("plain"), "not a folder");
         const QString programFolder = dir.filePath("plain/program");
-        RecordingTarget target;
+        AppliedChoices applied;
         MessageRecorder messages;
-        SettingsWindow window(programFolder, &target);
+        SettingsWindow window(programFolder);
+        applied.attach(window);
         window.show();
         control<QLineEdit>(window, "eDbPath")->setText(QStringLiteral("/srv/other/"));
         const QString unable = QStringLiteral("Unable to write to ")
@@ -451,9 +487,10 @@ private slots:
             QCOMPARE(IniFile(settingsFilePath(programFolder))
                          .readString(SettingsKeys::sectionDb, SettingsKeys::path, QString()),
                 QStringLiteral("/srv/other/"));
-            QCOMPARE(target.calls.last(), QStringLiteral("rereadGrid"));
+            QCOMPARE(applied.choices.size(), 1);
+            QCOMPARE(applied.choices.last().databaseFolder, QStringLiteral("/srv/other/"));
         } else {
-            QCOMPARE(target.calls, QStringList());
+            QCOMPARE(applied.choices, QList<SettingsFormState>());
             QVERIFY(!QFile::exists(settingsFilePath(programFolder)));
         }
     }
@@ -462,9 +499,8 @@ private slots:
     {
         QTemporaryDir dir;
         writeFile(dir.filePath("plain"), "not a folder");
-        RecordingTarget target;
         MessageRecorder messages;
-        SettingsWindow window(dir.filePath("plain/program"), &target);
+        SettingsWindow window(dir.filePath("plain/program"));
         const QHash<int, QString> swedish { { 121, "Försök &igen" }, { 122, "S&täng utan att spara" } };
         window.setTextLookup([&](int number) { return swedish.value(number); });
         window.show();
@@ -482,20 +518,25 @@ private slots:
 
     void aRefusingGridKeepsTheWindowOpen()
     {
+        // GIVEN a program that cannot take the choices once
         Fixture f;
-        f.target.failOn = QStringLiteral("ApplyTimeLayout");
+        f.applied.refusal = QStringLiteral("cannot lay out the grid");
         f.window.show();
+        control<QRadioButton>(f.window, "rTidsEnheder15")->click();
+        // WHEN the window is closed, THEN the error shows and the window stays open, the file
+        // written to its last key
         f.window.close();
         QVERIFY(f.window.isVisible());
-        QCOMPARE(f.messages.texts(), QStringList { "cannot ApplyTimeLayout" });
-        QVERIFY(!f.target.calls.contains("rereadGrid"));
+        QCOMPARE(f.messages.texts(), QStringList { "cannot lay out the grid" });
+        QCOMPARE(f.value(SettingsKeys::sectionOptions, SettingsKeys::displayUnit), QStringLiteral("15"));
+        QCOMPARE(f.value(SettingsKeys::sectionDb, SettingsKeys::path), f.dir.path() + QLatin1Char('/'));
+        QCOMPARE(f.applied.choices, QList<SettingsFormState>());
 
-        f.target.failOn.clear();
-        f.target.calls.clear();
+        // AND closed again, the choices go through and the window closes
         f.window.close();
         QVERIFY(f.window.isHidden());
-        QCOMPARE(f.target.calls.first(), QStringLiteral("setTimeUnit(30)"));
-        QCOMPARE(f.target.calls.last(), QStringLiteral("rereadGrid"));
+        QCOMPARE(f.applied.choices.size(), 1);
+        QCOMPARE(f.applied.choices.last().timeUnitChoice, 2);
     }
 };
 

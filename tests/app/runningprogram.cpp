@@ -96,9 +96,11 @@ void RunningProgram::lockDatabase()
 {
     QSqlQuery wait(m_window->connection().database());
     execOrThrow(wait, QStringLiteral("PRAGMA busy_timeout = 0"));
-    DatabaseWait::setPatience(0);
+    // The other copy waits its turn behind a reader such as the day's backup, then holds the file.
     QSqlQuery lock(m_other.database());
+    execOrThrow(lock, QStringLiteral("PRAGMA busy_timeout = 30000"));
     execOrThrow(lock, QStringLiteral("BEGIN EXCLUSIVE"));
+    DatabaseWait::setPatience(0);
 }
 
 void RunningProgram::unlockDatabase()

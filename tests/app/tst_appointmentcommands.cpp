@@ -64,8 +64,8 @@ Shown runAppointmentDialog(const std::function<void()> &command, const Answer &a
         QStringLiteral("frmAftaleTekst"),
         [&](QDialog *d) {
             auto *dialog = qobject_cast<AppointmentDialog *>(d);
-            shown = { dialog->startText(), dialog->endText(), dialog->date(), dialog->resourceValue(),
-                dialog->heading() };
+            const AppointmentDraft draft = dialog->draft();
+            shown = { draft.startText, draft.endText, draft.date, draft.resource, draft.heading };
             if (!answer.start.isEmpty())
                 replaceText(
                     dialog->findChild<QComboBox *>(QStringLiteral("KLfra"))->lineEdit(), answer.start);
@@ -138,13 +138,11 @@ private slots:
         QTest::addColumn<int>("storedMek");
         QTest::addColumn<int>("blockColumn");
 
-        // The grid starts at 08:00 in rows of 30 minutes: row 4 is 10:00.
+        // The grid starts at 08:00 in rows of 30 minutes: row 4 is 10:00. The draft and save
+        // rules have their table without a window (tst_appointmentdraft); these rows are the
+        // grid's picks in each view and the regional settings reaching the rules.
         QTest::newRow("Normal: 10:00 and 10:30 on Wednesday")
             << 1 << QStringList() << false << 2 << 4 << 6 << ""
-            << "10:00:00"
-            << "11:00:00" << monday(2) << "0" << at(2, 10) << at(2, 11) << 0 << 2;
-        QTest::newRow("12-hour regional settings store the same")
-            << 1 << QStringList() << true << 2 << 4 << 6 << ""
             << "10:00:00"
             << "11:00:00" << monday(2) << "0" << at(2, 10) << at(2, 11) << 0 << 2;
         QTest::newRow("Flere dage pr. Ressource., 3 days, window 4..5, position 4")
@@ -159,10 +157,6 @@ private slots:
             << 6 << QStringList { "VisRes3", "VisMode1" } << false << 3 << 4 << 5 << ""
             << "10:00:00"
             << "10:30:00" << monday(3) << "0" << at(3, 10) << at(3, 10, 30) << 0 << 3;
-        QTest::newRow("an hour typed alone")
-            << 1 << QStringList() << false << 0 << 4 << 6 << "9"
-            << "10:00:00"
-            << "11:00:00" << monday() << "0" << at(0, 9) << at(0, 11) << 0 << 0;
         QTest::newRow("an hour typed alone, 12-hour settings")
             << 1 << QStringList() << true << 0 << 4 << 6 << "9"
             << "10:00:00"
@@ -329,9 +323,9 @@ private slots:
             QStringLiteral("frmAftaleTekst"),
             [&](QDialog *d) {
                 auto *dialog = qobject_cast<AppointmentDialog *>(d);
-                shownResource = dialog->resourceValue();
+                shownResource = dialog->draft().resource;
                 dialog->findChild<QComboBox *>(QStringLiteral("DbMekLookUp"))->setCurrentIndex(-1);
-                resourceValue = dialog->resourceValue();
+                resourceValue = dialog->draft().resource;
                 replaceText(dialog->findChild<QLineEdit *>(QStringLiteral("AftaleOverskrift")), "Uden");
                 dialog->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
             },
@@ -832,9 +826,9 @@ private slots:
         const QStringList typed { "Hansen", "Ring først\r\nKode 1234\r\n", "255", "2", "9:15", "13:45",
             monday(3).toString(Qt::ISODate) };
         const auto fields = [](AppointmentDialog *dialog) {
-            return QStringList { dialog->heading(), dialog->notes(), QString::number(dialog->colour()),
-                dialog->resourceValue(), dialog->startText(), dialog->endText(),
-                dialog->date().toString(Qt::ISODate) };
+            const AppointmentDraft draft = dialog->draft();
+            return QStringList { draft.heading, storedNotes(draft.noteLines), QString::number(draft.colour),
+                draft.resource, draft.startText, draft.endText, draft.date.toString(Qt::ISODate) };
         };
         const bool shown = answerDialog(
             QStringLiteral("frmAftaleTekst"),

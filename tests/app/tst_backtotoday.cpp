@@ -97,13 +97,16 @@ private slots:
         QCOMPARE(shownMonths(program), QStringLiteral("2024-3 2024-4 2024-5"));
 
         // WHEN the settings window switches it on, THEN the button shows and the key works
-        program.window().setExtraFeatures({ false, true, false });
+        DisplayPreferences nowLine = program.window().preferences();
+        nowLine.extras = { false, true, false };
+        program.window().apply(nowLine);
         QVERIFY(button->isVisible());
         pressCtrlT(program);
         QCOMPARE(program.grid().model().view().day, RunningProgram::today);
 
         // AND switched off again, both are gone
-        program.window().setExtraFeatures({});
+        nowLine.extras = {};
+        program.window().apply(nowLine);
         QVERIFY(!button->isVisible());
         program.showDay(RunningProgram::today.addDays(7));
         pressCtrlT(program);

@@ -38,8 +38,8 @@ private slots:
             QStringLiteral("frmAftaleTekst"),
             [&](QDialog *d) {
                 auto *dialog = qobject_cast<AppointmentDialog *>(d);
-                start = dialog->startText();
-                end = dialog->endText();
+                start = dialog->draft().startText;
+                end = dialog->draft().endText;
                 dialog->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
             },
             [&] { program.click(QStringLiteral("bOpretRet")); }));

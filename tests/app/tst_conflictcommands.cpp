@@ -115,7 +115,8 @@ private slots:
         const bool shown = answerDialog(
             QStringLiteral("frmAftaleTekst"),
             [&](QDialog *dialog) {
-                QCOMPARE(qobject_cast<AppointmentDialog *>(dialog)->heading(), QStringLiteral("original"));
+                QCOMPARE(
+                    qobject_cast<AppointmentDialog *>(dialog)->draft().heading, QStringLiteral("original"));
                 auto *heading = dialog->findChild<QLineEdit *>(QStringLiteral("AftaleOverskrift"));
                 heading->selectAll();
                 QTest::keyClicks(heading, QStringLiteral("mine"));

@@ -33,10 +33,10 @@ Shown doubleClick(RunningProgram &program, const QPoint &point, const QString &h
         QStringLiteral("frmAftaleTekst"),
         [&](QDialog *d) {
             auto *dialog = qobject_cast<AppointmentDialog *>(d);
-            shown.start = dialog->startText();
-            shown.end = dialog->endText();
-            shown.date = dialog->date();
-            shown.heading = dialog->heading();
+            shown.start = dialog->draft().startText;
+            shown.end = dialog->draft().endText;
+            shown.date = dialog->draft().date;
+            shown.heading = dialog->draft().heading;
             if (!heading.isNull()) {
                 auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("AftaleOverskrift"));
                 edit->setFocus();

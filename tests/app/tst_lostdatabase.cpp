@@ -37,29 +37,6 @@ namespace {
 
 const QDate monday(2024, 1, 15);
 
-enum class Fault
-{
-    Terminate,
-    Restart,
-    StopAndStart
-};
-
-void bringOn(ThrowawayCluster &cluster, Fault fault)
-{
-    switch (fault) {
-    case Fault::Terminate:
-        cluster.terminateSessions();
-        break;
-    case Fault::Restart:
-        cluster.restart();
-        break;
-    case Fault::StopAndStart:
-        cluster.halt();
-        QTimer::singleShot(800, [&cluster] { cluster.resumeInBackground(); });
-        break;
-    }
-}
-
 // A workstation in shared use on a PostgreSQL cluster of the test's own.
 class Desk
 {
@@ -193,23 +170,15 @@ void typeBooking(MainWindow &window, const QString &heading, const std::function
 
 } // namespace
 
-Q_DECLARE_METATYPE(Fault)
-
 class TestLostDatabase : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void aBookingTypedAsTheServerWentAwayIsStoredOnce_data()
-    {
-        QTest::addColumn<Fault>("fault");
-        QTest::newRow("pg_terminate_backend") << Fault::Terminate;
-        QTest::newRow("restart -m fast") << Fault::Restart;
-        QTest::newRow("stop, wait, start") << Fault::StopAndStart;
-    }
+    void aBookingTypedAsTheServerWentAwayIsStoredOnce_data() { ThrowawayCluster::addFaultRows(); }
     void aBookingTypedAsTheServerWentAwayIsStoredOnce()
     {
-        QFETCH(Fault, fault);
+        QFETCH(ThrowawayCluster::Fault, fault);
         Desk desk;
         MIRVO_REQUIRE_DESK(desk);
         QVERIFY(desk.window->liveRefresh()->isRunning());
@@ -218,7 +187,7 @@ private slots:
 
         // GIVEN a booking typed in the dialog; WHEN the server goes away before OK
         typeBooking(*desk.window, QStringLiteral("Skrevet"), [&] {
-            bringOn(desk.cluster, fault);
+            desk.cluster.bringOn(fault);
             meter.emplace();
         });
         meter->finish();
@@ -229,7 +198,7 @@ private slots:
         QCOMPARE(desk.messages.texts(), QStringList());
         // AND the window kept answering, and said why it waited while the server was away
         QVERIFY2(meter->longestHeldMs() < 100, qPrintable(QString::number(meter->longestHeldMs())));
-        if (fault == Fault::StopAndStart)
+        if (fault == ThrowawayCluster::Fault::StopAndStart)
             QCOMPARE(watch.message, ConnectionTexts::text(ConnectionTexts::Reconnecting));
 
         // AND the next command works without a restart

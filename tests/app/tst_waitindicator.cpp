@@ -36,6 +36,8 @@ QDialog *shownIndicator()
 void holdDatabase(RunningProgram &program)
 {
     QSqlQuery q(program.otherCopy());
+    // Behind a reader such as the day's backup it waits its turn.
+    QVERIFY(q.exec(QStringLiteral("PRAGMA busy_timeout = 30000")));
     QVERIFY(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
 }
 
@@ -184,7 +186,7 @@ private slots:
 
                 // THEN the command stopped quietly: the dialog is open with what was typed
                 stayedOpen = dialog->isVisible();
-                keptHeading = dialog->heading();
+                keptHeading = dialog->draft().heading;
                 indicatorGone = !shownIndicator();
                 releaseDatabase(program);
                 rowsAfterCancel = int(program.rows().size());

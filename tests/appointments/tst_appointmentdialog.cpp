@@ -154,7 +154,9 @@ private slots:
         }
         auto *date = control<QDateEdit>(dialog, "AftaleDato");
         QVERIFY(date->calendarPopup());
-        dialog.setDate(QDate(2024, 3, 5));
+        AppointmentDraft fields;
+        fields.date = QDate(2024, 3, 5);
+        dialog.setDraft(fields);
         QCOMPARE(date->text(), QStringLiteral("5. marts 2024"));
         QVERIFY(control<QComboBox>(dialog, "KLfra")->isEditable());
         QVERIFY(control<QComboBox>(dialog, "KLTil")->isEditable());
@@ -201,9 +203,11 @@ private slots:
         QFETCH(bool, accepted);
         MessageRecorder recorder;
         AppointmentDialog dialog(RegionalSettings::danish());
-        dialog.setStartText(start);
-        dialog.setEndText(end);
-        dialog.setHeading(QStringLiteral("Eftersyn"));
+        AppointmentDraft fields;
+        fields.startText = start;
+        fields.endText = end;
+        fields.heading = QStringLiteral("Eftersyn");
+        dialog.setDraft(fields);
         dialog.show();
 
         QTest::mouseClick(control<QPushButton>(dialog, "Button1"), Qt::LeftButton);
@@ -212,9 +216,9 @@ private slots:
         QCOMPARE(recorder.texts(), accepted ? QStringList() : QStringList { InvalidTime });
         if (accepted)
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(dialog.startText(), start);
-        QCOMPARE(dialog.endText(), end);
-        QCOMPARE(dialog.heading(), QStringLiteral("Eftersyn"));
+        QCOMPARE(dialog.draft().startText, start);
+        QCOMPARE(dialog.draft().endText, end);
+        QCOMPARE(dialog.draft().heading, QStringLiteral("Eftersyn"));
     }
 
     void escapeAndEnterDoNotClose_data()
@@ -234,8 +238,10 @@ private slots:
         QFETCH(int, key);
         MessageRecorder recorder;
         AppointmentDialog dialog(RegionalSettings::danish());
-        dialog.setStartText(QStringLiteral("9"));
-        dialog.setEndText(QStringLiteral("10"));
+        AppointmentDraft fields;
+        fields.startText = QStringLiteral("9");
+        fields.endText = QStringLiteral("10");
+        dialog.setDraft(fields);
         QSignalSpy finished(&dialog, &QDialog::finished);
         showAndActivate(dialog);
         dialog.findChild<QWidget *>(focus)->setFocus();
@@ -250,8 +256,10 @@ private slots:
     void cancelAndCloseBoxGiveCancel()
     {
         AppointmentDialog dialog(RegionalSettings::danish());
-        dialog.setStartText(QStringLiteral("9"));
-        dialog.setEndText(QStringLiteral("10"));
+        AppointmentDraft fields;
+        fields.startText = QStringLiteral("9");
+        fields.endText = QStringLiteral("10");
+        dialog.setDraft(fields);
         dialog.show();
         QTest::mouseClick(control<QPushButton>(dialog, "Button2"), Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
@@ -271,41 +279,37 @@ private slots:
         AppointmentDialog dialog(RegionalSettings::danish());
         dialog.setResourceModel(&resources);
         dialog.setTimeChoices({ "08:00:00", "08:30:00" });
-        dialog.setDate(QDate(2024, 3, 5));
-        dialog.setStartText(QStringLiteral("8:15"));
-        dialog.setEndText(QStringLiteral("9"));
-        dialog.setHeading(QStringLiteral("Syn"));
-        dialog.setNoteLines({ "a", "b" });
-        dialog.setColour(255);
-        dialog.setResourceValue(QStringLiteral("1"));
+        const AppointmentDraft given { QDate(2024, 3, 5), QStringLiteral("8:15"), QStringLiteral("9"),
+            QStringLiteral("Syn"), { "a", "b" }, 255, QStringLiteral("1"), std::nullopt, QString() };
+        dialog.setDraft(given);
+        QList<AppointmentDraft> accepted;
+        dialog.setAcceptStep([&](const AppointmentDraft &draft) { accepted.append(draft); });
 
         dialog.show();
         QTest::mouseClick(control<QPushButton>(dialog, "Button1"), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(accepted, QList<AppointmentDraft> { given });
         dialog.show();
 
-        QCOMPARE(dialog.date(), QDate(2024, 3, 5));
-        QCOMPARE(dialog.startText(), QStringLiteral("8:15"));
-        QCOMPARE(dialog.endText(), QStringLiteral("9"));
-        QCOMPARE(dialog.heading(), QStringLiteral("Syn"));
-        QCOMPARE(dialog.notes(), QStringLiteral("a\r\nb\r\n"));
-        QCOMPARE(dialog.colour(), 255);
-        QCOMPARE(dialog.resourceValue(), QStringLiteral("1"));
+        QCOMPARE(dialog.draft(), given);
+        QCOMPARE(storedNotes(dialog.draft().noteLines), QStringLiteral("a\r\nb\r\n"));
     }
 
     void timeChoicesFillBothListsAndKeepTheTypedTexts()
     {
         AppointmentDialog dialog(RegionalSettings::danish());
-        dialog.setStartText(QStringLiteral("7"));
-        dialog.setEndText(QStringLiteral("8"));
+        AppointmentDraft fields;
+        fields.startText = QStringLiteral("7");
+        fields.endText = QStringLiteral("8");
+        dialog.setDraft(fields);
         dialog.setTimeChoices({ "08:00:00", "08:30:00", "09:00:00" });
         for (const char *name : { "KLfra", "KLTil" }) {
             auto *combo = control<QComboBox>(dialog, name);
             QCOMPARE(combo->count(), 3);
             QCOMPARE(combo->itemText(2), QStringLiteral("09:00:00"));
         }
-        QCOMPARE(dialog.startText(), QStringLiteral("7"));
-        QCOMPARE(dialog.endText(), QStringLiteral("8"));
+        QCOMPARE(dialog.draft().startText, QStringLiteral("7"));
+        QCOMPARE(dialog.draft().endText, QStringLiteral("8"));
         dialog.setTimeChoices({ "10:00:00" });
         QCOMPARE(control<QComboBox>(dialog, "KLTil")->count(), 1);
     }
@@ -350,7 +354,7 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Left);
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClick(edit, Qt::Key_Backspace);
-        QCOMPARE(dialog.endText(), QStringLiteral("10"));
+        QCOMPARE(dialog.draft().endText, QStringLiteral("10"));
     }
 
     void pastedTextKeepsOnlyTimeCharacters_data()
@@ -454,7 +458,7 @@ private slots:
         const QModelIndex second = list->model()->index(1, 0);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(second).center());
         QTRY_VERIFY(!list->isVisible());
-        QCOMPARE(dialog.startText(), QStringLiteral("08:30:00"));
+        QCOMPARE(dialog.draft().startText, QStringLiteral("08:30:00"));
     }
 
     void escClosesTheStartListAndNotTheDialog()
@@ -482,7 +486,7 @@ private slots:
         QTest::keyClick(list, Qt::Key_Escape);
         QTRY_VERIFY(!list->isVisible());
         QVERIFY(dialog.isVisible());
-        QCOMPARE(dialog.startText(), QStringLiteral("8"));
+        QCOMPARE(dialog.draft().startText, QStringLiteral("8"));
     }
 
     void colourPickerListsTheTwentyColours()
@@ -494,7 +498,7 @@ private slots:
         QCOMPARE(picker->itemText(16), QStringLiteral("Money Green"));
         QCOMPARE(picker->itemText(19), QStringLiteral("Medium Gray"));
         QCOMPARE(picker->itemData(19).toInt(), 10789024);
-        QCOMPARE(dialog.colour(), 15780518);
+        QCOMPARE(dialog.draft().colour, 15780518);
         QCOMPARE(picker->currentText(), QStringLiteral("Sky Blue"));
         // Red sits in the lowest byte.
         QCOMPARE(ColourPicker::toQColor(255), QColor(255, 0, 0));
@@ -526,10 +530,13 @@ private slots:
         QFETCH(int, entries);
         QFETCH(QString, chosen);
         AppointmentDialog dialog(RegionalSettings::danish());
-        for (int value : shown)
-            dialog.setColour(value);
+        for (int value : shown) {
+            AppointmentDraft fields;
+            fields.colour = value;
+            dialog.setDraft(fields);
+        }
         auto *picker = control<ColourPicker>(dialog, "AftaleFarve");
-        QCOMPARE(dialog.colour(), expected);
+        QCOMPARE(dialog.draft().colour, expected);
         QCOMPARE(picker->count(), entries);
         QCOMPARE(picker->currentText(), chosen);
         QCOMPARE(picker->itemIcon(picker->currentIndex()).pixmap(12, 12).toImage().pixelColor(6, 6),
@@ -539,26 +546,30 @@ private slots:
     void theUserCanPickAnotherColourAndBack()
     {
         AppointmentDialog dialog(RegionalSettings::danish());
-        dialog.setColour(12345);
+        AppointmentDraft fields;
+        fields.colour = 12345;
+        dialog.setDraft(fields);
         showAndActivate(dialog);
         auto *picker = control<ColourPicker>(dialog, "AftaleFarve");
         picker->setFocus();
         QTest::keyClick(picker, Qt::Key_Home); // Black
-        QCOMPARE(dialog.colour(), 0);
+        QCOMPARE(dialog.draft().colour, 0);
         QTest::keyClick(picker, Qt::Key_End);
-        QCOMPARE(dialog.colour(), 12345);
+        QCOMPARE(dialog.draft().colour, 12345);
     }
 
     void headingKeepsTextOfAnyLength()
     {
         const QString stored(40000, QLatin1Char('x'));
         AppointmentDialog dialog(RegionalSettings::danish());
-        dialog.setHeading(stored);
-        QCOMPARE(dialog.heading().size(), stored.size());
+        AppointmentDraft fields;
+        fields.heading = stored;
+        dialog.setDraft(fields);
+        QCOMPARE(dialog.draft().heading.size(), stored.size());
         auto *heading = control<QLineEdit>(dialog, "AftaleOverskrift");
         heading->selectAll();
         heading->insert(stored + QStringLiteral("yz"));
-        QCOMPARE(dialog.heading().size(), stored.size() + 2);
+        QCOMPARE(dialog.draft().heading.size(), stored.size() + 2);
     }
 
     void textEndsEveryLineWithCrLf_data()
@@ -582,9 +593,9 @@ private slots:
         QFETCH(QString, expected);
         AppointmentDialog dialog(RegionalSettings::danish());
         control<QPlainTextEdit>(dialog, "AftaleTekst")->setPlainText(typed);
-        QCOMPARE(dialog.notes(), expected);
-        dialog.setNoteLines(dialog.noteLines());
-        QCOMPARE(dialog.notes(), expected);
+        QCOMPARE(storedNotes(dialog.draft().noteLines), expected);
+        dialog.setDraft(dialog.draft());
+        QCOMPARE(storedNotes(dialog.draft().noteLines), expected);
     }
 
     void resourceValueIsTheChosenNumber()
@@ -597,20 +608,23 @@ private slots:
         dialog.setResourceModel(&resources);
         auto *lookup = control<QComboBox>(dialog, "DbMekLookUp");
         QCOMPARE(lookup->count(), 3);
-        QCOMPARE(dialog.resourceValue(), QString());
+        QCOMPARE(dialog.draft().resource, QString());
 
-        dialog.setResourceValue(QStringLiteral("2"));
+        AppointmentDraft draft = dialog.draft();
+        draft.resource = QStringLiteral("2");
+        dialog.setDraft(draft);
         QCOMPARE(lookup->currentText(), QStringLiteral("Bo"));
-        QCOMPARE(dialog.resourceValue(), QStringLiteral("2"));
+        QCOMPARE(dialog.draft().resource, QStringLiteral("2"));
 
         showAndActivate(dialog);
         lookup->setFocus();
         QTest::keyClick(lookup, Qt::Key_Delete);
         QTest::keyClick(lookup, Qt::Key_Backspace);
-        QCOMPARE(dialog.resourceValue(), QStringLiteral("2"));
+        QCOMPARE(dialog.draft().resource, QStringLiteral("2"));
 
-        dialog.setResourceValue(QStringLiteral("7"));
-        QCOMPARE(dialog.resourceValue(), QString());
+        draft.resource = QStringLiteral("7");
+        dialog.setDraft(draft);
+        QCOMPARE(dialog.draft().resource, QString());
         QCOMPARE(lookup->currentIndex(), -1);
     }
 };

@@ -75,19 +75,21 @@ private slots:
         MessageRecorder recorder;
         AppointmentDialog dialog(RegionalSettings::danish());
         dialog.setPrinterChooser(printTo(file));
-        dialog.setDate(QDate(2024, 3, 5));
-        dialog.setStartText(QStringLiteral("9:60"));
-        dialog.setEndText(QStringLiteral("10"));
-        dialog.setHeading(QStringLiteral("Eftersyn af bil"));
-        dialog.setNoteLines({ "Skift olie", "Tjek bremser" });
+        AppointmentDraft fields;
+        fields.date = QDate(2024, 3, 5);
+        fields.startText = QStringLiteral("9:60");
+        fields.endText = QStringLiteral("10");
+        fields.heading = QStringLiteral("Eftersyn af bil");
+        fields.noteLines = { "Skift olie", "Tjek bremser" };
+        dialog.setDraft(fields);
         dialog.show();
 
         clickPrint(dialog);
 
         QVERIFY(recorder.shown.isEmpty());
         QVERIFY(dialog.isVisible());
-        QCOMPARE(dialog.startText(), QStringLiteral("9:60"));
-        QCOMPARE(dialog.notes(), QStringLiteral("Skift olie\r\nTjek bremser\r\n"));
+        QCOMPARE(dialog.draft().startText, QStringLiteral("9:60"));
+        QCOMPARE(storedNotes(dialog.draft().noteLines), QStringLiteral("Skift olie\r\nTjek bremser\r\n"));
 
         const QString text = pdfText(file);
         QVERIFY2(QRegularExpression(QStringLiteral("Dato:\\s+05-03-2024")).match(text).hasMatch(),
@@ -109,9 +111,11 @@ private slots:
         const QString file = dir.filePath(QStringLiteral("tom.pdf"));
         AppointmentDialog dialog(RegionalSettings::usEnglish());
         dialog.setPrinterChooser(printTo(file));
-        dialog.setDate(QDate(2024, 12, 31));
-        dialog.setStartText(QStringLiteral("9:30 AM"));
-        dialog.setEndText(QStringLiteral("11 PM"));
+        AppointmentDraft fields;
+        fields.date = QDate(2024, 12, 31);
+        fields.startText = QStringLiteral("9:30 AM");
+        fields.endText = QStringLiteral("11 PM");
+        dialog.setDraft(fields);
         clickPrint(dialog);
         const QString text = pdfText(file);
         QVERIFY2(text.contains(QStringLiteral("31/12/2024")), qPrintable(text));
@@ -132,9 +136,11 @@ private slots:
         lines << words.join(u' ');
         AppointmentDialog dialog(RegionalSettings::danish());
         dialog.setPrinterChooser(printTo(file));
-        dialog.setStartText(QStringLiteral("8"));
-        dialog.setEndText(QStringLiteral("9"));
-        dialog.setNoteLines(lines);
+        AppointmentDraft fields;
+        fields.startText = QStringLiteral("8");
+        fields.endText = QStringLiteral("9");
+        fields.noteLines = lines;
+        dialog.setDraft(fields);
 
         clickPrint(dialog);
 
@@ -162,13 +168,15 @@ private slots:
             printer.setOutputFileName(file);
             return false;
         });
-        dialog.setHeading(QStringLiteral("Syn"));
+        AppointmentDraft fields;
+        fields.heading = QStringLiteral("Syn");
+        dialog.setDraft(fields);
         dialog.show();
         clickPrint(dialog);
         QVERIFY(asked);
         QVERIFY(!QFile::exists(file));
         QVERIFY(dialog.isVisible());
-        QCOMPARE(dialog.heading(), QStringLiteral("Syn"));
+        QCOMPARE(dialog.draft().heading, QStringLiteral("Syn"));
     }
 
     void printerThatCannotStartIsReported()

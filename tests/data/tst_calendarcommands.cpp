@@ -1,29 +1,9 @@
+#include "testsupport/mirvodbrun.h"
 #include "testsupport/testdatabase.h"
 #include "testsupport/testfiles.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-struct Run
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run mirvoDb(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(MIRVO_DB_PATH), args);
-    p.waitForFinished(120000);
-    return { p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-        QString::fromUtf8(p.readAllStandardError()) };
-}
-
-} // namespace
 
 // The commands as a user types them: what they say and the exit code.
 class TestCalendarCommands : public QObject
@@ -37,12 +17,13 @@ private slots:
     {
         TestDatabase database(TestDatabase::Engine::Sqlite, true, QDate(2024, 1, 15));
         const QString file = database.folder() + QStringLiteral("/anne.ics");
-        const Run exported
+        const MirvoDbRun exported
             = mirvoDb({ "export-ics", database.folder(), "--resource", "1", "--from", "2024-01-01", file });
         QCOMPARE(exported.code, 0);
         QVERIFY2(exported.out.startsWith(QStringLiteral("wrote 6 events to ")), qPrintable(exported.out));
 
-        const Run dryRun = mirvoDb({ "import-ics", database.folder(), "--resource", "1", file, "--dry-run" });
+        const MirvoDbRun dryRun
+            = mirvoDb({ "import-ics", database.folder(), "--resource", "1", file, "--dry-run" });
         QCOMPARE(dryRun.code, 0);
         QCOMPARE(
             dryRun.out, QStringLiteral("would import: 0 new, 0 changed, 6 unchanged; nothing was written\n"));
@@ -55,7 +36,7 @@ private slots:
         writeFile(file,
             "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:x\r\nDTSTART:2024011\r\nEND:VEVENT\r\nEND:"
             "VCALENDAR\r\n");
-        const Run run = mirvoDb({ "import-ics", database.folder(), "--resource", "0", file });
+        const MirvoDbRun run = mirvoDb({ "import-ics", database.folder(), "--resource", "0", file });
         QCOMPARE(run.code, 1);
         QVERIFY2(run.err.contains(QStringLiteral("broken.ics is refused, nothing was imported: line 5: ")),
             qPrintable(run.err));
@@ -79,7 +60,7 @@ private slots:
     {
         QFETCH(QStringList, args);
         QFETCH(QString, said);
-        const Run run = mirvoDb(args);
+        const MirvoDbRun run = mirvoDb(args);
         QCOMPARE(run.code, 1);
         QVERIFY2(run.err.contains(said), qPrintable(run.err));
     }

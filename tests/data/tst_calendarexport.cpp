@@ -4,6 +4,8 @@
 #include "data/ical/calendarexport.h"
 #include "data/ical/calendarimport.h"
 #include "data/resourcestore.h"
+#include "data/seriesstore.h"
+#include "data/seriestables.h"
 #include "testsupport/testdatabase.h"
 #include "testsupport/testrows.h"
 #include "testsupport/timezone.h"
@@ -12,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -91,33 +94,15 @@ QStringList allBookings(QSqlDatabase db)
     return rows;
 }
 
-// The tables of repeating bookings as the program makes them when repeating is turned on.
-void makeSeriesTables(QSqlDatabase db, bool postgres)
+// The Schedules row of each occurrence a change made, by RECURRENCE-ID.
+QMap<QDateTime, QString> rowKeys(const SeriesChange &change)
 {
-    const QString dateTime = postgres ? QStringLiteral("TIMESTAMP") : QStringLiteral("DATETIME");
-    exec(db,
-        QStringLiteral(
-            "CREATE TABLE ScheduleSeries (SERIESKEY VARCHAR(38) NOT NULL PRIMARY KEY, RRULE TEXT NOT "
-            "NULL, DTSTART %1 NOT NULL, LENGTH INTEGER NOT NULL, MEK INTEGER, SUBJECT TEXT, NOTES TEXT, "
-            "COLOR INTEGER, NEXTDUE %1)")
-            .arg(dateTime));
-    exec(db,
-        QStringLiteral(
-            "CREATE TABLE ScheduleOccurrences (SERIESKEY VARCHAR(38) NOT NULL, RECURRENCEID %1 NOT NULL, "
-            "KEYFIELD VARCHAR(38), STATE INTEGER NOT NULL, PRIMARY KEY (SERIESKEY, RECURRENCEID))")
-            .arg(dateTime));
-}
-
-void addLink(QSqlDatabase db, const QString &series, const QDateTime &id, const QString &key, int state)
-{
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(
-        "INSERT INTO ScheduleOccurrences (SERIESKEY, RECURRENCEID, KEYFIELD, STATE) VALUES (?, ?, ?, ?)"));
-    q.addBindValue(series);
-    q.addBindValue(toSqlDateTime(id));
-    q.addBindValue(key.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(key));
-    q.addBindValue(state);
-    QVERIFY(q.exec());
+    QMap<QDateTime, QString> keys;
+    for (const RowChange<OccurrenceLink> &link : change.links) {
+        if (link.after)
+            keys.insert(link.after->recurrenceId, link.after->rowKey);
+    }
+    return keys;
 }
 
 ImportOptions importInto(QSqlDatabase db, int resource)
@@ -301,27 +286,28 @@ private slots:
         database.open(c);
         QSqlDatabase db = c.database();
         ResourceStore(db).insertResourceAs(1, QStringLiteral("Anne Holm"));
-        makeSeriesTables(db, database.isPostgres());
-        const QString series = QStringLiteral("{5E6F7A8B-9C0D-4E1F-8A2B-3C4D5E6F7A8B}");
-        exec(db,
-            QStringLiteral(
-                "INSERT INTO ScheduleSeries (SERIESKEY, RRULE, DTSTART, LENGTH, MEK, SUBJECT, NOTES, COLOR) "
-                "VALUES ('%1', 'FREQ=WEEKLY;COUNT=5', '2024-03-05 10:00:00', 2700, 1, 'Fysioterapi', '', "
-                "255)")
-                .arg(series));
+        ensureSeriesTables(db);
+        Series values;
+        values.key = QStringLiteral("{5E6F7A8B-9C0D-4E1F-8A2B-3C4D5E6F7A8B}");
+        values.rule.rrule = QStringLiteral("FREQ=WEEKLY;COUNT=5");
+        values.rule.start = at(3, 5, 10);
+        values.length = 2700;
+        values.resource = 1;
+        values.heading = QStringLiteral("Fysioterapi");
+        values.colour = 255;
+        SeriesStore series(db);
+        const QMap<QDateTime, QString> keys = rowKeys(series.create(values, today));
+        QCOMPARE(keys.size(), 5);
+        Appointment moved = values.occurrence(at(3, 12, 14));
+        moved.heading = QStringLiteral("Fysioterapi, flyttet");
+        series.changeOne(values.key, at(3, 12, 10), moved);
+        series.deleteOne(values.key, at(3, 19, 10));
+        // An older copy of the program knows nothing of series: it deletes and changes the rows.
         AppointmentStore store(db);
-        const auto occurrence = [&](const QString &key, const QDateTime &id, const QDateTime &start,
-                                    const QString &heading, int state) {
-            store.insert(booking(key, start, start.addSecs(2700), heading, 1, QString(), 255));
-            addLink(db, series, id, key, state);
-        };
-        occurrence(QStringLiteral("{B1}"), at(3, 5, 10), at(3, 5, 10), QStringLiteral("Fysioterapi"), 0);
-        occurrence(
-            QStringLiteral("{B2}"), at(3, 12, 10), at(3, 12, 14), QStringLiteral("Fysioterapi, flyttet"), 1);
-        addLink(db, series, at(3, 19, 10), QString(), 2);
-        addLink(db, series, at(3, 26, 10), QStringLiteral("{B4}"), 0); // its row deleted by an older copy
-        occurrence(
-            QStringLiteral("{B5}"), at(4, 2, 10), at(4, 2, 10), QStringLiteral("Fysioterapi hos Bo"), 0);
+        store.remove(keys.value(at(3, 26, 10)));
+        Appointment renamed = values.occurrence(at(4, 2, 10));
+        renamed.heading = QStringLiteral("Fysioterapi hos Bo");
+        store.update(keys.value(at(4, 2, 10)), renamed);
         store.insert(booking(QStringLiteral("{C1}"), at(3, 6, 9), at(3, 6, 10), QStringLiteral("Enkelt"), 1));
 
         const QByteArray text = exported(db);

@@ -1,6 +1,8 @@
 #include "appointments/appointmentchanges.h"
 #include "appointments/appointmenthistory.h"
 #include "appointments/registerchanges.h"
+#include "data/appointmentlistmodel.h"
+#include "data/appointmentsearch.h"
 #include "data/appointmentstore.h"
 #include "data/bookingdetailsstore.h"
 #include "data/connection.h"
@@ -11,6 +13,7 @@
 #include "data/resourcestore.h"
 #include "data/searchindex.h"
 #include "data/servicestore.h"
+#include "data/transaction.h"
 #include "platform/wallclock.h"
 #include "testsupport/testdatabase.h"
 #include "testsupport/testrows.h"
@@ -34,6 +37,14 @@ Appointment booking(const QString &k, int hour, const std::optional<BookingDetai
     a.resource = 1;
     a.details = details;
     return a;
+}
+
+// A row with its details written as the door writes them: together.
+void insertBooking(QSqlDatabase db, const Appointment &a)
+{
+    Transaction transaction(db);
+    AppointmentStore(db).insert(a);
+    transaction.commit();
 }
 
 ConflictChoice mine(StoredRow)
@@ -131,7 +142,7 @@ private slots:
         Connection other;
         r.db.open(other);
         const BookingDetails booked { r.customer, std::nullopt, BookingStatus::Booked };
-        AppointmentStore(r.database()).insertBooking(booking(key, 10, booked));
+        insertBooking(r.database(), booking(key, 10, booked));
         BookingDetailsStore(other.database())
             .write(key, { r.customer, std::nullopt, BookingStatus::Cancelled });
 
@@ -165,7 +176,7 @@ private slots:
         QFETCH(int, detailRowsAfter);
         Register r;
         const BookingDetails arrived { r.customer, r.service, BookingStatus::Arrived };
-        AppointmentStore(r.database()).insertBooking(booking(key, 10, arrived));
+        insertBooking(r.database(), booking(key, 10, arrived));
         exec(r.database(), statement.contains(QLatin1String("%1")) ? statement.arg(key) : statement);
         QCOMPARE(detailRows(r.database()), detailRowsAfter);
         QCOMPARE(CustomerStore(r.database()).bookings(r.customer).size(), detailRowsAfter);
@@ -221,6 +232,56 @@ private slots:
         QCOMPARE(CustomerStore(r.database()).find(r.customer), theirs);
     }
 
+    // The list's search finds a booking by its customer's name or phone where customers are in
+    // use, and by its own texts only where not; the list's column names the customer, and the
+    // list shows or hides the cancelled ones.
+    void listFindsByCustomer_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("customers");
+        QTest::addColumn<int>("found");
+        QTest::newRow("name, customers on") << "Ølgaard" << true << 1;
+        QTest::newRow("name, customers off") << "Ølgaard" << false << 0;
+        QTest::newRow("phone, customers on") << "617283" << true << 1;
+        QTest::newRow("heading either way") << "Herreklip" << false << 2;
+    }
+    void listFindsByCustomer()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, customers);
+        Register r;
+        AppointmentChanges door(r.database());
+        door.create(booking(QString(), 10, BookingDetails { r.customer, r.service, BookingStatus::Booked }));
+        door.create(booking(QString(), 12, BookingDetails()));
+        Appointment cancelled
+            = booking(QString(), 14, BookingDetails { std::nullopt, std::nullopt, BookingStatus::Cancelled });
+        cancelled.heading = QStringLiteral("Aflyst tid");
+        door.create(cancelled);
+        AppointmentFilter filter;
+        filter.text = text;
+        filter.customers = customers;
+        QTEST(int(AppointmentSearch(r.database(), filter).page(nullptr, 10).size()), "found");
+
+        AppointmentListModel list(r.database(), RegionalSettings::danish());
+        list.setCustomersShown(customers, QStringLiteral("Kunde"));
+        list.reopen(0, 5);
+        QCOMPARE(list.columnCount(), AppointmentListModel::ColumnCount + (customers ? 1 : 0));
+        if (!customers)
+            return;
+        QCOMPARE(list.headerData(AppointmentListModel::ColumnCount, Qt::Horizontal).toString(),
+            QStringLiteral("Kunde"));
+        QStringList named;
+        for (int row = 0; row < list.rowCount(); ++row)
+            named << list.index(row, AppointmentListModel::ColumnCount).data().toString();
+        named.sort();
+        QCOMPARE(named, (QStringList { QString(), QString(), QStringLiteral("Kirsten Ølgaard, 61728394") }));
+        list.setCancelledShown(false);
+        QCOMPARE(list.rowCount(), 2);
+        filter.cancelled = false;
+        filter.text = QStringLiteral("Aflyst");
+        QCOMPARE(AppointmentSearch(r.database(), filter).page(nullptr, 10).size(), 0);
+    }
+
     void exportHoldsEverything()
     {
         Register r;
@@ -235,7 +296,9 @@ private slots:
         for (const QString &part : { QStringLiteral("Kirsten Ølgaard"), QStringLiteral("61728394"),
                  QStringLiteral("kirsten@example.dk"), QStringLiteral("Allergisk over for parfume"),
                  QStringLiteral("2024-03-04 10:00-10:30 | Anne Holm | Udeblevet | Herreklip | Herreklip"),
-                 QStringLiteral("    Kirsten vil have det kort") })
+                 QStringLiteral("    Kirsten vil have det kort"), QStringLiteral("\nHistorik\n"),
+                 QStringLiteral(" | Oprettet | "),
+                 QStringLiteral(" | 2024-03-04 10:00-10:30 | Anne Holm | Herreklip\n") })
             QVERIFY2(written.contains(part), qPrintable(part));
     }
 
@@ -260,15 +323,35 @@ private slots:
         Appointment other = booking(QString(), 14, std::nullopt);
         other.notes.clear();
         door.create(other);
+        // A booking edited since (its earlier text is in the record of changes), and one that
+        // names her without the link and was deleted again.
+        const QString edited = door.create(
+            booking(QString(), 15, BookingDetails { r.customer, r.service, BookingStatus::Booked }));
+        const Appointment first = *AppointmentStore(r.database()).findByKey(edited);
+        Appointment later = first;
+        later.notes = QStringLiteral("Ring på 61728394");
+        QVERIFY(door.edit(first, later, mine));
+        Appointment named = booking(QString(), 16, std::nullopt);
+        named.heading = QStringLiteral("Kirsten Ølgaard");
+        named.key = door.create(named);
+        QVERIFY(!door.remove(named, mine));
 
         const CustomerErasure erased = changes.eraseCustomer(r.customer);
         QVERIFY(erased.found);
-        QCOMPARE(erased.bookings, 3);
+        QCOMPARE(erased.bookings, 4);
         QVERIFY(!door.history().canUndo());
         QVERIFY(!CustomerStore(r.database()).find(r.customer));
         QCOMPARE(appointments(r.database()),
-            QStringList({ "1:Herreklip", "1:Herreklip", "1:Herreklip", "1:Herreklip" }));
+            QStringList({ "1:Herreklip", "1:Herreklip", "1:Herreklip", "1:Herreklip", "1:Herreklip" }));
         QCOMPARE(CustomerStore(r.database()).search(QStringLiteral("Kirsten"), 10).size(), 0);
+        QSqlQuery q(r.database());
+        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN RowBefore LIKE '%Kirsten%' OR "
+                                      "RowAfter LIKE '%Kirsten%' OR RowBefore LIKE '%61728394%' OR "
+                                      "RowAfter LIKE '%61728394%' THEN 1 ELSE 0 END) FROM ChangeLog")));
+        QVERIFY(q.next());
+        QVERIFY(q.value(0).toInt() > 0);
+        QCOMPARE(q.value(1).toInt(), 0);
+        q.finish();
 
         if (r.db.isPostgres())
             return;

@@ -28,30 +28,6 @@ namespace {
 
 const QDate monday(2024, 1, 15);
 
-enum class Fault
-{
-    Terminate,
-    Restart,
-    StopAndStart
-};
-
-// The fault comes on; a stopped server starts again a moment later, while the program waits.
-void bringOn(ThrowawayCluster &cluster, Fault fault)
-{
-    switch (fault) {
-    case Fault::Terminate:
-        cluster.terminateSessions();
-        break;
-    case Fault::Restart:
-        cluster.restart();
-        break;
-    case Fault::StopAndStart:
-        cluster.halt();
-        QTimer::singleShot(800, [&cluster] { cluster.resumeInBackground(); });
-        break;
-    }
-}
-
 Appointment booking(const QString &heading, int hour)
 {
     Appointment a;
@@ -117,8 +93,6 @@ bool renameOver(const QString &from, const QString &to)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Fault)
-
 class TestReconnect : public QObject
 {
     Q_OBJECT
@@ -128,16 +102,10 @@ private slots:
 
     void cleanup() { DatabaseWait::setPatience(-1); }
 
-    void aServerThatWentAwayIsReachedAgain_data()
-    {
-        QTest::addColumn<Fault>("fault");
-        QTest::newRow("pg_terminate_backend") << Fault::Terminate;
-        QTest::newRow("restart -m fast") << Fault::Restart;
-        QTest::newRow("stop, wait, start") << Fault::StopAndStart;
-    }
+    void aServerThatWentAwayIsReachedAgain_data() { ThrowawayCluster::addFaultRows(); }
     void aServerThatWentAwayIsReachedAgain()
     {
-        QFETCH(Fault, fault);
+        QFETCH(ThrowawayCluster::Fault, fault);
         MIRVO_POSTGRES_ONLY();
         ServerFixture f;
         MIRVO_REQUIRE_OWN_CLUSTER(f);
@@ -147,7 +115,7 @@ private slots:
         QSignalSpy changed(watcher.get(), &ChangeWatcher::changed);
 
         // WHEN the server goes away under the open connection
-        bringOn(f.cluster, fault);
+        f.cluster.bringOn(fault);
 
         // THEN the next read shows what is stored
         QCOMPARE(headingsRead(f.program.database()), QStringList { "Før" });

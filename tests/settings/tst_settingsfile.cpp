@@ -113,6 +113,26 @@ private slots:
         QCOMPARE(readServerConnection(settingsWith(content)), expected);
     }
 
+    void backupFolder_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no file: beside the database") << QByteArray() << "/srv/mirvo/Backup";
+        QTest::newRow("another folder")
+            << QByteArray("[DB]\nBackupPath=/mnt/usb/mirvo\n") << "/mnt/usb/mirvo";
+        QTest::newRow("turned off") << QByteArray("[DB]\nBackups=0\nBackupPath=/mnt/usb/mirvo\n") << "";
+        QTest::newRow("any other number is on") << QByteArray("[db]\nbackups=2\n") << "/srv/mirvo/Backup";
+        QTest::newRow("empty path: beside the database")
+            << QByteArray("[DB]\nBackupPath=\n") << "/srv/mirvo/Backup";
+    }
+    void backupFolder()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, expected);
+        QCOMPARE(
+            readBackupFolder(settingsWith(content), QStringLiteral("/srv/mirvo/DbPlanner.Mdb")), expected);
+    }
+
     void extraFeatures_data()
     {
         QTest::addColumn<QByteArray>("content");

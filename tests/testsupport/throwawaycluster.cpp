@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
 
 ThrowawayCluster::ThrowawayCluster()
     : m_folder(QDir(m_dir.path()).filePath(QStringLiteral("cluster")))
@@ -76,4 +78,28 @@ void ThrowawayCluster::terminateSessions()
     execOrThrow(q,
         QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
                        "WHERE backend_type = 'client backend' AND pid <> pg_backend_pid()"));
+}
+
+void ThrowawayCluster::bringOn(Fault fault)
+{
+    switch (fault) {
+    case Fault::Terminate:
+        terminateSessions();
+        break;
+    case Fault::Restart:
+        restart();
+        break;
+    case Fault::StopAndStart:
+        halt();
+        QTimer::singleShot(800, [this] { resumeInBackground(); });
+        break;
+    }
+}
+
+void ThrowawayCluster::addFaultRows()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::newRow("pg_terminate_backend") << Fault::Terminate;
+    QTest::newRow("restart -m fast") << Fault::Restart;
+    QTest::newRow("stop, wait, start") << Fault::StopAndStart;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -33,6 +34,18 @@ public:
     // Every session of the cluster but the one asking ends, as pg_terminate_backend ends it.
     void terminateSessions();
 
+    // The ways a server goes away under a running program.
+    enum class Fault
+    {
+        Terminate,
+        Restart,
+        StopAndStart
+    };
+    // The fault comes on; a stopped server starts again a moment later, while the program waits.
+    void bringOn(Fault fault);
+    // A test's data column "fault" with a row for each fault.
+    static void addFaultRows();
+
 private:
     bool script(const QStringList &arguments, QString *output = nullptr) const;
 
@@ -43,3 +56,5 @@ private:
     QString m_startError;
     QProcess *m_background = nullptr;
 };
+
+Q_DECLARE_METATYPE(ThrowawayCluster::Fault)

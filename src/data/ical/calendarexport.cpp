@@ -1,6 +1,7 @@
 #include "calendarexport.h"
 
 #include "bookingevents.h"
+#include "data/seriestables.h"
 #include "icalwriter.h"
 #include "seriesevents.h"
 

@@ -32,9 +32,8 @@ void ImportMap::load()
     m_entries.clear();
     if (!hasTable(m_db))
         return;
-    // Not forward-only: inside the import's transaction on PostgreSQL, such a query streams its
-    // rows, and the statement that follows it there (releasing its savepoint) cuts them off.
     QSqlQuery q(m_db);
+    q.setForwardOnly(true);
     execOrThrow(q, QStringLiteral("SELECT UID, OCCURRENCE, KEYFIELD, WRITTEN FROM CalendarImports"));
     while (q.next())
         m_entries.insert(id(q.value(0).toString(), q.value(1).toString()),

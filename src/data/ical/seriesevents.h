@@ -2,10 +2,6 @@
 
 #include "bookingevents.h"
 
-// Whether the database holds the tables of repeating bookings (ScheduleSeries and
-// ScheduleOccurrences).
-bool hasSeriesTables(const QSqlDatabase &db);
-
 // Hands every repeating booking in the filter to `sink` as one event with its RRULE, the
 // occurrences deleted one by one as its EXDATEs, then each occurrence changed on its own as an
 // event with the series' UID and its RECURRENCE-ID. An occurrence whose row an older copy of the
