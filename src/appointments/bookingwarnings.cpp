@@ -29,6 +29,16 @@ bool withinHours(const Appointment &booking, const OpeningHours &hours)
     return minutes(booking.start) >= day.from * 30 && minutes(booking.end) <= day.to * 30;
 }
 
+// Hours and minutes with the regional separator ("10:00"): the question names a time of day,
+// which a short time format with seconds or a 12-hour marker would only clutter.
+QString clockText(const QTime &t, QChar separator)
+{
+    return QStringLiteral("%1%2%3")
+        .arg(t.hour(), 2, 10, QLatin1Char('0'))
+        .arg(separator)
+        .arg(t.minute(), 2, 10, QLatin1Char('0'));
+}
+
 } // namespace
 
 BookingCheck checkBooking(
@@ -63,8 +73,8 @@ QString warningText(const BookingWarning &warning, const QString &resourceName,
     switch (warning.kind) {
     case WarningKind::Overlap:
         return texts(CustomerText::Overlap)
-            .arg(resourceName, regional.formatShortTime(warning.other->start.time()),
-                regional.formatShortTime(warning.other->end.time()), warning.other->heading);
+            .arg(resourceName, clockText(warning.other->start.time(), regional.timeSeparator),
+                clockText(warning.other->end.time(), regional.timeSeparator), warning.other->heading);
     case WarningKind::OutsideHours:
         return texts(CustomerText::OutsideHours);
     case WarningKind::InPast:

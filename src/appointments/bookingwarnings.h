@@ -52,6 +52,6 @@ BookingCheck checkBooking(
     const Appointment &booking, const std::optional<Appointment> &read, const BookingFacts &facts);
 
 // The question of a warning: "Anne Holm har allerede en aftale 10:00-11:00: Herreklip. Gem
-// alligevel?" with the resource's name and the other booking's times and heading.
+// alligevel?" with the resource's name, the other booking's times (hours and minutes) and heading.
 QString warningText(const BookingWarning &warning, const QString &resourceName,
     const RegionalSettings &regional, const std::function<QString(int)> &texts);

@@ -140,12 +140,38 @@ private slots:
         QCOMPARE(outcome(checkBooking(saved, read, facts)), expected);
     }
 
+    // The other booking's times as hours and minutes, whatever the regional short time format
+    // shows (seconds, a 12-hour clock), with the regional separator.
+    void overlapNamesTheOtherBooking_data()
+    {
+        QTest::addColumn<QString>("timeFormat");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("times");
+        QTest::newRow("Danish") << "HH:mm"
+                                << ":"
+                                << "10:00-11:00";
+        QTest::newRow("a format with seconds") << "HH:mm:ss"
+                                               << ":"
+                                               << "10:00-11:00";
+        QTest::newRow("12-hour") << "h:mm AP"
+                                 << ":"
+                                 << "10:00-11:00";
+        QTest::newRow("a dot between") << "HH.mm"
+                                       << "."
+                                       << "10.00-11.00";
+    }
     void overlapNamesTheOtherBooking()
     {
+        QFETCH(QString, timeFormat);
+        QFETCH(QString, separator);
+        QFETCH(QString, times);
+        RegionalSettings regional = RegionalSettings::danish();
+        regional.shortTimeFormat = timeFormat;
+        regional.timeSeparator = separator.at(0);
         BookingWarning warning { WarningKind::Overlap, booking(QStringLiteral("{B}"), at(10), 60) };
-        QCOMPARE(warningText(warning, QStringLiteral("Anne Holm"), RegionalSettings::danish(),
+        QCOMPARE(warningText(warning, QStringLiteral("Anne Holm"), regional,
                      [](int number) { return builtInLanguageText(1, number); }),
-            QStringLiteral("Anne Holm har allerede en aftale 10:00-11:00: Herreklip. Gem alligevel?"));
+            QStringLiteral("Anne Holm har allerede en aftale %1: Herreklip. Gem alligevel?").arg(times));
     }
 };
 
