@@ -74,7 +74,7 @@ SettingsWindow::SettingsWindow(const QString &programFolder, QWidget *parent)
     setObjectName(QStringLiteral("frmIndstillinger"));
     setWindowTitle(QStringLiteral("Indstillinger"));
     setFont(dialogFont());
-    setFixedSize(442, 369);
+    setFixedSize(442, 405);
     buildControls();
 }
 
@@ -134,11 +134,11 @@ void SettingsWindow::buildControls()
 
     // Features beyond the plain planner, each off until the user turns it on.
     QGroupBox *extras
-        = frame(this, QStringLiteral("gbExtra"), QStringLiteral("Ekstra"), { 8, 222, 426, 108 });
+        = frame(this, QStringLiteral("gbExtra"), QStringLiteral("Ekstra"), { 8, 222, 426, 144 });
     const auto extraBox = [extras](const QString &name, const QString &caption, int row) {
         auto *box = new QCheckBox(caption, extras);
         box->setObjectName(name);
-        // Five rows fill the group's height; a box's own margin may overlap the next one's.
+        // Seven rows fill the group's height; a box's own margin may overlap the next one's.
         box->setGeometry(10, 16 + row * 18, 406, 19);
         return box;
     };
@@ -151,6 +151,8 @@ void SettingsWindow::buildControls()
         QStringLiteral("cbHistory"), QStringLiteral("Historik over alle ændringer, og gendan aftaler"), 3);
     m_repeat = extraBox(QStringLiteral("cbRepeat"),
         QStringLiteral("Gentagne aftaler: hver uge, hver måned, med undtagelser"), 4);
+    m_customers = extraBox(QStringLiteral("cbCustomers"), QStringLiteral("Kunder, ydelser og status"), 5);
+    m_warnings = extraBox(QStringLiteral("cbWarnings"), QStringLiteral("Advarsler før en aftale gemmes"), 6);
     // Calendars share the short rows on the right: the box with its server, and how sending goes.
     for (QCheckBox *shortRow : { m_nowLine, m_findList })
         shortRow->resize(244, shortRow->height());
@@ -168,7 +170,7 @@ void SettingsWindow::buildControls()
             Messages::guarded([this] { m_calendarServerStep(); });
     });
 
-    QPushButton *close = addCloseStrip(this, 336, 442);
+    QPushButton *close = addCloseStrip(this, 372, 442);
     m_backupProblem = new QLabel(close->parentWidget());
     m_backupProblem->setObjectName(QStringLiteral("lbBackupProblem"));
     m_backupProblem->setGeometry(8, 4, close->x() - 16, 25);
@@ -238,6 +240,8 @@ void SettingsWindow::showState(const SettingsFormState &state)
     m_calendars->setChecked(state.extras.calendars);
     m_calendarServer->setEnabled(state.extras.calendars);
     setCalendarState(m_calendarState ? m_calendarState() : QString());
+    m_customers->setChecked(state.extras.customers);
+    m_warnings->setChecked(state.extras.warnings);
 }
 
 SettingsFormState SettingsWindow::formState() const
@@ -253,7 +257,8 @@ SettingsFormState SettingsWindow::formState() const
     state.multiUser = m_sharedUse->isChecked();
     state.autoRefresh = m_autoRefresh->isChecked();
     state.extras = { m_dragEdit->isChecked(), m_nowLine->isChecked(), m_findList->isChecked(),
-        m_history->isChecked(), m_repeat->isChecked(), m_calendars->isChecked() };
+        m_history->isChecked(), m_repeat->isChecked(), m_calendars->isChecked(), m_customers->isChecked(),
+        m_warnings->isChecked() };
     state.databaseFolder = m_databaseFolder->text();
     return state;
 }

@@ -86,6 +86,8 @@ private:
     QLabel *m_calendarStateLine = nullptr;
     std::function<QString()> m_calendarState;
     std::function<void()> m_calendarServerStep;
+    QCheckBox *m_customers = nullptr;
+    QCheckBox *m_warnings = nullptr;
     QLineEdit *m_databaseFolder = nullptr;
     QLabel *m_backupProblem = nullptr;
 };

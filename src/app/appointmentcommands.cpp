@@ -8,6 +8,7 @@
 #include "appointments/conflictquestion.h"
 #include "appointments/repeatfield.h"
 #include "appointments/seriessave.h"
+#include "bookingchecks.h"
 #include "data/appointment.h"
 #include "plannerdata.h"
 #include "platform/errors.h"
@@ -47,15 +48,21 @@ void AppointmentCommands::createOrEditAppointment()
     // since is put to the user, never silently overwritten.
     const std::optional<AppointmentItem> read = pick.isAppointment() ? grid.selectedItem() : std::nullopt;
     AppointmentDraft shown = read ? appointmentDraft(*read, separator) : newAppointmentDraft(pick, separator);
+    if (m_checks)
+        m_checks->fillDraft(shown);
+    dialog->setBookingChoices(m_checks ? m_checks->choices() : std::nullopt);
     SeriesChanges &series = m_data.appointmentChanges().series();
     const SeriesEditing editing = seriesEditing(series, read ? read->key : QString());
     shown.repeat = editing.shown;
     dialog->repeatField()->setTexts(m_lookupText);
     dialog->repeatField()->setVisible(series.isEnabled());
     dialog->setDraft(shown);
-    // Saved while the dialog is still open: should the database refuse, the dialog stays with
-    // everything the user typed.
-    dialog->setAcceptStep([this, dialog, read, editing](const AppointmentDraft &draft) {
+    // Saved while the dialog is still open: should the database refuse, or the user answer no
+    // to a question, the dialog stays with everything the user typed.
+    dialog->setAcceptStep([this, dialog, read, editing](const AppointmentDraft &typed) {
+        AppointmentDraft draft = typed;
+        if (m_checks)
+            m_checks->prepareSave(draft);
         const Appointment values = draftAppointment(draft, m_regional);
         AppointmentChanges &changes = m_data.appointmentChanges();
         const ConflictQuestion ask

@@ -7,6 +7,7 @@
 #include <functional>
 
 class AppointmentDialog;
+class BookingChecks;
 class AppointmentListWindow;
 class PlannerData;
 class PlannerGrid;
@@ -39,6 +40,9 @@ public:
         m_showInView = std::move(show);
     }
 
+    // Customers, kinds, status and warnings, where the window has them.
+    void setBookingChecks(const BookingChecks *checks) { m_checks = checks; }
+
 private:
     ViewDisplay &m_display;
     PlannerData &m_data;
@@ -47,4 +51,5 @@ private:
     RegionalSettings m_regional;
     std::function<QString(int)> m_lookupText;
     std::function<void(int, const QDate &)> m_showInView;
+    const BookingChecks *m_checks = nullptr;
 };

@@ -83,6 +83,8 @@ MainMenu MainMenu::build(QMenuBar *bar)
         QKeySequence(Qt::CTRL | Qt::Key_D));
     m.appointmentList = addItem(
         data, QStringLiteral("Aftaler1"), QStringLiteral("Aftaler"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    m.customers = addItem(data, QStringLiteral("Kunder1"), QStringLiteral("Kunder"));
+    m.services = addItem(data, QStringLiteral("Ydelser1"), QStringLiteral("Ydelser"));
     m.history = addItem(data, QStringLiteral("History1"), QStringLiteral("Historik"));
     m.history->setVisible(false);
     m.exportCalendar

@@ -20,6 +20,8 @@ struct MainMenu
     QAction *history = nullptr; // History1: shown only with [Extra] History
     QAction *exportCalendar = nullptr; // ExportCalendar1: shown only with [Extra] Calendars
     QAction *importCalendar = nullptr; // ImportCalendar1: likewise
+    QAction *customers = nullptr; // Kunder1, shown while customers are on
+    QAction *services = nullptr; // Ydelser1, likewise
     QAction *openingHours = nullptr; // Arbejdstider1
     QAction *settings = nullptr; // Indstillinger1
     QAction *about = nullptr; // About1

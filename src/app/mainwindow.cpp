@@ -16,6 +16,7 @@
 #include "bannerpanel.h"
 #include "calendarcommands.h"
 #include "changefollower.h"
+#include "customercommands.h"
 #include "dailybackups.h"
 #include "data/appointmentlistmodel.h"
 #include "data/backup/backupscheduler.h"
@@ -253,12 +254,7 @@ bool MainWindow::openDatabase()
     selectLanguage();
 
     const QDate today = m_environment.today();
-    for (MonthCalendar *c :
-        { m_rightPanel->calendar1(), m_rightPanel->calendar2(), m_rightPanel->calendar3() })
-        c->setToday(today);
-    m_rightPanel->calendar1()->setDate(today);
-    m_rightPanel->calendar2()->setDate(today.addMonths(1));
-    m_rightPanel->calendar3()->setDate(today.addMonths(2));
+    m_rightPanel->startAt(today);
 
     const IniFile settings(settingsFilePath(m_environment.programFolder));
     // A configured server takes the place of the database file.
@@ -339,10 +335,14 @@ void MainWindow::createWindows()
         *m_data, HistoryCommands::Controls { m_menu.history, m_appointmentDialog, m_grid, this },
         m_environment.regional, lookup, [this] { return m_environment.today(); },
         [this] { m_navigation->resourceDeleted(); });
+    m_customerCommands = new CustomerCommands(*m_data, *m_appointmentCommands,
+        { m_menu.customers, m_menu.services, this }, lookup, m_environment,
+        [this](int resource, const QDate &date) { m_navigation->showInView(resource, date); });
     m_calendars = std::make_unique<CalendarCommands>(*m_data,
         CalendarCommands::Controls { m_menu.exportCalendar, m_menu.importCalendar, m_settingsWindow, this },
         m_environment, lookup, [this] { return view(); });
-    m_preferences->setFeatureWindows(m_appointmentList, m_editing.get(), m_history.get(), m_calendars.get());
+    m_preferences->setFeatureWindows(
+        m_appointmentList, m_editing.get(), m_history.get(), m_customerCommands, m_calendars.get());
     connectWindowCommands();
     m_backups
         = startDailyBackups(m_databasePath, m_environment.programFolder, m_environment.now, m_settingsWindow);

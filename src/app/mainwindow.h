@@ -21,6 +21,7 @@ class BackupScheduler;
 class BannerPanel;
 class CalendarCommands;
 class ChangeFollower;
+class CustomerCommands;
 class DayScheduleFeed;
 class GridEditing;
 class HistoryCommands;
@@ -127,6 +128,7 @@ private:
 
     ResourceRegisterWindow *m_resourceRegister = nullptr;
     AppointmentListWindow *m_appointmentList = nullptr;
+    CustomerCommands *m_customerCommands = nullptr;
     OpeningHoursWindow *m_openingHoursWindow = nullptr;
     SettingsWindow *m_settingsWindow = nullptr;
     PrintWindow *m_printWindow = nullptr;

@@ -3,11 +3,13 @@
 #include "admin/historymodel.h"
 #include "admin/resourcechanges.h"
 #include "appointments/appointmentchanges.h"
+#include "appointments/registerchanges.h"
 #include "data/appointmentlistmodel.h"
 #include "data/caldav/calendarpublisher.h"
 #include "data/caldav/publishstore.h"
 #include "data/calendartexts.h"
 #include "data/changewatcher.h"
+#include "data/customertables.h"
 #include "data/ical/calendarexport.h"
 #include "data/ical/calendarimport.h"
 #include "data/ical/icalwriter.h"
@@ -33,6 +35,7 @@ void PlannerData::open()
     const QSqlDatabase db = m_connection.database();
     m_appointmentChanges = std::make_unique<AppointmentChanges>(db);
     m_resourceChanges = std::make_unique<ResourceChanges>(db);
+    m_registerChanges = std::make_unique<RegisterChanges>(db, m_appointmentChanges.get());
     m_resources = std::make_unique<ResourceStore>(db);
     m_resourceList = std::make_unique<ResourceListModel>(db);
     m_feed->setDatabase(db);
@@ -104,6 +107,17 @@ std::unique_ptr<ChangeWatcher> PlannerData::watchChanges() const
 void PlannerData::ensureSearchIndex() const
 {
     ::ensureSearchIndex(m_connection.database());
+}
+
+BookingNeighbours PlannerData::readBookingNeighbours(const Appointment &booking, bool withDetails) const
+{
+    return ::readBookingNeighbours(m_connection.database(), booking, withDetails);
+}
+
+bool PlannerData::prepareCustomers() const
+{
+    ensureCustomerTables(m_connection.database());
+    return hasCustomerTables(m_connection.database());
 }
 
 bool PlannerData::prepareRepeatingBookings(const QDate &today) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appointments/conflictquestion.h"
+#include "data/bookingneighbours.h"
 #include "data/connection.h"
 #include "data/texttable.h"
 #include "platform/regionalsettings.h"
@@ -21,11 +22,12 @@ class DayScheduleFeed;
 class HistoryModel;
 class OpeningHoursRow;
 class PlannerGrid;
+class RegisterChanges;
 class ResourceChanges;
 class ResourceListModel;
 class ResourceStore;
 
-// The connection and every object of the main window that works on it: the two change
+// The connection and every object of the main window that works on it: the change
 // services, the resource list behind the picker, and the grid's item feed. Windows and
 // commands get these, never the connection's database itself. The connection goes last,
 // after everything that holds it.
@@ -47,6 +49,7 @@ public:
     // The one way appointments and resources are changed.
     AppointmentChanges &appointmentChanges() const { return *m_appointmentChanges; }
     ResourceChanges &resourceChanges() const { return *m_resourceChanges; }
+    RegisterChanges &registerChanges() const { return *m_registerChanges; }
     ResourceListModel *resourceList() const { return m_resourceList.get(); }
     DayScheduleFeed *feed() const { return m_feed.get(); }
 
@@ -66,6 +69,12 @@ public:
     // makes the occurrences due by `today`; a failed extension waits for the next start, since
     // the occurrences already reach two years ahead. Returns whether the tables are there.
     bool prepareRepeatingBookings(const QDate &today) const;
+    // Makes the tables of customers, kinds of booking and statuses where they are missing; true
+    // when they are there (throws MirvoError when the catalogue cannot be read).
+    bool prepareCustomers() const;
+
+    // What a save of `booking` is checked against (throws MirvoError).
+    BookingNeighbours readBookingNeighbours(const Appointment &booking, bool withDetails) const;
 
     // The bookings in `filter` as an iCalendar file, in the machine's zone; returns how many
     // events were written (throws MirvoError).
@@ -90,6 +99,7 @@ private:
     Connection m_connection;
     std::unique_ptr<AppointmentChanges> m_appointmentChanges;
     std::unique_ptr<ResourceChanges> m_resourceChanges;
+    std::unique_ptr<RegisterChanges> m_registerChanges;
     std::unique_ptr<ResourceStore> m_resources; // read only: the bounds
     std::unique_ptr<ResourceListModel> m_resourceList;
     std::unique_ptr<DayScheduleFeed> m_feed;

@@ -5,10 +5,12 @@
 #include "appointments/serieschanges.h"
 #include "bannerpanel.h"
 #include "calendarcommands.h"
+#include "customercommands.h"
 #include "gridediting.h"
 #include "historycommands.h"
 #include "livereread.h"
 #include "plannerdata.h"
+#include "schedule/dayschedulefeed.h"
 #include "schedule/plannergrid.h"
 
 #include <QPushButton>
@@ -23,13 +25,14 @@ PreferencesDisplay::PreferencesDisplay(PlannerGrid *grid, const BannerPanel &bar
     , m_today(std::move(today))
 { }
 
-void PreferencesDisplay::setFeatureWindows(
-    AppointmentListWindow *list, GridEditing *editing, HistoryCommands *history, CalendarCommands *calendars)
+void PreferencesDisplay::setFeatureWindows(AppointmentListWindow *list, GridEditing *editing,
+    HistoryCommands *history, CustomerCommands *customers, CalendarCommands *calendars)
 {
     m_calendars = calendars;
     m_list = list;
     m_editing = editing;
     m_history = history;
+    m_customers = customers;
 }
 
 void PreferencesDisplay::apply(const DisplayPreferences &preferences)
@@ -72,6 +75,13 @@ void PreferencesDisplay::apply(const DisplayPreferences &preferences)
         m_calendars->setEnabled(extras.calendars);
 
     m_openingHours = loadOpeningHours(m_openingTimes, preferences.useOpeningHours);
+    if (m_customers) {
+        const bool customers = extras.customers && m_data.prepareCustomers();
+        m_customers->setEnabled(customers, extras.warnings, m_openingHours);
+        m_data.feed()->setReadsBookingDetails(customers);
+        if (m_list)
+            m_list->setCustomersShown(customers);
+    }
     applyTimeLayout();
 }
 

@@ -10,6 +10,7 @@
 class AppointmentListWindow;
 class BannerPanel;
 class CalendarCommands;
+class CustomerCommands;
 class GridEditing;
 class HistoryCommands;
 class LiveReread;
@@ -30,7 +31,7 @@ public:
 
     // The windows that follow the opt-in features, once they exist.
     void setFeatureWindows(AppointmentListWindow *list, GridEditing *editing, HistoryCommands *history,
-        CalendarCommands *calendars = nullptr);
+        CustomerCommands *customers, CalendarCommands *calendars);
 
     const DisplayPreferences &preferences() const { return m_preferences; }
     // The fourteen stored opening hours, Monday's opening time first, which the next apply()
@@ -53,6 +54,7 @@ private:
     GridEditing *m_editing = nullptr;
     HistoryCommands *m_history = nullptr;
     CalendarCommands *m_calendars = nullptr;
+    CustomerCommands *m_customers = nullptr;
 
     DisplayPreferences m_preferences;
     QStringList m_openingTimes;

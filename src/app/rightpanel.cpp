@@ -58,3 +58,12 @@ void RightPanel::resizeEvent(QResizeEvent *event)
     m_calendar3->setVisible(visible.calendar3);
     m_resourceGroup->setVisible(visible.resourceGroup);
 }
+
+void RightPanel::startAt(const QDate &today)
+{
+    for (MonthCalendar *c : { m_calendar1, m_calendar2, m_calendar3 })
+        c->setToday(today);
+    m_calendar1->setDate(today);
+    m_calendar2->setDate(today.addMonths(1));
+    m_calendar3->setDate(today.addMonths(2));
+}

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class MonthCalendar;
+class QDate;
 class QGroupBox;
 class QLocale;
 class QPushButton;
@@ -34,6 +35,9 @@ public:
     ResourceLookup *resourcePicker() const { return m_resourcePicker; }
     QPushButton *previousResourcesButton() const { return m_previousResourcesButton; }
     QPushButton *nextResourcesButton() const { return m_nextResourcesButton; }
+
+    // Marks `today` on the three calendars and shows its month and the two after it.
+    void startAt(const QDate &today);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -19,6 +19,7 @@ AppointmentChanges::~AppointmentChanges() = default;
 
 QString AppointmentChanges::create(const Appointment &values)
 {
+    check(values, std::nullopt);
     Appointment row = values;
     row.key = newGuid();
     Transaction transaction(m_db, ChangeContext::of(ChangeCommands::create));
@@ -49,6 +50,7 @@ std::optional<QString> AppointmentChanges::move(const Appointment &read, const Q
 std::optional<QString> AppointmentChanges::save(const Appointment &read, const Appointment &values,
     const ConflictQuestion &ask, QLatin1StringView command)
 {
+    check(values, read);
     if (const std::optional<OccurrenceLink> link = m_series->occurrenceOf(read.key))
         return m_series->edit(*link, SeriesScope::OnlyThis, read, values, QString(), ask);
     AppointmentChange change;
@@ -84,6 +86,7 @@ bool AppointmentChanges::restore(const ChangeRecord &record, const ConflictQuest
     const std::optional<Appointment> version = before ? before : made;
     if (!version)
         return false;
+    check(*version, made);
     AppointmentChange written;
     const bool done = AppointmentConflicts(m_db, ChangeContext::of(ChangeCommands::restore))
                           .apply({ made, version }, ask, &written);
@@ -115,6 +118,11 @@ bool AppointmentChanges::redo(const ConflictQuestion &ask)
     return step(false, ask);
 }
 
+void AppointmentChanges::forgetHistory()
+{
+    m_history->clear();
+}
+
 bool AppointmentChanges::step(bool back, const ConflictQuestion &ask)
 {
     QString key;
@@ -122,6 +130,8 @@ bool AppointmentChanges::step(bool back, const ConflictQuestion &ask)
     const ChangeContext context = ChangeContext::of(back ? ChangeCommands::undo : ChangeCommands::redo);
     const ChangeWriter write = [&](const AppointmentChange &change) {
         key = change.key();
+        if (change.after)
+            check(*change.after, change.before);
         return AppointmentConflicts(m_db, context).apply(change, ask, &written);
     };
     // A series step announces what it wrote itself.
@@ -148,6 +158,12 @@ bool AppointmentChanges::step(bool back, const ConflictQuestion &ask)
     if (!key.isEmpty() && writtenRows.isEmpty())
         emit outdated(key);
     return done;
+}
+
+void AppointmentChanges::check(const Appointment &values, const std::optional<Appointment> &read) const
+{
+    if (m_check)
+        m_check(values, read);
 }
 
 void AppointmentChanges::announce(const AppointmentChange &change, const QString &key)

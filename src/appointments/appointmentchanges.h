@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QSqlDatabase>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -63,6 +64,16 @@ public:
     bool undo(const ConflictQuestion &ask);
     bool redo(const ConflictQuestion &ask);
 
+    // Asked before every write that leaves a row in place (a creation, an edit, a move, an undo or
+    // redo step, a restore) with the row as it will be and the row it replaces (none for a new
+    // one, or one brought back after its deletion). It stops the change by throwing, UserDeclined
+    // where the user said no; nothing is then written. Empty: nothing is asked.
+    using SaveCheck = std::function<void(const Appointment &values, const std::optional<Appointment> &read)>;
+    void setSaveCheck(SaveCheck check) { m_check = std::move(check); }
+
+    // Empties the undo history, for a change that must not be undone (a customer's erasure).
+    void forgetHistory();
+
     const AppointmentHistory &history() const { return *m_history; }
     // The changes of repeating bookings.
     SeriesChanges &series() const { return *m_series; }
@@ -83,7 +94,10 @@ private:
     // is shown out of date.
     void announce(const AppointmentChange &change, const QString &key);
 
+    void check(const Appointment &values, const std::optional<Appointment> &read) const;
+
     QSqlDatabase m_db;
     AppointmentHistory *m_history;
     std::unique_ptr<SeriesChanges> m_series;
+    SaveCheck m_check;
 };

@@ -55,6 +55,12 @@ QLabel *label(QWidget *panel, const QString &name, const QString &caption, const
     return l;
 }
 
+// The client area of a 689 x 431 window with its frame and title bar.
+constexpr int DialogHeight = 397;
+// The rows of the extras below the text: one fits the designed window.
+constexpr int ExtraRowsTop = 290;
+constexpr int ExtraRowHeight = 28;
+
 } // namespace
 
 AppointmentDialog::AppointmentDialog(const RegionalSettings &regional, QWidget *parent)
@@ -64,8 +70,7 @@ AppointmentDialog::AppointmentDialog(const RegionalSettings &regional, QWidget *
     setObjectName(QStringLiteral("frmAftaleTekst"));
     setWindowTitle(QStringLiteral("Mirvo"));
     setFont(dialogFont());
-    // The client area of a 689 x 431 window with its frame and title bar.
-    resize(681, 397);
+    resize(681, DialogHeight);
 
     QFrame *top = panel(this, QStringLiteral("Panel3"));
     top->setFixedHeight(41);
@@ -90,7 +95,8 @@ AppointmentDialog::AppointmentDialog(const RegionalSettings &regional, QWidget *
     QWidget::setTabOrder(m_heading, m_notes);
     QWidget::setTabOrder(m_notes, m_colour);
     QWidget::setTabOrder(m_colour, m_resource);
-    QWidget::setTabOrder(m_resource, m_repeat);
+    QWidget::setTabOrder(m_resource, m_booking->firstField());
+    QWidget::setTabOrder(m_booking->lastField(), m_repeat);
     QWidget::setTabOrder(m_repeat, m_ok);
     QWidget::setTabOrder(m_ok, m_cancel);
     QWidget::setTabOrder(m_cancel, m_print);
@@ -160,8 +166,14 @@ void AppointmentDialog::buildFields(QWidget *panel)
     m_resource->setFont(pixelFont(QStringLiteral("Arial"), 13));
     m_resource->setGeometry(496, 67, 177, 24);
 
+    // Below the text, in the room the panel has there; with both shown the dialog grows by a row
+    // (placeExtraRows).
+    m_booking = new BookingFields(panel);
+    m_booking->setGeometry(8, ExtraRowsTop, 665, 24);
+    m_booking->hide();
+    connect(m_booking, &BookingFields::servicePicked, this, &AppointmentDialog::takeService);
     m_repeat = new RepeatField(panel);
-    m_repeat->setGeometry(8, 290, 665, 24);
+    m_repeat->setGeometry(8, ExtraRowsTop, 665, 24);
     m_repeat->hide();
 
     setRegionalSettings(m_regional);
@@ -221,6 +233,23 @@ void AppointmentDialog::setResourceModel(QAbstractItemModel *model)
     m_resource->setResourceModel(model);
 }
 
+void AppointmentDialog::setBookingChoices(const std::optional<BookingChoices> &choices)
+{
+    if (choices)
+        m_booking->setChoices(*choices);
+    m_booking->setVisible(choices.has_value());
+}
+
+void AppointmentDialog::takeService(const Service &service)
+{
+    const std::optional<AppointmentDraft> next = draftWithService(draft(), service, m_regional);
+    if (!next) {
+        Messages::show(QString::fromLatin1(InvalidTimeMessage));
+        return;
+    }
+    setDraft(*next);
+}
+
 AppointmentDraft AppointmentDialog::draft() const
 {
     AppointmentDraft draft;
@@ -232,6 +261,10 @@ AppointmentDraft AppointmentDialog::draft() const
     draft.colour = m_colour->colour();
     draft.resource = m_resource->value();
     draft.repeat = m_repeat->choice();
+    if (!m_booking->isHidden()) {
+        draft.details = m_booking->details();
+        draft.customerText = m_booking->customerText();
+    }
     return draft;
 }
 
@@ -246,6 +279,7 @@ void AppointmentDialog::setDraft(const AppointmentDraft &draft)
     m_resource->setValue(draft.resource);
     m_repeat->setFirstDate(draft.date);
     m_repeat->setChoice(draft.repeat);
+    m_booking->setValues(draft.details.value_or(BookingDetails()), draft.customerText);
 }
 
 QStringList AppointmentDialog::noteLines() const
@@ -300,6 +334,11 @@ void AppointmentDialog::printAppointment()
         printout.endText = shown.endText;
         printout.heading = shown.heading;
         printout.notes = m_notes->toPlainText();
+        // The customer stands first in the text, as the field names them.
+        const QString customer = m_booking->isHidden() ? QString() : m_booking->customerLabel();
+        if (!customer.trimmed().isEmpty())
+            printout.notes = m_booking->findChild<QLabel *>(QStringLiteral("lbKunde"))->text()
+                + QLatin1Char(' ') + customer + QLatin1Char('\n') + printout.notes;
         AppointmentPrint::print(printout, printer);
     });
 }
@@ -320,6 +359,19 @@ void AppointmentDialog::keyPressEvent(QKeyEvent *event)
 
 void AppointmentDialog::showEvent(QShowEvent *event)
 {
+    placeExtraRows();
     QDialog::showEvent(event);
     centreOnScreen(this);
+}
+
+void AppointmentDialog::placeExtraRows()
+{
+    int y = ExtraRowsTop;
+    for (QWidget *row : { static_cast<QWidget *>(m_booking), static_cast<QWidget *>(m_repeat) }) {
+        if (row->isHidden())
+            continue;
+        row->move(row->x(), y);
+        y += ExtraRowHeight;
+    }
+    resize(width(), DialogHeight + std::max(0, y - ExtraRowsTop - ExtraRowHeight));
 }

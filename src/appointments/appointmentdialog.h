@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appointments/appointmentdraft.h"
+#include "appointments/bookingfields.h"
 #include "appointments/printerchooser.h"
 #include "platform/regionalsettings.h"
 
@@ -54,6 +55,9 @@ public:
 
     // "Gentag:", hidden until shown (repeating bookings on).
     RepeatField *repeatField() const { return m_repeat; }
+    // Shows the row "Kunde:", "Ydelse:", "Status:" with these choices; none hides it, and the
+    // drafts then carry no details.
+    void setBookingChoices(const std::optional<BookingChoices> &choices);
 
     // The fields as they stand, and all of them at once.
     AppointmentDraft draft() const;
@@ -77,6 +81,9 @@ private:
     QComboBox *timeField(QWidget *panel, const QString &name, TimeLineEdit *&edit);
     QStringList noteLines() const;
     void setNoteLines(const QStringList &lines);
+    void takeService(const Service &service);
+    // Stacks the shown rows of the extras below the text, growing the dialog for the second.
+    void placeExtraRows();
 
     RegionalSettings m_regional;
     PrinterChooser m_chooser = choosePrinterWithDialog;
@@ -96,4 +103,5 @@ private:
     QPushButton *m_cancel = nullptr;
     QPushButton *m_print = nullptr;
     QPushButton *m_history = nullptr;
+    BookingFields *m_booking = nullptr;
 };

@@ -26,6 +26,7 @@ AppointmentDraft appointmentDraft(const AppointmentItem &read, QChar timeSeparat
     draft.colour = int(read.colour);
     // The appointment keeps its own resource, also where a column shows several.
     draft.resource = QString::number(read.resource);
+    draft.details = read.details;
     return draft;
 }
 
@@ -41,7 +42,32 @@ Appointment draftAppointment(const AppointmentDraft &draft, const RegionalSettin
     values.heading = draft.heading;
     values.colour = draft.colour;
     values.resource = resourceNumber(draft.resource);
+    values.details = draft.details;
     return values;
+}
+
+std::optional<AppointmentDraft> draftWithService(
+    const AppointmentDraft &draft, const Service &service, const RegionalSettings &regional)
+{
+    const QTime start = storedTime(draft.startText, regional);
+    if (!start.isValid() || service.minutes <= 0)
+        return std::nullopt;
+    constexpr int minutesPerDay = 24 * 60;
+    const int startMinutes = start.msecsSinceStartOfDay() / 60000;
+    const int endMinutes = startMinutes + service.minutes;
+    // An end at midnight is the day's end, unless the booking also starts there.
+    if (endMinutes > minutesPerDay || (endMinutes == minutesPerDay && startMinutes == 0))
+        return std::nullopt;
+    AppointmentDraft next = draft;
+    if (next.heading.trimmed().isEmpty())
+        next.heading = service.name;
+    next.colour = int(service.colour);
+    // Midnight wraps to 00:00, which the save reads as the day's end.
+    next.endText = cellTimeText(start.addSecs(60 * service.minutes), regional.timeSeparator);
+    BookingDetails details = next.details.value_or(BookingDetails());
+    details.service = service.id;
+    next.details = details;
+    return next;
 }
 
 QString storedNotes(const QStringList &lines)

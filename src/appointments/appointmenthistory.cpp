@@ -98,6 +98,11 @@ QString AppointmentHistory::redoKey() const
     return canRedo() ? step(m_stack->index())->key() : QString();
 }
 
+void AppointmentHistory::clear()
+{
+    m_stack->clear();
+}
+
 bool AppointmentHistory::canUndo() const
 {
     return m_stack->canUndo();

@@ -31,6 +31,8 @@ public:
     // Steps of repeating bookings are written by `writeSeries`, a step of several rows by `group`.
     bool undo(const ChangeWriter &write, const SeriesWriter &writeSeries = {}, const GroupWriter &group = {});
     bool redo(const ChangeWriter &write, const SeriesWriter &writeSeries = {}, const GroupWriter &group = {});
+    // Forgets every step.
+    void clear();
     bool canUndo() const;
     bool canRedo() const;
     // The appointment the next undo (redo) changes; empty when there is none.

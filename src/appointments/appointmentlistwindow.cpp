@@ -2,11 +2,13 @@
 
 #include "appointmentchanges.h"
 #include "data/appointmentlistmodel.h"
+#include "data/customertexts.h"
 #include "findbar.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/windowplacement.h"
 
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -77,6 +79,13 @@ AppointmentListWindow::AppointmentListWindow(std::unique_ptr<AppointmentListMode
         b->setAutoDefault(false);
     }
     setTabOrder(m_closeButton, m_deleteButton);
+    m_showCancelled = new QCheckBox(QStringLiteral("Vis aflyste"), buttonStrip);
+    m_showCancelled->setObjectName(QStringLiteral("cbVisAflyste"));
+    m_showCancelled->setGeometry(8, 10, 200, 20);
+    m_showCancelled->setChecked(true);
+    m_showCancelled->hide();
+    connect(m_showCancelled, &QCheckBox::toggled, this,
+        Messages::guard([this](bool on) { m_model->setCancelledShown(on); }));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -99,6 +108,13 @@ AppointmentListWindow::AppointmentListWindow(std::unique_ptr<AppointmentListMode
     connect(m_model, &QAbstractItemModel::modelReset, this, &AppointmentListWindow::showCount);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &AppointmentListWindow::showCount);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &AppointmentListWindow::showCount);
+}
+
+void AppointmentListWindow::setCustomersShown(bool on)
+{
+    m_model->setCustomersShown(on, m_texts(CustomerText::Customer));
+    m_showCancelled->setText(m_texts(CustomerText::ShowCancelled));
+    m_showCancelled->setVisible(on);
 }
 
 void AppointmentListWindow::setFindEnabled(bool on)

@@ -10,6 +10,7 @@
 
 class AppointmentChanges;
 class AppointmentListModel;
+class QCheckBox;
 class FindBar;
 class QPushButton;
 class QTableView;
@@ -39,6 +40,9 @@ public:
 
     // Shows or hides the search line and date range; the next open lists accordingly.
     void setFindEnabled(bool on);
+    // Where customers are in use: the column "Kunde", finding by customer, and the box "Vis
+    // aflyste" (throws MirvoError).
+    void setCustomersShown(bool on);
     bool findEnabled() const { return m_findEnabled; }
     // With finding on, the date the range's ends offer (the grid's first day) before open.
     void suggestFindDate(const QDate &day);
@@ -73,6 +77,7 @@ private:
     QTableView *m_table;
     QPushButton *m_closeButton;
     QPushButton *m_deleteButton;
+    QCheckBox *m_showCancelled = nullptr;
     FindBar *m_find = nullptr;
     bool m_findEnabled = false;
     std::optional<Appointment> m_chosen;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "bookingdetails.h"
+
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 class QSqlQuery;
 
@@ -21,6 +24,9 @@ struct Appointment
     // Shown in the appointment list; the program never writes them.
     QString image; // IMAGE
     QString caption; // CAPTION
+    // Customer, kind and status (BookingDetails), where customers are in use; none elsewhere,
+    // and then that table is neither read nor written.
+    std::optional<BookingDetails> details;
 };
 
 // The select list that appointmentFromQuery reads, in its order.

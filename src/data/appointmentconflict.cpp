@@ -1,6 +1,7 @@
 #include "appointmentconflict.h"
 
 #include "appointmentstore.h"
+#include "bookingdetailsstore.h"
 #include "engine.h"
 #include "platform/guid.h"
 #include "sqlerror.h"
@@ -24,7 +25,8 @@ StoredRow compareStored(const Appointment &read, const std::optional<Appointment
         return StoredRow::Deleted;
     const bool same = sameWallClock(read.start, stored->start) && sameWallClock(read.end, stored->end)
         && read.heading == stored->heading && read.notes == stored->notes && read.colour == stored->colour
-        && read.resource == stored->resource;
+        && read.resource == stored->resource
+        && (!read.details || !stored->details || *read.details == *stored->details);
     return same ? StoredRow::AsRead : StoredRow::Changed;
 }
 
@@ -33,7 +35,7 @@ AppointmentConflicts::AppointmentConflicts(QSqlDatabase db, ChangeContext contex
     , m_context(std::move(context))
 { }
 
-std::optional<Appointment> AppointmentConflicts::lockedRow(const QString &key)
+std::optional<Appointment> AppointmentConflicts::lockedRow(const QString &key, bool withDetails)
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
@@ -45,7 +47,11 @@ std::optional<Appointment> AppointmentConflicts::lockedRow(const QString &key)
     execOrThrow(q);
     if (!q.next())
         return std::nullopt;
-    return appointmentFromQuery(q);
+    Appointment row = appointmentFromQuery(q);
+    // Locked with its appointment: the details are written only together with that row.
+    if (withDetails)
+        row.details = BookingDetailsStore(m_db).find(key);
+    return row;
 }
 
 CheckedWrite AppointmentConflicts::writeIfAsRead(const Appointment &read, const std::function<void()> &write)
@@ -53,7 +59,7 @@ CheckedWrite AppointmentConflicts::writeIfAsRead(const Appointment &read, const 
     return retryLostTransaction([&] {
         Transaction transaction(m_db, m_context);
         CheckedWrite result;
-        std::optional<Appointment> stored = lockedRow(read.key);
+        std::optional<Appointment> stored = lockedRow(read.key, read.details.has_value());
         result.found = compareStored(read, stored);
         if (result.found != StoredRow::AsRead) {
             result.stored = std::move(stored);
@@ -140,7 +146,9 @@ CheckedWrite AppointmentConflicts::tryApply(const AppointmentChange &change)
     return retryLostTransaction([&] {
         Transaction transaction(m_db, m_context);
         CheckedWrite result;
-        std::optional<Appointment> stored = lockedRow(key);
+        const bool withDetails
+            = (change.before && change.before->details) || (change.after && change.after->details);
+        std::optional<Appointment> stored = lockedRow(key, withDetails);
         const bool done = change.after ? compareStored(*change.after, stored) == StoredRow::AsRead : !stored;
         if (done)
             return result;
@@ -185,7 +193,9 @@ bool AppointmentConflicts::applyAll(
         Transaction transaction(m_db, m_context);
         bool all = true;
         for (const AppointmentChange &change : changes) {
-            const std::optional<Appointment> stored = lockedRow(change.key());
+            const bool withDetails
+                = (change.before && change.before->details) || (change.after && change.after->details);
+            const std::optional<Appointment> stored = lockedRow(change.key(), withDetails);
             const bool done
                 = change.after ? compareStored(*change.after, stored) == StoredRow::AsRead : !stored;
             if (done)

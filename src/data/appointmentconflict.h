@@ -11,7 +11,8 @@
 
 // What another workstation did to an appointment row since this copy read it. Older copies of
 // the program share the database and write no version marker, so the row itself is compared:
-// start, end, heading, notes, colour and resource of the row with the same key.
+// start, end, heading, notes, colour and resource of the row with the same key, and its details
+// (customer, kind, status) when both sides carry them.
 enum class StoredRow
 {
     AsRead,
@@ -86,7 +87,7 @@ public:
     bool applyAll(const QList<AppointmentChange> &changes, QList<AppointmentChange> *written);
 
 private:
-    std::optional<Appointment> lockedRow(const QString &key);
+    std::optional<Appointment> lockedRow(const QString &key, bool withDetails);
     // Runs `write` in one transaction with the check that the row still holds what `read` holds.
     CheckedWrite writeIfAsRead(const Appointment &read, const std::function<void()> &write);
     void write(const QString &key, bool stored, const std::optional<Appointment> &values);

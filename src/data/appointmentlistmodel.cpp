@@ -1,5 +1,6 @@
 #include "appointmentlistmodel.h"
 
+#include "bookingdetailsstore.h"
 #include "platform/errors.h"
 #include "platform/waitcancelled.h"
 #include "sqlerror.h"
@@ -25,9 +26,41 @@ void AppointmentListModel::reopen(int firstResource, int lastResource)
     });
 }
 
+void AppointmentListModel::setCustomersShown(bool on, const QString &header)
+{
+    if (on == m_customersShown && header == m_customerHeader)
+        return;
+    beginResetModel();
+    m_customersShown = on;
+    m_customerHeader = header;
+    m_customers.clear();
+    if (on) {
+        try {
+            readCustomers(m_rows);
+        } catch (...) {
+            endResetModel();
+            throw;
+        }
+    }
+    endResetModel();
+}
+
+void AppointmentListModel::setCancelledShown(bool on)
+{
+    if (on == m_cancelledShown)
+        return;
+    m_cancelledShown = on;
+    if (m_filter)
+        search(*m_filter);
+    else
+        reopen(m_firstResource, m_lastResource);
+}
+
 void AppointmentListModel::search(const AppointmentFilter &filter)
 {
     m_filter = filter;
+    m_filter->customers = m_customersShown;
+    m_filter->cancelled = m_cancelledShown || !m_customersShown;
     askSearch(std::nullopt, Reading::FirstPage);
 }
 
@@ -73,6 +106,7 @@ void AppointmentListModel::clearRows()
         return;
     beginResetModel();
     m_rows.clear();
+    m_customers.clear();
     endResetModel();
 }
 
@@ -89,6 +123,7 @@ void AppointmentListModel::resetRows(const QList<Appointment> &rows)
 {
     beginResetModel();
     m_rows.clear();
+    m_customers.clear();
     m_hasLast = false;
     appendPage(rows);
     endResetModel();
@@ -98,6 +133,7 @@ void AppointmentListModel::resetWithFirstPage(const std::function<void()> &prepa
 {
     beginResetModel();
     m_rows.clear();
+    m_customers.clear();
     m_hasLast = false;
     m_atEnd = false;
     // A failed read still ends the reset, with nothing more to fetch.
@@ -119,22 +155,26 @@ QList<Appointment> AppointmentListModel::readPage() const
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     const QString columns = appointmentColumns();
+    const bool hideCancelled = m_customersShown && !m_cancelledShown;
+    const QString without = hideCancelled ? QStringLiteral(" AND ") + withoutCancelled() : QString();
     if (m_hasLast) {
         prepareStatement(q,
-            QStringLiteral("SELECT %1 FROM Schedules WHERE MEK <= ? AND (MEK, KEYFIELD) > (?, ?) "
+            QStringLiteral("SELECT %1 FROM Schedules WHERE MEK <= ? AND (MEK, KEYFIELD) > (?, ?)%2 "
                            "ORDER BY MEK, KEYFIELD LIMIT ?")
-                .arg(columns));
+                .arg(columns, without));
         q.addBindValue(m_lastResource);
         q.addBindValue(m_lastReadResource);
         q.addBindValue(m_lastKey);
     } else {
         prepareStatement(q,
             QStringLiteral(
-                "SELECT %1 FROM Schedules WHERE MEK >= ? AND MEK <= ? ORDER BY MEK, KEYFIELD LIMIT ?")
-                .arg(columns));
+                "SELECT %1 FROM Schedules WHERE MEK >= ? AND MEK <= ?%2 ORDER BY MEK, KEYFIELD LIMIT ?")
+                .arg(columns, without));
         q.addBindValue(m_firstResource);
         q.addBindValue(m_lastResource);
     }
+    if (hideCancelled)
+        q.addBindValue(int(BookingStatus::Cancelled));
     q.addBindValue(pageSize);
     execOrThrow(q);
     QList<Appointment> page;
@@ -153,6 +193,24 @@ void AppointmentListModel::appendPage(const QList<Appointment> &page)
     m_lastReadResource = page.last().resource;
     m_lastKey = page.last().key;
     m_rows.append(page);
+    if (!m_customersShown)
+        return;
+    // The rows stand without their customers rather than not at all.
+    try {
+        readCustomers(page);
+    } catch (const MirvoError &e) {
+        emit fetchFailed(e.message());
+    }
+}
+
+void AppointmentListModel::readCustomers(const QList<Appointment> &page)
+{
+    QStringList keys;
+    for (const Appointment &a : page)
+        keys << a.key;
+    const QHash<QString, Customer> found = BookingDetailsStore(m_db).customersOf(keys);
+    for (auto it = found.cbegin(); it != found.cend(); ++it)
+        m_customers.insert(it.key(), customerLabel(it.value()));
 }
 
 bool AppointmentListModel::canFetchMore(const QModelIndex &parent) const
@@ -215,7 +273,7 @@ int AppointmentListModel::rowCount(const QModelIndex &parent) const
 
 int AppointmentListModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : ColumnCount;
+    return parent.isValid() ? 0 : ColumnCount + (m_customersShown ? 1 : 0);
 }
 
 QString AppointmentListModel::dateTimeText(const QDateTime &value) const
@@ -250,6 +308,8 @@ QVariant AppointmentListModel::data(const QModelIndex &index, int role) const
         return a.caption;
     case MekColumn:
         return a.resource;
+    case ColumnCount:
+        return m_customers.value(a.key);
     default:
         return {};
     }
@@ -259,6 +319,9 @@ QVariant AppointmentListModel::headerData(int section, Qt::Orientation orientati
 {
     static const char *const titles[ColumnCount]
         = { "KEYFIELD", "STARTTIME", "ENDTIME", "SUBJECT", "NOTES", "COLOR", "IMAGE", "CAPTION", "MEK" };
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section == ColumnCount
+        && m_customersShown)
+        return m_customerHeader;
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount)
         return QAbstractTableModel::headerData(section, orientation, role);
     return QString::fromLatin1(titles[section]);

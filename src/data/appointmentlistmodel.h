@@ -6,6 +6,7 @@
 #include "platform/regionalsettings.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <functional>
@@ -49,6 +50,12 @@ public:
     // (BackgroundSearch) and come with answered(); until then the rows shown stay. A failed read
     // is told by fetchFailed.
     void search(const AppointmentFilter &filter);
+    // Where customers are in use: a last column `header` naming each row's customer, and the
+    // search finding appointments by their customer too.
+    void setCustomersShown(bool on, const QString &header);
+    // Where customers are in use, whether cancelled bookings are listed; read anew from the
+    // start (throws MirvoError).
+    void setCancelledShown(bool on);
     bool isSearching() const { return m_filter.has_value(); }
 
     // What the search is reading and has not answered yet.
@@ -97,6 +104,7 @@ private:
     void takeFailure(const QString &text);
     void appendPage(const QList<Appointment> &page);
     QString dateTimeText(const QDateTime &value) const;
+    void readCustomers(const QList<Appointment> &page);
 
     QSqlDatabase m_db;
     RegionalSettings m_regional;
@@ -111,4 +119,8 @@ private:
     std::optional<AppointmentFilter> m_filter;
     BackgroundSearch *m_searcher = nullptr; // made at the first search
     Reading m_reading = Reading::Nothing;
+    bool m_customersShown = false;
+    bool m_cancelledShown = true;
+    QString m_customerHeader;
+    QHash<QString, QString> m_customers; // by key: the linked customer as customerLabel names them
 };

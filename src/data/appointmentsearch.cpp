@@ -1,5 +1,7 @@
 #include "appointmentsearch.h"
 
+#include "bookingdetailsstore.h"
+#include "customerstore.h"
 #include "engine.h"
 #include "platform/errors.h"
 #include "platform/wallclock.h"
@@ -18,6 +20,19 @@ namespace {
 // Bounds that every stored start lies within; a row without a start is never listed.
 const QDate earliest(1, 1, 1);
 const QDate latest(9999, 12, 31);
+
+// As many customers as a search looks for the bookings of; a term that matches more is no name.
+constexpr int customersMatched = 500;
+
+QString marksFor(const QList<int> &ids, QVariantList &values)
+{
+    QStringList marks;
+    for (const int id : ids) {
+        marks << QStringLiteral("?");
+        values << id;
+    }
+    return marks.join(QStringLiteral(", "));
+}
 
 } // namespace
 
@@ -38,6 +53,10 @@ AppointmentSearch::AppointmentSearch(QSqlDatabase db, const AppointmentFilter &f
     execOrThrow(q);
     while (q.next())
         m_resources.append(q.value(0).toInt());
+    if (m_filter.customers) {
+        for (const Customer &c : CustomerStore(m_db).search(m_filter.text, customersMatched))
+            m_customers.append(c.id);
+    }
 }
 
 QList<Appointment> AppointmentSearch::page(const Appointment *after, int limit) const
@@ -61,6 +80,10 @@ QList<Appointment> AppointmentSearch::read(Plan plan, const Appointment *after, 
         window << QStringLiteral("(STARTTIME, KEYFIELD) > (?, ?)");
         values << toSqlDateTime(after->start) << after->key;
     }
+    if (!m_filter.cancelled) {
+        window << withoutCancelled();
+        values << int(BookingStatus::Cancelled);
+    }
     // Ordered by the stored columns, named with their table: the bare names would order by the
     // select list's text copies of them, which no index holds.
     const auto order = [](const QString &table) {
@@ -78,14 +101,11 @@ QList<Appointment> AppointmentSearch::read(Plan plan, const Appointment *after, 
         match << QStringLiteral("SUBJECT") + op << QStringLiteral("NOTES") + op;
         matchValues << pattern << pattern;
     }
-    if (plan != Plan::All && !m_resources.isEmpty()) {
-        QStringList marks;
-        for (const int mek : m_resources) {
-            marks << QStringLiteral("?");
-            matchValues << mek;
-        }
-        match << QStringLiteral("MEK IN (%1)").arg(marks.join(QStringLiteral(", ")));
-    }
+    if (plan != Plan::All && !m_resources.isEmpty())
+        match << QStringLiteral("MEK IN (%1)").arg(marksFor(m_resources, matchValues));
+    if (plan != Plan::All && !m_customers.isEmpty())
+        match << QStringLiteral("KEYFIELD IN (SELECT KEYFIELD FROM BookingDetails WHERE CUSTOMER IN (%1))")
+                     .arg(marksFor(m_customers, matchValues));
 
     QString statement;
     if (plan == Plan::ScanFirst) {

@@ -9,12 +9,16 @@
 
 // What the appointment list is narrowed to: appointments whose heading, text or resource name
 // holds `text` (case-insensitive, taken literally; empty = every appointment) and that start on
-// a date from `from` to `to`, both included (an invalid date leaves that end open).
+// a date from `from` to `to`, both included (an invalid date leaves that end open). With
+// `customers`, also those whose linked customer's name, phone or e-mail holds the text; without
+// `cancelled`, none whose status is Aflyst.
 struct AppointmentFilter
 {
     QString text;
     QDate from;
     QDate to;
+    bool customers = false;
+    bool cancelled = true;
 
     bool operator==(const AppointmentFilter &) const = default;
 };
@@ -54,4 +58,5 @@ private:
     AppointmentFilter m_filter;
     bool m_indexed = false;
     QList<int> m_resources; // the resources whose names hold the text
+    QList<int> m_customers; // the customers whose name, phone or e-mail holds it
 };

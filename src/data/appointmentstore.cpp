@@ -1,9 +1,11 @@
 #include "appointmentstore.h"
 
+#include "bookingdetailsstore.h"
 #include "platform/guid.h"
 #include "sqlerror.h"
 #include "sqltext.h"
 #include "sqlvalues.h"
+#include "transaction.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -21,6 +23,12 @@ void bindWrittenFields(QSqlQuery &q, const Appointment &a)
     q.addBindValue(toSqlText(a.heading));
     q.addBindValue(a.colour);
     q.addBindValue(a.resource);
+}
+
+void writeDetails(QSqlDatabase db, const Appointment &a)
+{
+    if (a.details)
+        BookingDetailsStore(db).write(a.key, *a.details);
 }
 
 } // namespace
@@ -56,6 +64,7 @@ void AppointmentStore::insert(const Appointment &a)
     q.addBindValue(a.key);
     bindWrittenFields(q, a);
     execOnce(q, [&] { return findByKey(a.key).has_value(); });
+    writeDetails(m_db, a);
 }
 
 void AppointmentStore::restore(const Appointment &a)
@@ -70,6 +79,7 @@ void AppointmentStore::restore(const Appointment &a)
     q.addBindValue(a.image.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(a.image));
     q.addBindValue(a.caption.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(a.caption));
     execOnce(q, [&] { return findByKey(a.key).has_value(); });
+    writeDetails(m_db, a);
 }
 
 void AppointmentStore::restoreAll(const std::vector<Appointment> &rows)
@@ -108,6 +118,8 @@ void AppointmentStore::update(const QString &key, const Appointment &v)
     bindWrittenFields(q, v);
     q.addBindValue(key);
     execOrThrow(q);
+    if (v.details)
+        BookingDetailsStore(m_db).write(key, *v.details);
 }
 
 void AppointmentStore::remove(const QString &key)

@@ -10,6 +10,8 @@
 class QSqlQuery;
 
 // Every statement on single appointments: the lookup by key, insert, update and delete.
+// An appointment that carries details writes them too (bookingdetailsstore.h); insert, restore
+// and update then belong inside a transaction, as the one door's writes make.
 // All values are bound; every method throws MirvoError with the database's text on failure.
 class AppointmentStore
 {

@@ -26,7 +26,28 @@ int presentTriggers(QSqlDatabase db)
     return q.next() ? q.value(0).toInt() : 0;
 }
 
+QString functionStatement()
+{
+    // One notice per statement is enough: the listeners re-read what they show.
+    return QStringLiteral("CREATE OR REPLACE FUNCTION mirvo_notify_change() RETURNS trigger LANGUAGE plpgsql "
+                          "AS $$ BEGIN PERFORM pg_notify('%1', lower(TG_TABLE_NAME)); RETURN NULL; END $$")
+        .arg(QLatin1String(ChangeNotices::channel));
+}
+
+QStringList triggerStatements(const QString &table)
+{
+    return { QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(triggerName(table), table),
+        QStringLiteral("CREATE TRIGGER %1 AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON %2 "
+                       "FOR EACH STATEMENT EXECUTE FUNCTION mirvo_notify_change()")
+            .arg(triggerName(table), table) };
+}
+
 } // namespace
+
+QStringList ChangeNotices::watchStatements(const QString &table)
+{
+    return QStringList { functionStatement() } + triggerStatements(table);
+}
 
 void ChangeNotices::ensure(QSqlDatabase db)
 {
@@ -35,21 +56,14 @@ void ChangeNotices::ensure(QSqlDatabase db)
     if (!db.transaction())
         return;
     QSqlQuery q(db);
-    // One notice per statement is enough: the listeners re-read what they show.
     QStringList statements {
         QStringLiteral("SET LOCAL lock_timeout = '2s'"),
         // DROP ... IF EXISTS would tell of every missing trigger on standard error.
         QStringLiteral("SET LOCAL client_min_messages = warning"),
-        QStringLiteral("CREATE OR REPLACE FUNCTION mirvo_notify_change() RETURNS trigger LANGUAGE plpgsql "
-                       "AS $$ BEGIN PERFORM pg_notify('%1', lower(TG_TABLE_NAME)); RETURN NULL; END $$")
-            .arg(QLatin1String(channel)),
+        functionStatement(),
     };
-    for (const QString &table : watchedTables) {
-        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(triggerName(table), table)
-                   << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON %2 "
-                                     "FOR EACH STATEMENT EXECUTE FUNCTION mirvo_notify_change()")
-                          .arg(triggerName(table), table);
-    }
+    for (const QString &table : watchedTables)
+        statements << triggerStatements(table);
     for (const QString &statement : statements) {
         if (!q.exec(statement)) {
             db.rollback();

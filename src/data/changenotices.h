@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 // On PostgreSQL every committed change to Schedules or Res sends a notice on one channel, so
 // that other workstations can show it at once. Triggers send it, inside the writing
@@ -15,5 +16,9 @@ inline constexpr char channel[] = "mirvo_change";
 // without, only other copies' changes then show at the next re-read. Throws MirvoError when
 // the catalogue cannot be read.
 void ensure(QSqlDatabase db);
+
+// The statements that make a table added later send the same notice: the trigger function and
+// the table's trigger, each made anew. Run them inside the transaction that adds the table.
+QStringList watchStatements(const QString &table);
 
 } // namespace ChangeNotices

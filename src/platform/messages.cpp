@@ -1,6 +1,7 @@
 #include "messages.h"
 
 #include "errors.h"
+#include "userdeclined.h"
 #include "waitcancelled.h"
 
 #include <QApplication>
@@ -69,11 +70,13 @@ int eventLoopLevel()
     return QThread::currentThread()->loopLevel();
 }
 
-bool isCancelledWait(const std::exception_ptr &failure)
+bool isQuietStop(const std::exception_ptr &failure)
 {
     try {
         std::rethrow_exception(failure);
     } catch (const WaitCancelled &) {
+        return true;
+    } catch (const UserDeclined &) {
         return true;
     } catch (...) {
         return false;
@@ -136,8 +139,9 @@ bool guarded(const std::function<void()> &entry)
     running.pop_back();
     if (!failure)
         return true;
-    // A cancelled wait for another workstation is no failure: the entry stops quietly.
-    if (!isCancelledWait(failure))
+    // A cancelled wait for another workstation, or a no to a question, is no failure: the entry
+    // stops quietly.
+    if (!isQuietStop(failure))
         showError(errorText(failure));
     return false;
 }

@@ -4,7 +4,7 @@
 
 AppointmentItem appointmentItem(Appointment row)
 {
-    AppointmentItem item { std::move(row), {}, {} };
+    AppointmentItem item { std::move(row), {}, {}, {} };
     if (item.notes.isEmpty())
         return item;
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));

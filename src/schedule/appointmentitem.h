@@ -15,6 +15,8 @@ struct AppointmentItem : Appointment
     // An occurrence of a repeating booking: its rule in words ("hver 2. uge, tirsdag"), which
     // the block is marked for and its tooltip says. Empty for any other appointment.
     QString repeat;
+    // The linked customer as a booking names them (customerLabel), where customers are in use.
+    QString customer;
 };
 
 // The item of a row read: its notes split at every line break, the break that ends the last

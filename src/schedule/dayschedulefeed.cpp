@@ -1,5 +1,6 @@
 #include "dayschedulefeed.h"
 
+#include "data/bookingdetailsstore.h"
 #include "data/connectiontexts.h"
 #include "data/schedulerange.h"
 #include "plannergrid.h"
@@ -36,11 +37,26 @@ void DayScheduleFeed::read(const PlannerView &view)
     const QDateTime from = wallClock(span.day, QTime(0, 0));
     const QDateTime to = from.addDays(span.days);
     std::vector<Appointment> rows = readScheduleRange(m_db, span.firstResource, span.lastResource, from, to);
+    QHash<QString, Customer> customers;
+    if (m_readsDetails) {
+        QStringList keys;
+        for (const Appointment &row : rows)
+            keys << row.key;
+        const BookingDetailsStore store(m_db);
+        const QHash<QString, BookingDetails> details = store.findAll(keys);
+        for (Appointment &row : rows)
+            row.details = details.value(row.key);
+        customers = store.customersOf(keys);
+    }
     read = true;
     std::vector<AppointmentItem> items;
     items.reserve(rows.size());
-    for (Appointment &row : rows)
+    for (Appointment &row : rows) {
         items.push_back(appointmentItem(std::move(row)));
+        const auto customer = customers.constFind(items.back().key);
+        if (customer != customers.cend())
+            items.back().customer = customerLabel(*customer);
+    }
     if (m_describe)
         m_describe(items);
     // The selection goes with the items read before, as it does with a new span.

@@ -30,6 +30,9 @@ public:
     {
         m_describe = std::move(describe);
     }
+    // Whether the items carry their bookings' details (customer, kind, status), read from the
+    // customer tables, which must then be there. Off: that table is not read.
+    void setReadsBookingDetails(bool on) { m_readsDetails = on; }
 
     // Fills the grid with the appointments of `view`: resources firstResource..lastResource,
     // numberOfDays days from its day. Nothing is read before there is a database. Database
@@ -56,4 +59,5 @@ private:
     std::optional<ReadSpan> m_shown; // the span whose items the grid shows
     QSqlDatabase m_db;
     std::function<void(std::vector<AppointmentItem> &)> m_describe;
+    bool m_readsDetails = false;
 };

@@ -144,19 +144,29 @@ void paintBlock(QPainter &painter, const QRectF &rect, const AppointmentItem &it
     const qreal barBottom = std::min(r.bottom(), r.top() + captionHeight);
     const QRectF caption(r.left(), r.top(), r.width(), barBottom - r.top());
     const QRectF body(r.left(), barBottom, r.width(), r.bottom() - barBottom);
+    const BookingStatus status = item.details ? item.details->status : BookingStatus::Booked;
+    // A cancelled booking stays in sight, pale and struck through.
+    const bool cancelled = status == BookingStatus::Cancelled;
+    const qreal opacity = painter.opacity();
+    if (cancelled)
+        painter.setOpacity(opacity * 0.4);
     // A selected block lies whole on the tooltip yellow, its caption bar included.
     if (selected) {
         painter.fillRect(r, GridLook::tooltipYellow);
     } else {
-        painter.fillRect(caption, Qt::white);
+        // A no-show's caption bar is red.
+        painter.fillRect(
+            caption, status == BookingStatus::NoShow ? QColor(0xff, 0x99, 0x99) : QColor(Qt::white));
         if (body.height() > 0)
             painter.drawImage(body, bandImage(item.colour));
     }
     painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 0));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(r);
-    if (r.width() < 6)
+    if (r.width() < 6) {
+        painter.setOpacity(opacity);
         return;
+    }
     // An occurrence of a repeating booking: a small corner in the caption bar's right end.
     if (!item.repeat.isEmpty()) {
         const qreal size = std::min<qreal>(7, caption.height() - 1);
@@ -193,6 +203,11 @@ void paintBlock(QPainter &painter, const QRectF &rect, const AppointmentItem &it
         = captionWidth < inner.width() ? inner.center().x() - captionWidth / 2 : inner.left();
     painter.drawStaticText(
         QPointF(captionX, caption.center().y() - texts.caption.size().height() / 2), texts.caption);
+    if (cancelled) {
+        const qreal middle = caption.center().y();
+        painter.drawLine(
+            QPointF(captionX, middle), QPointF(captionX + std::min(captionWidth, inner.width()), middle));
+    }
     painter.setFont(bodyFont);
     y = body.top() + 1;
     for (int i = 0; i < lines; ++i) {
@@ -201,6 +216,7 @@ void paintBlock(QPainter &painter, const QRectF &rect, const AppointmentItem &it
     }
     if (clip)
         painter.restore();
+    painter.setOpacity(opacity);
 }
 
 void paintBlocks(QPainter &painter, const GridGeometry &g, const GridScene &scene)

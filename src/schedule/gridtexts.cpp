@@ -77,6 +77,8 @@ QString blockToolTipText(
     QStringList lines { item.heading, whenLines(item, regional) };
     if (!resource.isEmpty())
         lines.append(resource);
+    if (!item.customer.isEmpty())
+        lines.append(item.customer);
     if (!item.repeat.isEmpty())
         lines.append(item.repeat);
     lines.append(firstLines(item.noteLines, maxTextLines));
@@ -90,6 +92,8 @@ QString blockToolTipHtml(
         whenLines(item, regional).toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")) };
     if (!resource.isEmpty())
         lines.append(resource.toHtmlEscaped());
+    if (!item.customer.isEmpty())
+        lines.append(item.customer.toHtmlEscaped());
     if (!item.repeat.isEmpty())
         lines.append(item.repeat.toHtmlEscaped());
     for (const QString &line : firstLines(item.noteLines, maxTextLines))

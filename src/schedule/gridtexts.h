@@ -24,10 +24,10 @@ QString cellName(const QDate &date, const QTime &start, const QTime &end, const 
 // part when `resource` is empty.
 QString blockName(const AppointmentItem &item, const QString &resource, const RegionalSettings &regional);
 
-// Heading, date, start-end, resource (when not empty), the series' rule for an occurrence of a
-// repeating booking, and the first `maxTextLines` lines of the
-// text, one a line; "…" stands for the lines left out. A block over several days has its first
-// and last date and time on one line.
+// Heading, date, start-end, resource and customer (each when not empty), the series' rule for an
+// occurrence of a repeating booking, and the first `maxTextLines` lines of the text, one a line;
+// "…" stands for the lines left out. A block over several days has its first and last date and
+// time on one line.
 QString blockToolTipText(const AppointmentItem &item, const QString &resource,
     const RegionalSettings &regional, int maxTextLines = 5);
 // The same as rich text for QToolTip: every text escaped so it shows literally, the heading bold.

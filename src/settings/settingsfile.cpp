@@ -55,6 +55,8 @@ ExtraFeatures readExtraFeatures(const IniFile &file)
     extras.history = file.readInteger(sectionExtra, history, 0) != 0;
     extras.repeat = file.readInteger(sectionExtra, repeat, 0) != 0;
     extras.calendars = file.readInteger(sectionExtra, calendars, 0) != 0;
+    extras.customers = file.readInteger(sectionExtra, customers, 0) != 0;
+    extras.warnings = file.readInteger(sectionExtra, warnings, 0) != 0;
     return extras;
 }
 
@@ -68,7 +70,8 @@ void writeExtraFeatures(IniFile &file, const ExtraFeatures &extras)
         bool wanted;
     } keys[] = { { dragEdit, stored.dragEdit, extras.dragEdit }, { nowLine, stored.nowLine, extras.nowLine },
         { findList, stored.findList, extras.findList }, { history, stored.history, extras.history },
-        { repeat, stored.repeat, extras.repeat }, { calendars, stored.calendars, extras.calendars } };
+        { repeat, stored.repeat, extras.repeat }, { calendars, stored.calendars, extras.calendars },
+        { customers, stored.customers, extras.customers }, { warnings, stored.warnings, extras.warnings } };
     for (const auto &k : keys) {
         if (k.stored != k.wanted)
             file.writeInteger(sectionExtra, k.key, k.wanted ? 1 : 0);

@@ -40,6 +40,9 @@ inline constexpr QLatin1StringView history { "History" }; // the window of every
 inline constexpr QLatin1StringView repeat { "Repeat" }; // repeating bookings
 // calendar files in and out, and publishing to a CalDAV server
 inline constexpr QLatin1StringView calendars { "Calendars" };
+// customers, kinds of booking and statuses
+inline constexpr QLatin1StringView customers { "Customers" };
+inline constexpr QLatin1StringView warnings { "Warnings" }; // questions before a doubtful save
 } // namespace SettingsKeys
 
 // Mirvo.ini in the program folder.
@@ -81,6 +84,8 @@ struct ExtraFeatures
     bool history = false;
     bool repeat = false;
     bool calendars = false;
+    bool customers = false;
+    bool warnings = false;
 
     bool operator==(const ExtraFeatures &) const = default;
 };

@@ -144,6 +144,12 @@ private slots:
         QTest::newRow("cbRepeat") << "cbRepeat"
                                   << "QCheckBox"
                                   << "Gentagne aftaler: hver uge, hver måned, med undtagelser";
+        QTest::newRow("cbCustomers") << "cbCustomers"
+                                     << "QCheckBox"
+                                     << "Kunder, ydelser og status";
+        QTest::newRow("cbWarnings") << "cbWarnings"
+                                    << "QCheckBox"
+                                    << "Advarsler før en aftale gemmes";
         QTest::newRow("Label6") << "Label6"
                                 << "QLabel"
                                 << "Sti til database";
@@ -173,8 +179,8 @@ private slots:
         Fixture f;
         QCOMPARE(f.window.objectName(), QStringLiteral("frmIndstillinger"));
         QCOMPARE(f.window.windowTitle(), QStringLiteral("Indstillinger"));
-        // The plain window is 442 x 255; the group of five opt-in features adds 114 below it.
-        QCOMPARE(f.window.size(), QSize(442, 255 + 114));
+        // The plain window is 442 x 255; the group of seven opt-in features adds 150 below it.
+        QCOMPARE(f.window.size(), QSize(442, 255 + 150));
         QCOMPARE(f.window.minimumSize(), f.window.maximumSize());
         QCOMPARE(control<QLineEdit>(f.window, "eDbPath")->width(), 306);
         QVERIFY(!control<QLineEdit>(f.window, "eDbPath")->isReadOnly());

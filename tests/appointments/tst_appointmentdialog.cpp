@@ -280,7 +280,7 @@ private slots:
         dialog.setResourceModel(&resources);
         dialog.setTimeChoices({ "08:00:00", "08:30:00" });
         const AppointmentDraft given { QDate(2024, 3, 5), QStringLiteral("8:15"), QStringLiteral("9"),
-            QStringLiteral("Syn"), { "a", "b" }, 255, QStringLiteral("1"), {} };
+            QStringLiteral("Syn"), { "a", "b" }, 255, QStringLiteral("1"), {}, std::nullopt, QString() };
         dialog.setDraft(given);
         QList<AppointmentDraft> accepted;
         dialog.setAcceptStep([&](const AppointmentDraft &draft) { accepted.append(draft); });

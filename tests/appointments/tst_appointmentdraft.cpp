@@ -292,6 +292,53 @@ private slots:
         QCOMPARE(saved.end.date(), monday.addDays(endDay));
     }
 
+    // A kind picked in the dialog: its length from "Fra:", refused where it ends past midnight.
+    void kindSetsTheEnd_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<QString>("typedHeading");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("30 minutes from 10:00, empty heading filled")
+            << "10:00" << 30 << "" << true << "10:30:00"
+            << "Herreklip";
+        QTest::newRow("a typed heading stays") << "10:00" << 30 << "Bo" << true << "10:30:00"
+                                               << "Bo";
+        QTest::newRow("up to midnight: the day's end") << "23:30" << 30 << "" << true << "00:00:00"
+                                                       << "Herreklip";
+        QTest::newRow("past midnight: refused") << "23:45" << 30 << "" << false << ""
+                                                << "";
+        QTest::newRow("a whole day from 00:00: refused") << "00:00" << 1440 << "" << false << ""
+                                                         << "";
+        QTest::newRow("no start time: refused") << "1x" << 30 << "" << false << ""
+                                                << "";
+    }
+    void kindSetsTheEnd()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, minutes);
+        QFETCH(QString, typedHeading);
+        AppointmentDraft draft;
+        draft.date = monday;
+        draft.startText = start;
+        draft.endText = QStringLiteral("11:00");
+        draft.heading = typedHeading;
+        draft.details = BookingDetails { 7, std::nullopt, BookingStatus::Confirmed };
+        const Service kind { 3, QStringLiteral("Herreklip"), minutes, 0x00FF00 };
+        const std::optional<AppointmentDraft> picked
+            = draftWithService(draft, kind, RegionalSettings::danish());
+        QTEST(picked.has_value(), "taken");
+        if (!picked)
+            return;
+        QTEST(picked->endText, "end");
+        QTEST(picked->heading, "heading");
+        QCOMPARE(picked->colour, 0x00FF00);
+        QCOMPARE(picked->details, (BookingDetails { 7, 3, BookingStatus::Confirmed }));
+        QCOMPARE(draftAppointment(*picked, RegionalSettings::danish()).details, picked->details);
+    }
+
     void storedNotes_data()
     {
         QTest::addColumn<QStringList>("lines");

@@ -1,10 +1,14 @@
+#include "data/bookingdetailsstore.h"
 #include "data/connection.h"
+#include "data/customerstore.h"
+#include "data/customertables.h"
 #include "data/schedulerange.h"
 #include "data/schema.h"
 #include "data/sqlerror.h"
 #include "data/sqlvalues.h"
 #include "platform/wallclock.h"
 #include "schedule/dayschedulefeed.h"
+#include "schedule/gridtexts.h"
 #include "schedule/plannergrid.h"
 #include "testsupport/testdatabase.h"
 #include "testsupport/testrows.h"
@@ -183,6 +187,45 @@ private slots:
         }
         feed.read(view(ViewMode::days, monday, 5, 3, 3));
         QCOMPARE(shownKeys(grid), QStringList({ "a-mon", "c-night", "f-after", "z-other-copy" }));
+    }
+
+    // With customers on, every item carries its booking's status and names its customer, as its
+    // tooltip does; a row with none is Booked. Off, the items carry neither and the customer
+    // tables are not read.
+    void itemsCarryTheirStatus_data()
+    {
+        QTest::addColumn<bool>("customers");
+        QTest::addColumn<QStringList>("statuses");
+        QTest::newRow("customers off") << false << QStringList { "a-mon:-:", "c-night:-:", "f-after:-:" };
+        QTest::newRow("customers on")
+            << true << QStringList { "a-mon:4:", "c-night:0:", "f-after:3:Kirsten Ølgaard, 61728394" };
+    }
+    void itemsCarryTheirStatus()
+    {
+        QFETCH(bool, customers);
+        QFETCH(QStringList, statuses);
+        QSqlDatabase db = connection->database();
+        ensureCustomerTables(db);
+        const int kirsten = CustomerStore(db).insert(
+            { 0, QStringLiteral("Kirsten Ølgaard"), QStringLiteral("61728394"), QString(), QString() });
+        BookingDetailsStore(db).write("a-mon", { std::nullopt, std::nullopt, BookingStatus::Cancelled });
+        BookingDetailsStore(db).write("f-after", { kirsten, std::nullopt, BookingStatus::NoShow });
+        PlannerGrid grid;
+        DayScheduleFeed feed(&grid);
+        feed.setDatabase(db);
+        feed.setReadsBookingDetails(customers);
+        show(grid, feed, view(ViewMode::days, monday, 5, 3, 3));
+        QStringList found;
+        for (const AppointmentItem &item : grid.model().items()) {
+            found << item.key + QLatin1Char(':')
+                    + (item.details ? QString::number(int(item.details->status)) : QStringLiteral("-"))
+                    + QLatin1Char(':') + item.customer;
+            if (!item.customer.isEmpty())
+                QVERIFY(
+                    blockToolTipText(item, QString(), RegionalSettings::danish()).contains(item.customer));
+        }
+        found.sort();
+        QCOMPARE(found, statuses);
     }
 
     // Which rows a read of resource 3 from Monday for three days returns, by where they lie.

@@ -156,6 +156,33 @@ private slots:
         QCOMPARE(readSettingsFormValues(settingsWith(content), m_dir.path()).extras, e);
     }
 
+    void customersAndWarnings_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("customers");
+        QTest::addColumn<bool>("warnings");
+        QTest::newRow("missing") << QByteArray("[Extra]\nFindList=1\n") << false << false;
+        QTest::newRow("customers") << QByteArray("[Extra]\nCustomers=1\nWarnings=0\n") << true << false;
+        QTest::newRow("warnings") << QByteArray("[extra]\nwarnings=2\n") << false << true;
+    }
+    void customersAndWarnings()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, customers);
+        QFETCH(bool, warnings);
+        IniFile file = settingsWith(content);
+        ExtraFeatures e = readExtraFeatures(file);
+        QCOMPARE(e.customers, customers);
+        QCOMPARE(e.warnings, warnings);
+        // Written back as read, and turned over each way.
+        writeExtraFeatures(file, e);
+        QCOMPARE(readExtraFeatures(file), e);
+        e.customers = !e.customers;
+        e.warnings = !e.warnings;
+        writeExtraFeatures(file, e);
+        QCOMPARE(readExtraFeatures(file), e);
+    }
+
     void extraFeaturesWriteOnlyWhatChanged()
     {
         // A file that never had the section keeps none while everything stays off.

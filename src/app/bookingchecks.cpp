@@ -1,0 +1,134 @@
+#include "bookingchecks.h"
+
+#include "appointments/appointmentchanges.h"
+#include "appointments/bookingwarnings.h"
+#include "appointments/registerchanges.h"
+#include "data/customertexts.h"
+#include "plannerdata.h"
+#include "platform/messages.h"
+#include "platform/userdeclined.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+// As many customers as one keystroke's search reads for the completion.
+constexpr int completionLimit = 20;
+
+} // namespace
+
+BookingChecks::BookingChecks(PlannerData &data, RegionalSettings regional, TextLookup texts,
+    std::function<QDateTime()> now, QWidget *parent)
+    : m_data(data)
+    , m_regional(std::move(regional))
+    , m_texts(std::move(texts))
+    , m_now(std::move(now))
+    , m_parent(parent)
+{ }
+
+BookingChecks::~BookingChecks()
+{
+    if (m_warnings)
+        m_data.appointmentChanges().setSaveCheck({});
+}
+
+void BookingChecks::setWarningsOn(bool on, const OpeningHours &hours)
+{
+    m_hours = hours;
+    if (on == m_warnings)
+        return;
+    m_warnings = on;
+    AppointmentChanges::SaveCheck check;
+    if (on)
+        check = [this](const Appointment &values, const std::optional<Appointment> &read) {
+            confirmSave(values, read);
+        };
+    m_data.appointmentChanges().setSaveCheck(std::move(check));
+}
+
+std::optional<BookingChoices> BookingChecks::choices() const
+{
+    if (!m_customers)
+        return std::nullopt;
+    BookingChoices choices;
+    RegisterChanges *registers = &m_data.registerChanges();
+    choices.findCustomers
+        = [registers](const QString &term) { return registers->searchCustomers(term, completionLimit); };
+    choices.findCustomer = [registers](int id) { return registers->customer(id); };
+    choices.services = registers->services();
+    for (int status = 0; status < bookingStatusCount; ++status)
+        choices.statusNames << m_texts(CustomerText::Booked + status);
+    return choices;
+}
+
+void BookingChecks::fillDraft(AppointmentDraft &draft) const
+{
+    if (!m_customers) {
+        draft.details.reset();
+        return;
+    }
+    if (!draft.details)
+        draft.details = BookingDetails();
+    draft.customerText.clear();
+    if (draft.details->customer) {
+        if (const std::optional<Customer> c = m_data.registerChanges().customer(*draft.details->customer))
+            draft.customerText = c->name;
+    }
+}
+
+void BookingChecks::prepareSave(AppointmentDraft &draft) const
+{
+    bool chosen = false;
+    // The lookup gives no value for a column that shows no resource ("UKENDT").
+    if (m_warnings && (draft.resource.toInt(&chosen) < 0 || !chosen)) {
+        Messages::show(m_texts(CustomerText::NoResource));
+        throw UserDeclined();
+    }
+    if (!draft.details || draft.details->customer)
+        return;
+    const QString name = draft.customerText.trimmed();
+    if (name.isEmpty())
+        return;
+    RegisterChanges &registers = m_data.registerChanges();
+    for (const Customer &c : registers.searchCustomers(name, completionLimit)) {
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0) {
+            draft.details->customer = c.id;
+            return;
+        }
+    }
+    if (!ask(m_texts(CustomerText::NewCustomer).arg(name)))
+        throw UserDeclined();
+    draft.details->customer = registers.createCustomer({ 0, name, QString(), QString(), QString() });
+}
+
+void BookingChecks::confirmSave(const Appointment &values, const std::optional<Appointment> &read) const
+{
+    const BookingNeighbours neighbours = m_data.readBookingNeighbours(values, m_customers);
+    BookingFacts facts { neighbours.others, m_hours, m_now(), neighbours.resourceKnown };
+    const BookingCheck check = checkBooking(values, read, facts);
+    if (check.refused) {
+        Messages::show(m_texts(CustomerText::NoResource));
+        throw UserDeclined();
+    }
+    for (const BookingWarning &warning : check.warnings) {
+        if (!ask(warningText(warning, neighbours.resourceName, m_regional, m_texts)))
+            throw UserDeclined();
+    }
+}
+
+bool BookingChecks::ask(const QString &question) const
+{
+    QMessageBox box(
+        QMessageBox::Question, QStringLiteral("Mirvo"), question, QMessageBox::NoButton, m_parent);
+    box.setObjectName(QStringLiteral("BookingQuestion"));
+    QPushButton *yes = box.addButton(m_texts(CustomerText::Yes), QMessageBox::YesRole);
+    yes->setObjectName(QStringLiteral("yes"));
+    QPushButton *no = box.addButton(m_texts(CustomerText::No), QMessageBox::NoRole);
+    no->setObjectName(QStringLiteral("no"));
+    // No is the safe answer: Enter and Escape give it.
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}

@@ -1,0 +1,126 @@
+#include "registerchanges.h"
+
+#include "appointmentchanges.h"
+#include "data/customerstore.h"
+#include "data/servicestore.h"
+#include "data/transaction.h"
+#include "platform/errors.h"
+
+#include <QSaveFile>
+
+namespace {
+
+// Runs `write` in one transaction and commits it; returns what it returns.
+template<typename Write> auto inTransaction(QSqlDatabase db, Write write) -> decltype(write())
+{
+    return retryLostTransaction([&] {
+        Transaction transaction(db);
+        auto result = write();
+        transaction.commit();
+        return result;
+    });
+}
+
+} // namespace
+
+RegisterChanges::RegisterChanges(QSqlDatabase db, AppointmentChanges *appointments, QObject *parent)
+    : QObject(parent)
+    , m_db(db)
+    , m_appointments(appointments)
+{ }
+
+QList<Customer> RegisterChanges::searchCustomers(const QString &term, int limit) const
+{
+    return CustomerStore(m_db).search(term, limit);
+}
+
+std::optional<Customer> RegisterChanges::customer(int id) const
+{
+    return CustomerStore(m_db).find(id);
+}
+
+QList<Appointment> RegisterChanges::bookingsOf(int customer) const
+{
+    return CustomerStore(m_db).bookings(customer);
+}
+
+QList<Service> RegisterChanges::services() const
+{
+    return ServiceStore(m_db).all();
+}
+
+int RegisterChanges::createCustomer(const Customer &values)
+{
+    const int id = inTransaction(m_db, [&] { return CustomerStore(m_db).insert(values); });
+    emit changed();
+    return id;
+}
+
+bool RegisterChanges::editCustomer(const Customer &read, const Customer &values)
+{
+    const bool written = inTransaction(m_db, [&] {
+        CustomerStore store(m_db);
+        if (store.find(read.id) != read)
+            return false;
+        Customer row = values;
+        row.id = read.id;
+        store.update(row);
+        return true;
+    });
+    if (written)
+        emit changed();
+    return written;
+}
+
+CustomerErasure RegisterChanges::eraseCustomer(int id)
+{
+    const CustomerErasure erased = ::eraseCustomer(m_db, id);
+    if (m_appointments)
+        m_appointments->forgetHistory();
+    emit changed();
+    return erased;
+}
+
+bool RegisterChanges::exportCustomer(int id, const QString &path, const std::function<QString(int)> &texts)
+{
+    const std::optional<CustomerData> data = readCustomerData(m_db, id);
+    if (!data)
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(customerDataText(m_db, *data, texts).toUtf8()) < 0
+        || !file.commit())
+        throw MirvoError(file.errorString());
+    return true;
+}
+
+int RegisterChanges::createService(const Service &values)
+{
+    const int id = inTransaction(m_db, [&] { return ServiceStore(m_db).insert(values); });
+    emit changed();
+    return id;
+}
+
+bool RegisterChanges::editService(const Service &read, const Service &values)
+{
+    const bool written = inTransaction(m_db, [&] {
+        ServiceStore store(m_db);
+        if (store.find(read.id) != read)
+            return false;
+        Service row = values;
+        row.id = read.id;
+        store.update(row);
+        return true;
+    });
+    if (written)
+        emit changed();
+    return written;
+}
+
+void RegisterChanges::removeService(int id)
+{
+    inTransaction(m_db, [&] {
+        ServiceStore(m_db).remove(id);
+        return true;
+    });
+    emit changed();
+}

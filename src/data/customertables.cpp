@@ -1,0 +1,203 @@
+#include "customertables.h"
+
+#include "changenotices.h"
+#include "engine.h"
+#include "platform/errors.h"
+#include "sqlerror.h"
+#include "transaction.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace {
+
+const QStringList tables
+    = { QStringLiteral("Customers"), QStringLiteral("Services"), QStringLiteral("BookingDetails") };
+const QStringList ftsTriggers = { QStringLiteral("CustomerSearchInsert"),
+    QStringLiteral("CustomerSearchDelete"), QStringLiteral("CustomerSearchUpdate") };
+// PostgreSQL's search matches the case-folded name (customerstore.cpp).
+const QStringList trigramColumns
+    = { QStringLiteral("NAMEKEY"), QStringLiteral("PHONE"), QStringLiteral("EMAIL") };
+
+QString trigramIndex(const QString &column)
+{
+    return QStringLiteral("customers_%1_trgm").arg(column.toLower());
+}
+
+} // namespace
+
+QString codePointOrder(const QSqlDatabase &db)
+{
+    return isPostgres(db) ? QStringLiteral(" COLLATE \"C\"") : QString();
+}
+
+namespace {
+
+QStringList tableStatements(const QSqlDatabase &db)
+{
+    const bool pg = isPostgres(db);
+    const QString autoId
+        = pg ? QStringLiteral("SERIAL PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    QStringList statements {
+        QStringLiteral(
+            "CREATE TABLE Customers (id %1, NAME TEXT NOT NULL, PHONE TEXT, EMAIL TEXT, NOTE TEXT, "
+            "NAMEKEY TEXT NOT NULL)")
+            .arg(autoId),
+        // The register lists its customers by name, and a name's or phone number's first
+        // letters find them: in code point order, whatever the server's collation.
+        QStringLiteral("CREATE INDEX CustomersNameKey ON Customers (NAMEKEY%1, id)").arg(codePointOrder(db)),
+        QStringLiteral("CREATE INDEX CustomersPhone ON Customers (PHONE%1, id)").arg(codePointOrder(db)),
+        QStringLiteral(
+            "CREATE TABLE Services (id %1, NAME TEXT NOT NULL, MINUTES INTEGER NOT NULL, COLOR INTEGER)")
+            .arg(autoId),
+        QStringLiteral(
+            "CREATE TABLE BookingDetails (KEYFIELD VARCHAR(38) NOT NULL PRIMARY KEY, CUSTOMER INTEGER, "
+            "SERVICE INTEGER, STATUS INTEGER NOT NULL)"),
+        // From a customer to their bookings.
+        QStringLiteral("CREATE INDEX BookingDetailsCustomer ON BookingDetails (CUSTOMER)"),
+    };
+    if (!pg) {
+        statements << QStringLiteral("CREATE TRIGGER BookingDetailsGone AFTER DELETE ON Schedules BEGIN "
+                                     "DELETE FROM BookingDetails WHERE KEYFIELD = old.KEYFIELD; END");
+        return statements;
+    }
+    // SECURITY DEFINER: a login that may delete appointments but was given no right on the new
+    // table (an older copy's) still deletes, and the row here still goes with it. The schema is
+    // fixed as it is now, so that no login's own search path can put another table in its place.
+    statements << QStringLiteral(
+        "CREATE OR REPLACE FUNCTION mirvo_booking_gone() RETURNS trigger LANGUAGE plpgsql "
+        "SECURITY DEFINER SET search_path FROM CURRENT AS $$ BEGIN DELETE FROM BookingDetails WHERE KEYFIELD = "
+        "OLD.KEYFIELD; RETURN NULL; END $$")
+               << QStringLiteral("CREATE TRIGGER mirvo_booking_gone AFTER DELETE ON Schedules FOR EACH ROW "
+                                 "EXECUTE FUNCTION mirvo_booking_gone()");
+    for (const QString &table : tables)
+        statements << ChangeNotices::watchStatements(table);
+    return statements;
+}
+
+// The statements in one transaction, or none of them. Another copy's write is waited for as any
+// change waits, without holding the window; a refusal or a wait given up answers false.
+bool trySteps(QSqlDatabase db, const QStringList &statements)
+{
+    try {
+        Transaction transaction(db);
+        QSqlQuery q(db);
+        // PostgreSQL would otherwise wait as long as another copy's transaction lasts.
+        if (isPostgres(db)) {
+            execOrThrow(q, QStringLiteral("SET LOCAL lock_timeout = '2s'"));
+            execOrThrow(q, QStringLiteral("SET LOCAL client_min_messages = warning"));
+        }
+        for (const QString &statement : statements)
+            execOrThrow(q, statement);
+        transaction.commit();
+        return true;
+    } catch (const MirvoError &) {
+        return false;
+    }
+}
+
+bool catalogueHas(QSqlDatabase db, const QString &statement, const QString &name)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(statement))
+        throw MirvoError(sqlErrorText(q));
+    q.addBindValue(name);
+    execOrThrow(q);
+    return q.next();
+}
+
+bool hasSqliteObject(QSqlDatabase db, const QString &type, const QString &name)
+{
+    return catalogueHas(
+        db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = '%1' AND name = ?").arg(type), name);
+}
+
+bool hasPostgresIndex(QSqlDatabase db, const QString &name)
+{
+    return catalogueHas(db,
+        QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?"),
+        name);
+}
+
+// An external-content FTS5 table: the texts are stored once, in Customers, and the triggers hand
+// it the old values of a changed row so that exactly those index entries go.
+QStringList sqliteSearchTable()
+{
+    const QString oldRow
+        = QStringLiteral("INSERT INTO CustomerSearch (CustomerSearch, rowid, NAME, PHONE, EMAIL) "
+                         "VALUES ('delete', old.id, old.NAME, old.PHONE, old.EMAIL);");
+    const QString newRow = QStringLiteral("INSERT INTO CustomerSearch (rowid, NAME, PHONE, EMAIL) VALUES "
+                                          "(new.id, new.NAME, new.PHONE, new.EMAIL);");
+    QStringList statements;
+    for (const QString &trigger : ftsTriggers)
+        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
+    statements << QStringLiteral("DROP TABLE IF EXISTS CustomerSearch")
+               << QStringLiteral("CREATE VIRTUAL TABLE CustomerSearch USING fts5(NAME, PHONE, EMAIL, "
+                                 "content='Customers', content_rowid='id', tokenize='trigram')")
+               << QStringLiteral("CREATE TRIGGER CustomerSearchInsert AFTER INSERT ON Customers BEGIN %1 END")
+                      .arg(newRow)
+               << QStringLiteral("CREATE TRIGGER CustomerSearchDelete AFTER DELETE ON Customers BEGIN %1 END")
+                      .arg(oldRow)
+               << QStringLiteral(
+                      "CREATE TRIGGER CustomerSearchUpdate AFTER UPDATE ON Customers BEGIN %1 %2 END")
+                      .arg(oldRow, newRow)
+               << QStringLiteral("INSERT INTO CustomerSearch (CustomerSearch) VALUES ('rebuild')");
+    return statements;
+}
+
+void ensureSearchIndex(QSqlDatabase db)
+{
+    if (hasCustomerSearchIndex(db))
+        return;
+    if (!isPostgres(db)) {
+        trySteps(db, sqliteSearchTable());
+        return;
+    }
+    // A trusted extension: the owner of the database may add it without being a superuser.
+    trySteps(db, { QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm") });
+    for (const QString &column : trigramColumns) {
+        if (!hasPostgresIndex(db, trigramIndex(column)))
+            trySteps(db,
+                { QStringLiteral("CREATE INDEX %1 ON Customers USING gin (%2 gin_trgm_ops)")
+                        .arg(trigramIndex(column), column) });
+    }
+}
+
+} // namespace
+
+bool hasCustomerTables(QSqlDatabase db)
+{
+    const QStringList present = db.tables();
+    for (const QString &name : tables) {
+        if (!present.contains(name, Qt::CaseInsensitive))
+            return false;
+    }
+    return true;
+}
+
+bool hasCustomerSearchIndex(QSqlDatabase db)
+{
+    if (!isPostgres(db)) {
+        if (!hasSqliteObject(db, QStringLiteral("table"), QStringLiteral("CustomerSearch")))
+            return false;
+        for (const QString &trigger : ftsTriggers) {
+            if (!hasSqliteObject(db, QStringLiteral("trigger"), trigger))
+                return false;
+        }
+        return true;
+    }
+    for (const QString &column : trigramColumns) {
+        if (!hasPostgresIndex(db, trigramIndex(column)))
+            return false;
+    }
+    return true;
+}
+
+void ensureCustomerTables(QSqlDatabase db)
+{
+    // Another copy making them at the same moment makes these fail; its tables are there then.
+    if (!hasCustomerTables(db) && !trySteps(db, tableStatements(db)))
+        return;
+    ensureSearchIndex(db);
+}

@@ -1,0 +1,226 @@
+#include "admin/customerregisterwindow.h"
+#include "admin/serviceregisterwindow.h"
+#include "appointments/appointmentchanges.h"
+#include "appointments/registerchanges.h"
+#include "data/connection.h"
+#include "data/customerstore.h"
+#include "data/customertables.h"
+#include "data/defaulttexts.h"
+#include "data/resourcestore.h"
+#include "data/servicestore.h"
+#include "platform/wallclock.h"
+#include "testsupport/messagerecorder.h"
+#include "testsupport/questionanswers.h"
+#include "testsupport/testdatabase.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+template<typename T> T *control(QWidget &window, const QString &name)
+{
+    T *found = window.findChild<T *>(name);
+    if (!found)
+        qWarning("no control %s", qPrintable(name));
+    return found;
+}
+
+QStringList listed(QWidget &window, const QString &view)
+{
+    QAbstractItemModel *model = control<QTableView>(window, view)->model();
+    QStringList rows;
+    for (int row = 0; row < model->rowCount(); ++row)
+        rows << model->index(row, 0).data().toString();
+    return rows;
+}
+
+QString danish(int number)
+{
+    return builtInLanguageText(1, number);
+}
+
+// A database with customers on, resource 1, three customers and Kirsten's two bookings, one of
+// which she did not come to; the register over it, at noon on 10 March 2024.
+struct Fixture
+{
+    TestDatabase db;
+    Connection connection;
+    std::unique_ptr<AppointmentChanges> appointments;
+    std::unique_ptr<RegisterChanges> registers;
+    int kirsten = 0;
+
+    Fixture()
+    {
+        db.open(connection);
+        appointments = std::make_unique<AppointmentChanges>(database());
+        registers = std::make_unique<RegisterChanges>(database(), appointments.get());
+        RegisterChanges &changes = *registers;
+        ensureCustomerTables(database());
+        ResourceStore(database()).insertResourceAs(1, QStringLiteral("Anne Holm"));
+        kirsten = changes.createCustomer({ 0, QStringLiteral("Kirsten Ølgaard"), QStringLiteral("61728394"),
+            QStringLiteral("kirsten@example.dk"), QString() });
+        changes.createCustomer(
+            { 0, QStringLiteral("Ole Olsen"), QStringLiteral("20304050"), QString(), QString() });
+        changes.createCustomer({ 0, QStringLiteral("Bo Berg"), QString(), QString(), QString() });
+        for (const auto &[day, status] :
+            { std::pair { 4, BookingStatus::NoShow }, { 18, BookingStatus::Booked } }) {
+            Appointment a;
+            a.start = wallClock(QDate(2024, 3, day), QTime(10, 0));
+            a.end = a.start.addSecs(1800);
+            a.heading = QStringLiteral("Herreklip");
+            a.resource = 1;
+            a.details = BookingDetails { kirsten, std::nullopt, status };
+            appointments->create(a);
+        }
+    }
+    QSqlDatabase database() const { return connection.database(); }
+
+    std::unique_ptr<CustomerRegisterWindow> window()
+    {
+        auto w = std::make_unique<CustomerRegisterWindow>(registers.get());
+        w->setTextLookup(danish);
+        w->setRegionalSettings(RegionalSettings::danish());
+        w->setClock([] { return wallClock(QDate(2024, 3, 10), QTime(12, 0)); });
+        w->show();
+        return w;
+    }
+};
+
+} // namespace
+
+class TestCustomerRegister : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { MIRVO_REQUIRE_TEST_ENGINE(); }
+
+    void searchAsYouTypeAndTheBookings()
+    {
+        Fixture f;
+        auto w = f.window();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Kunder"));
+        QCOMPARE(listed(*w, QStringLiteral("gKunder")),
+            QStringList({ "Bo Berg", "Kirsten Ølgaard", "Ole Olsen" }));
+        QTest::keyClicks(control<QLineEdit>(*w, QStringLiteral("eKundeSoeg")), QStringLiteral("ølg"));
+        QCOMPARE(listed(*w, QStringLiteral("gKunder")), QStringList({ "Kirsten Ølgaard" }));
+
+        control<QTableView>(*w, QStringLiteral("gKunder"))->selectRow(0);
+        QCOMPARE(control<QLineEdit>(*w, QStringLiteral("eKundeTelefon"))->text(), QStringLiteral("61728394"));
+        QCOMPARE(listed(*w, QStringLiteral("gKundeAftaler")),
+            QStringList({ "04-03-2024 10:00-10:30", "18-03-2024 10:00-10:30" }));
+        QCOMPARE(control<QLabel>(*w, QStringLiteral("lUdeblevet"))->text(), QStringLiteral("Udeblevet: 1"));
+
+        // A booking opened from the register goes to whoever shows it.
+        QSignalSpy chosen(w.get(), &CustomerRegisterWindow::bookingChosen);
+        QTableView *bookings = control<QTableView>(*w, QStringLiteral("gKundeAftaler"));
+        emit bookings->doubleClicked(bookings->model()->index(1, 0));
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.first().first().value<Appointment>().start.date(), QDate(2024, 3, 18));
+    }
+
+    void newCustomer()
+    {
+        Fixture f;
+        auto w = f.window();
+        QTest::mouseClick(control<QPushButton>(*w, QStringLiteral("bKundeNy")), Qt::LeftButton);
+        QTest::keyClicks(control<QLineEdit>(*w, QStringLiteral("eKundeNavn")), QStringLiteral("Åse Holm"));
+        QTest::keyClicks(control<QLineEdit>(*w, QStringLiteral("eKundeTelefon")), QStringLiteral("33445566"));
+        QTest::mouseClick(control<QPushButton>(*w, QStringLiteral("bKundeGem")), Qt::LeftButton);
+        const QList<Customer> found = CustomerStore(f.database()).search(QStringLiteral("33445566"), 10);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().name, QStringLiteral("Åse Holm"));
+        QCOMPARE(w->shownCustomer()->id, found.first().id);
+    }
+
+    // Another workstation changed the record since it was shown: nothing is overwritten, the
+    // user is told, and the fields keep what they typed.
+    void changedElsewhere()
+    {
+        Fixture f;
+        MessageRecorder messages;
+        auto w = f.window();
+        QTest::keyClicks(control<QLineEdit>(*w, QStringLiteral("eKundeSoeg")), QStringLiteral("Kirsten"));
+        control<QTableView>(*w, QStringLiteral("gKunder"))->selectRow(0);
+        Connection other;
+        f.db.open(other);
+        const Customer read = *CustomerStore(other.database()).find(f.kirsten);
+        Customer theirs = read;
+        theirs.phone = QStringLiteral("11111111");
+        QVERIFY(RegisterChanges(other.database(), nullptr).editCustomer(read, theirs));
+
+        QLineEdit *email = control<QLineEdit>(*w, QStringLiteral("eKundeEmail"));
+        email->setText(QStringLiteral("ny@example.dk"));
+        QTest::mouseClick(control<QPushButton>(*w, QStringLiteral("bKundeGem")), Qt::LeftButton);
+        QCOMPARE(messages.texts(), QStringList { danish(433) });
+        QCOMPARE(*CustomerStore(f.database()).find(f.kirsten), theirs);
+        QCOMPARE(email->text(), QStringLiteral("ny@example.dk"));
+    }
+
+    void exportAndErase_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("erased");
+        QTest::newRow("yes") << QStringLiteral("yes") << true;
+        QTest::newRow("no") << QStringLiteral("no") << false;
+        QTest::newRow("escape") << QStringLiteral("Escape") << false;
+    }
+    void exportAndErase()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, erased);
+        Fixture f;
+        MessageRecorder messages;
+        auto w = f.window();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("kirsten.txt"));
+        w->setExportPathChooser([&](const QString &) { return path; });
+        QTest::keyClicks(control<QLineEdit>(*w, QStringLiteral("eKundeSoeg")), QStringLiteral("Kirsten"));
+        control<QTableView>(*w, QStringLiteral("gKunder"))->selectRow(0);
+
+        QTest::mouseClick(control<QPushButton>(*w, QStringLiteral("bKundeEksport")), Qt::LeftButton);
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(messages.texts(), QStringList { danish(426).arg(QDir::toNativeSeparators(path)) });
+        messages.clear();
+
+        const QStringList asked = answerQuestions(QStringLiteral("EraseCustomerQuestion"), { answer }, [&] {
+            QTest::mouseClick(control<QPushButton>(*w, QStringLiteral("bKundeSlet")), Qt::LeftButton);
+        });
+        QCOMPARE(asked, QStringList { danish(427).arg(QStringLiteral("Kirsten Ølgaard")) });
+        QCOMPARE(CustomerStore(f.database()).find(f.kirsten).has_value(), !erased);
+        QCOMPARE(messages.texts(),
+            erased ? QStringList { danish(428).arg(QStringLiteral("Kirsten Ølgaard")).arg(2) }
+                   : QStringList());
+    }
+
+    void serviceRegister()
+    {
+        Fixture f;
+        ServiceRegisterWindow w(f.registers.get());
+        w.setTextLookup(danish);
+        w.show();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Ydelser"));
+        QTest::keyClicks(control<QLineEdit>(w, QStringLiteral("eYdelseNavn")), QStringLiteral("Herreklip"));
+        control<QSpinBox>(w, QStringLiteral("eYdelseMinutter"))->setValue(45);
+        QTest::mouseClick(control<QPushButton>(w, QStringLiteral("bYdelseGem")), Qt::LeftButton);
+        QCOMPARE(listed(w, QStringLiteral("gYdelser")), QStringList { "Herreklip" });
+        const QList<Service> stored = ServiceStore(f.database()).all();
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().minutes, 45);
+
+        QTest::mouseClick(control<QPushButton>(w, QStringLiteral("bYdelseSlet")), Qt::LeftButton);
+        QVERIFY(ServiceStore(f.database()).all().isEmpty());
+        QCOMPARE(listed(w, QStringLiteral("gYdelser")), QStringList());
+    }
+};
+
+QTEST_MAIN(TestCustomerRegister)
+#include "tst_customerregister.moc"

@@ -1,0 +1,179 @@
+#include "appointments/bookingwarnings.h"
+#include "data/defaulttexts.h"
+#include "platform/regionalsettings.h"
+#include "platform/wallclock.h"
+
+#include <QTest>
+
+namespace {
+
+// Monday 4 March 2024.
+QDateTime at(int hour, int minute = 0, int day = 4)
+{
+    return wallClock(QDate(2024, 3, day), QTime(hour, minute));
+}
+
+Appointment booking(const QString &key, const QDateTime &start, int minutes, int resource = 1,
+    BookingStatus status = BookingStatus::Booked)
+{
+    Appointment a;
+    a.key = key;
+    a.start = start;
+    a.end = start.addSecs(minutes * 60);
+    a.heading = QStringLiteral("Herreklip");
+    a.resource = resource;
+    a.details = BookingDetails { std::nullopt, std::nullopt, status };
+    return a;
+}
+
+// Weekdays 08:00 to 16:00, the weekend closed.
+OpeningHours hours()
+{
+    OpeningHours h;
+    for (int day = 1; day <= 7; ++day)
+        h[day - 1] = { day, 16, day <= 5 ? 32 : 16 };
+    return h;
+}
+
+// The check as "overlap:KEY", "hours", "past", "heading", or "refused".
+QStringList outcome(const BookingCheck &check)
+{
+    if (check.refused)
+        return { QStringLiteral("refused") };
+    QStringList list;
+    for (const BookingWarning &w : check.warnings) {
+        switch (w.kind) {
+        case WarningKind::Overlap:
+            list << QStringLiteral("overlap:") + w.other->key;
+            break;
+        case WarningKind::OutsideHours:
+            list << QStringLiteral("hours");
+            break;
+        case WarningKind::InPast:
+            list << QStringLiteral("past");
+            break;
+        case WarningKind::NoHeading:
+            list << QStringLiteral("heading");
+            break;
+        }
+    }
+    return list;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Appointment)
+Q_DECLARE_METATYPE(std::optional<Appointment>)
+
+class TestBookingWarnings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void check_data()
+    {
+        QTest::addColumn<Appointment>("saved");
+        QTest::addColumn<std::optional<Appointment>>("read");
+        QTest::addColumn<bool>("resourceKnown");
+        QTest::addColumn<QStringList>("expected");
+
+        const Appointment ten = booking(QStringLiteral("{NEW}"), at(10), 30);
+        Appointment noHeading = ten;
+        noHeading.heading = QStringLiteral("  ");
+        Appointment cancelled = booking(QStringLiteral("{NEW}"), at(9, 30), 60, 1, BookingStatus::Cancelled);
+        Appointment uncancelled = cancelled;
+        uncancelled.details->status = BookingStatus::Confirmed;
+        const Appointment past = booking(QStringLiteral("{OLD}"), at(9, 0, 1), 30);
+        Appointment arrived = past;
+        arrived.details->status = BookingStatus::Arrived;
+
+        QTest::newRow("free time") << ten << std::optional<Appointment>() << true << QStringList();
+        QTest::newRow("overlaps another")
+            << booking(QStringLiteral("{NEW}"), at(9, 30), 60) << std::optional<Appointment>() << true
+            << QStringList { "overlap:{B}" };
+        QTest::newRow("ends as another starts") << booking(QStringLiteral("{NEW}"), at(8, 30), 30)
+                                                << std::optional<Appointment>() << true << QStringList();
+        QTest::newRow("starts as another ends") << booking(QStringLiteral("{NEW}"), at(10), 30)
+                                                << std::optional<Appointment>() << true << QStringList();
+        QTest::newRow("over a cancelled one") << booking(QStringLiteral("{NEW}"), at(11), 30)
+                                              << std::optional<Appointment>() << true << QStringList();
+        QTest::newRow("cancelled itself")
+            << cancelled << std::optional<Appointment>() << true << QStringList();
+        QTest::newRow("taking time again")
+            << uncancelled << std::optional<Appointment>(cancelled) << true << QStringList { "overlap:{B}" };
+        QTest::newRow("another resource") << booking(QStringLiteral("{NEW}"), at(9, 30), 60, 2)
+                                          << std::optional<Appointment>() << true << QStringList();
+        QTest::newRow("its own row moved")
+            << booking(QStringLiteral("{B}"), at(9, 30), 60)
+            << std::optional<Appointment>(booking(QStringLiteral("{B}"), at(9), 60)) << true << QStringList();
+        QTest::newRow("before opening") << booking(QStringLiteral("{NEW}"), at(7, 30), 30)
+                                        << std::optional<Appointment>() << true << QStringList { "hours" };
+        QTest::newRow("up to closing") << booking(QStringLiteral("{NEW}"), at(15, 30), 30)
+                                       << std::optional<Appointment>() << true << QStringList();
+        QTest::newRow("past closing") << booking(QStringLiteral("{NEW}"), at(15, 30), 60)
+                                      << std::optional<Appointment>() << true << QStringList { "hours" };
+        QTest::newRow("on a closed day") << booking(QStringLiteral("{NEW}"), at(10, 0, 9), 30)
+                                         << std::optional<Appointment>() << true << QStringList { "hours" };
+        QTest::newRow("starts in the past")
+            << past << std::optional<Appointment>() << true << QStringList { "past" };
+        QTest::newRow("a past booking marked as arrived")
+            << arrived << std::optional<Appointment>(past) << true << QStringList();
+        QTest::newRow("empty heading")
+            << noHeading << std::optional<Appointment>() << true << QStringList { "heading" };
+        QTest::newRow("heading left empty as it was")
+            << noHeading << std::optional<Appointment>(noHeading) << true << QStringList();
+        QTest::newRow("column without resource")
+            << ten << std::optional<Appointment>() << false << QStringList { "refused" };
+    }
+    void check()
+    {
+        QFETCH(Appointment, saved);
+        QFETCH(std::optional<Appointment>, read);
+        QFETCH(bool, resourceKnown);
+        QFETCH(QStringList, expected);
+        BookingFacts facts;
+        facts.others = { booking(QStringLiteral("{A}"), at(8), 30), booking(QStringLiteral("{B}"), at(9), 60),
+            booking(QStringLiteral("{C}"), at(11), 60, 1, BookingStatus::Cancelled) };
+        facts.hours = hours();
+        facts.now = at(7);
+        facts.resourceKnown = resourceKnown;
+        QCOMPARE(outcome(checkBooking(saved, read, facts)), expected);
+    }
+
+    // The other booking's times as hours and minutes, whatever the regional short time format
+    // shows (seconds, a 12-hour clock), with the regional separator.
+    void overlapNamesTheOtherBooking_data()
+    {
+        QTest::addColumn<QString>("timeFormat");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("times");
+        QTest::newRow("Danish") << "HH:mm"
+                                << ":"
+                                << "10:00-11:00";
+        QTest::newRow("a format with seconds") << "HH:mm:ss"
+                                               << ":"
+                                               << "10:00-11:00";
+        QTest::newRow("12-hour") << "h:mm AP"
+                                 << ":"
+                                 << "10:00-11:00";
+        QTest::newRow("a dot between") << "HH.mm"
+                                       << "."
+                                       << "10.00-11.00";
+    }
+    void overlapNamesTheOtherBooking()
+    {
+        QFETCH(QString, timeFormat);
+        QFETCH(QString, separator);
+        QFETCH(QString, times);
+        RegionalSettings regional = RegionalSettings::danish();
+        regional.shortTimeFormat = timeFormat;
+        regional.timeSeparator = separator.at(0);
+        BookingWarning warning { WarningKind::Overlap, booking(QStringLiteral("{B}"), at(10), 60) };
+        QCOMPARE(warningText(warning, QStringLiteral("Anne Holm"), regional,
+                     [](int number) { return builtInLanguageText(1, number); }),
+            QStringLiteral("Anne Holm har allerede en aftale %1: Herreklip. Gem alligevel?").arg(times));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBookingWarnings)
+#include "tst_bookingwarnings.moc"
