@@ -1,5 +1,6 @@
 #include "eventfile.h"
 
+#include "data/ical/bookingevents.h"
 #include "data/ical/icaltime.h"
 #include "data/ical/icalwriter.h"
 
@@ -11,17 +12,9 @@ QByteArray bookingEventFile(
     QByteArray bytes;
     QBuffer out(&bytes);
     out.open(QIODevice::WriteOnly);
-    CalendarEvent e;
-    e.uid = uidFromKey(booking.key);
-    e.start = booking.start;
-    e.end = booking.end;
-    e.heading = booking.heading;
-    e.notes = booking.notes;
-    e.location = resourceName;
-    e.colour = booking.colour;
     IcalWriter writer(out, zoneId, stamp);
     writer.begin();
-    writer.write(e);
+    writer.write(bookingEvent(booking, resourceName));
     writer.end();
     return bytes;
 }

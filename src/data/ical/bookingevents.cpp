@@ -37,6 +37,19 @@ QString pageStatement(const ExportFilter &filter, bool skipOccurrences)
 
 } // namespace
 
+CalendarEvent bookingEvent(const Appointment &booking, const QString &resourceName)
+{
+    CalendarEvent e;
+    e.uid = uidFromKey(booking.key);
+    e.start = booking.start;
+    e.end = booking.end;
+    e.heading = booking.heading;
+    e.notes = booking.notes;
+    e.location = resourceName;
+    e.colour = booking.colour;
+    return e;
+}
+
 QHash<int, QString> resourceNames(QSqlDatabase db)
 {
     QSqlQuery q(db);
@@ -70,15 +83,7 @@ void forEachBooking(QSqlDatabase db, const ExportFilter &filter, bool skipOccurr
         int rows = 0;
         while (q.next()) {
             const Appointment a = appointmentFromQuery(q);
-            CalendarEvent e;
-            e.uid = uidFromKey(a.key);
-            e.start = a.start;
-            e.end = a.end;
-            e.heading = a.heading;
-            e.notes = a.notes;
-            e.location = names.value(a.resource);
-            e.colour = a.colour;
-            sink(e);
+            sink(bookingEvent(a, names.value(a.resource)));
             after = a.key;
             ++rows;
         }

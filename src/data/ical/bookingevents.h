@@ -7,7 +7,12 @@
 #include <QSqlDatabase>
 #include <functional>
 
+struct Appointment;
+
 using EventSink = std::function<void(const CalendarEvent &)>;
+
+// One booking as an event, its resource's name as LOCATION.
+CalendarEvent bookingEvent(const Appointment &booking, const QString &resourceName);
 
 // The resource names by number, for the events' LOCATION. Throws MirvoError.
 QHash<int, QString> resourceNames(QSqlDatabase db);
