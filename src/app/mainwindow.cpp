@@ -116,6 +116,8 @@ MainWindow::~MainWindow()
     ConnectionTexts::removeLookup(this);
     // The other windows hold the connection too: they go before the data (a member) does.
     qDeleteAll(findChildren<QDialog *>(Qt::FindDirectChildrenOnly));
+    // The customer commands unhook their check from the data's door, so they go first as well.
+    delete m_customerCommands;
 }
 
 const PlannerView &MainWindow::view() const

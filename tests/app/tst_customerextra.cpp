@@ -59,7 +59,10 @@ QStringList stored(const RunningProgram &program)
 
 void replaceText(QLineEdit *edit, const QString &text)
 {
+    // Typing goes to the focused field of the active window, as it does for a user; the
+    // customer field's completion list only answers while its field has the focus.
     edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
     QTest::keyClicks(edit, text);
