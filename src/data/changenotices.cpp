@@ -1,6 +1,7 @@
 #include "changenotices.h"
 
 #include "engine.h"
+#include "schemastep.h"
 #include "sqlerror.h"
 
 #include <QSqlQuery>
@@ -30,14 +31,10 @@ int presentTriggers(QSqlDatabase db)
 
 void ChangeNotices::ensure(QSqlDatabase db)
 {
-    if (!isPostgres(db) || presentTriggers(db) == watchedTables.size())
+    if (!isPostgres(db))
         return;
-    if (!db.transaction())
-        return;
-    QSqlQuery q(db);
     // One notice per statement is enough: the listeners re-read what they show.
     QStringList statements {
-        QStringLiteral("SET LOCAL lock_timeout = '2s'"),
         // DROP ... IF EXISTS would tell of every missing trigger on standard error.
         QStringLiteral("SET LOCAL client_min_messages = warning"),
         QStringLiteral("CREATE OR REPLACE FUNCTION mirvo_notify_change() RETURNS trigger LANGUAGE plpgsql "
@@ -50,12 +47,6 @@ void ChangeNotices::ensure(QSqlDatabase db)
                                      "FOR EACH STATEMENT EXECUTE FUNCTION mirvo_notify_change()")
                           .arg(triggerName(table), table);
     }
-    for (const QString &statement : statements) {
-        if (!q.exec(statement)) {
-            db.rollback();
-            return;
-        }
-    }
-    if (!db.commit())
-        db.rollback();
+    SchemaStep::add(db, QStringLiteral("The notices of changes to other workstations"), statements,
+        [db] { return presentTriggers(db) == watchedTables.size(); });
 }
