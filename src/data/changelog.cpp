@@ -2,6 +2,7 @@
 
 #include "engine.h"
 #include "platform/errors.h"
+#include "schemastep.h"
 #include "sqlerror.h"
 
 #include <QSqlQuery>
@@ -231,18 +232,10 @@ bool isPresent(QSqlDatabase db)
 
 void ensure(QSqlDatabase db)
 {
-    if (isPresent(db) || !db.transaction())
-        return;
-    QSqlQuery q(db);
-    // PostgreSQL would otherwise wait as long as another copy's transaction lasts.
-    bool done = !isPostgres(db) || q.exec(QStringLiteral("SET LOCAL lock_timeout = '2s'"));
-    for (const QString &statement : createStatements(db)) {
-        if (!done)
-            break;
-        done = q.exec(statement);
-    }
-    if (!done || !db.commit())
-        db.rollback();
+    // The day's backup reading the file, or another copy's write, holds the database for a
+    // moment: the record waits for it, since changes made without it would be lost to it.
+    SchemaStep::add(
+        db, QStringLiteral("The record of changes"), createStatements(db), [db] { return isPresent(db); });
 }
 
 int pruneBefore(QSqlDatabase db, const QDate &date)

@@ -32,9 +32,11 @@ inline constexpr QLatin1StringView resourceChangeCondition { "Command LIKE 'reso
 // Whether the table, its indexes and all of its triggers are there, as this version makes them.
 bool isPresent(QSqlDatabase db);
 
-// At opening: makes the record where it is missing, all in one transaction or not at all. A
-// database that refuses it (a user without the right to change the tables) works on without a
-// record until a user who may opens it. Throws MirvoError when the catalogue cannot be read.
+// At opening: makes the record where it is missing, all in one transaction or not at all,
+// waiting while another connection holds the database. A database that refuses it (a user
+// without the right to change the tables) works on without a record until a user who may opens
+// it. Throws MirvoError when the catalogue cannot be read or the wait gives up, WaitCancelled
+// when the user cancels the wait.
 void ensure(QSqlDatabase db);
 
 // Removes the records made before `date` (by the writer's wall clock). Returns how many.

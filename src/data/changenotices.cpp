@@ -1,6 +1,7 @@
 #include "changenotices.h"
 
 #include "engine.h"
+#include "schemastep.h"
 #include "sqlerror.h"
 
 #include <QSqlQuery>
@@ -51,25 +52,15 @@ QStringList ChangeNotices::watchStatements(const QString &table)
 
 void ChangeNotices::ensure(QSqlDatabase db)
 {
-    if (!isPostgres(db) || presentTriggers(db) == watchedTables.size())
+    if (!isPostgres(db))
         return;
-    if (!db.transaction())
-        return;
-    QSqlQuery q(db);
     QStringList statements {
-        QStringLiteral("SET LOCAL lock_timeout = '2s'"),
         // DROP ... IF EXISTS would tell of every missing trigger on standard error.
         QStringLiteral("SET LOCAL client_min_messages = warning"),
         functionStatement(),
     };
     for (const QString &table : watchedTables)
         statements << triggerStatements(table);
-    for (const QString &statement : statements) {
-        if (!q.exec(statement)) {
-            db.rollback();
-            return;
-        }
-    }
-    if (!db.commit())
-        db.rollback();
+    SchemaStep::add(db, QStringLiteral("The notices of changes to other workstations"), statements,
+        [db] { return presentTriggers(db) == watchedTables.size(); });
 }

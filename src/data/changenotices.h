@@ -11,10 +11,11 @@ namespace ChangeNotices {
 
 inline constexpr char channel[] = "mirvo_change";
 
-// Creates the trigger function and the two triggers when one is missing; nothing on SQLite. A
-// database that refuses them (a login without the right) is left as it is: the program works
-// without, only other copies' changes then show at the next re-read. Throws MirvoError when
-// the catalogue cannot be read.
+// Creates the trigger function and the two triggers when one is missing, waiting while another
+// connection holds the tables; nothing on SQLite. A database that refuses them (a login without
+// the right) is left as it is: the program works without, only other copies' changes then show
+// at the next re-read. Throws MirvoError when the catalogue cannot be read or the wait gives up,
+// WaitCancelled when the user cancels it.
 void ensure(QSqlDatabase db);
 
 // The statements that make a table added later send the same notice: the trigger function and

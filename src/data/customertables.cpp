@@ -3,8 +3,8 @@
 #include "changenotices.h"
 #include "engine.h"
 #include "platform/errors.h"
+#include "schemastep.h"
 #include "sqlerror.h"
-#include "transaction.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -66,34 +66,16 @@ QStringList tableStatements(const QSqlDatabase &db)
     // fixed as it is now, so that no login's own search path can put another table in its place.
     statements << QStringLiteral(
         "CREATE OR REPLACE FUNCTION mirvo_booking_gone() RETURNS trigger LANGUAGE plpgsql "
-        "SECURITY DEFINER SET search_path FROM CURRENT AS $$ BEGIN DELETE FROM BookingDetails WHERE KEYFIELD = "
+        "SECURITY DEFINER SET search_path FROM CURRENT AS $$ BEGIN DELETE FROM BookingDetails WHERE KEYFIELD "
+        "= "
         "OLD.KEYFIELD; RETURN NULL; END $$")
                << QStringLiteral("CREATE TRIGGER mirvo_booking_gone AFTER DELETE ON Schedules FOR EACH ROW "
                                  "EXECUTE FUNCTION mirvo_booking_gone()");
+    // DROP ... IF EXISTS would tell of every missing trigger on standard error.
+    statements << QStringLiteral("SET LOCAL client_min_messages = warning");
     for (const QString &table : tables)
         statements << ChangeNotices::watchStatements(table);
     return statements;
-}
-
-// The statements in one transaction, or none of them. Another copy's write is waited for as any
-// change waits, without holding the window; a refusal or a wait given up answers false.
-bool trySteps(QSqlDatabase db, const QStringList &statements)
-{
-    try {
-        Transaction transaction(db);
-        QSqlQuery q(db);
-        // PostgreSQL would otherwise wait as long as another copy's transaction lasts.
-        if (isPostgres(db)) {
-            execOrThrow(q, QStringLiteral("SET LOCAL lock_timeout = '2s'"));
-            execOrThrow(q, QStringLiteral("SET LOCAL client_min_messages = warning"));
-        }
-        for (const QString &statement : statements)
-            execOrThrow(q, statement);
-        transaction.commit();
-        return true;
-    } catch (const MirvoError &) {
-        return false;
-    }
 }
 
 bool catalogueHas(QSqlDatabase db, const QString &statement, const QString &name)
@@ -148,19 +130,19 @@ QStringList sqliteSearchTable()
 
 void ensureSearchIndex(QSqlDatabase db)
 {
-    if (hasCustomerSearchIndex(db))
-        return;
+    const QString part = QStringLiteral("The search of customers");
     if (!isPostgres(db)) {
-        trySteps(db, sqliteSearchTable());
+        SchemaStep::add(db, part, sqliteSearchTable(), [db] { return hasCustomerSearchIndex(db); });
         return;
     }
     // A trusted extension: the owner of the database may add it without being a superuser.
-    trySteps(db, { QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm") });
+    SchemaStep::add(db, part, { QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm") },
+        [db] { return hasCustomerSearchIndex(db); });
     for (const QString &column : trigramColumns) {
-        if (!hasPostgresIndex(db, trigramIndex(column)))
-            trySteps(db,
-                { QStringLiteral("CREATE INDEX %1 ON Customers USING gin (%2 gin_trgm_ops)")
-                        .arg(trigramIndex(column), column) });
+        SchemaStep::add(db, part,
+            { QStringLiteral("CREATE INDEX %1 ON Customers USING gin (%2 gin_trgm_ops)")
+                    .arg(trigramIndex(column), column) },
+            [db, column] { return hasPostgresIndex(db, trigramIndex(column)); });
     }
 }
 
@@ -196,8 +178,8 @@ bool hasCustomerSearchIndex(QSqlDatabase db)
 
 void ensureCustomerTables(QSqlDatabase db)
 {
-    // Another copy making them at the same moment makes these fail; its tables are there then.
-    if (!hasCustomerTables(db) && !trySteps(db, tableStatements(db)))
+    if (!SchemaStep::add(db, QStringLiteral("The tables of customers"), tableStatements(db),
+            [db] { return hasCustomerTables(db); }))
         return;
     ensureSearchIndex(db);
 }

@@ -9,6 +9,7 @@
 #include "platform/guid.h"
 #include "platform/wallclock.h"
 #include "resourcestore.h"
+#include "schemastep.h"
 #include "searchindex.h"
 #include "sqlerror.h"
 #include "transaction.h"
@@ -89,21 +90,6 @@ bool hasColumn(QSqlDatabase db, const QString &table, const QString &column)
         QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
                        "AND table_name = ? AND column_name = ?"),
         { table.toLower(), column.toLower() });
-}
-
-// A step of bringing an older database up to date. One that the database refuses (no right to
-// change the tables, or another copy holding them longer than a moment) is left for the next
-// start; the program works on without it.
-void tryStatement(QSqlDatabase db, const QString &statement)
-{
-    if (!db.transaction())
-        return;
-    QSqlQuery q(db);
-    // PostgreSQL would otherwise wait as long as another copy's transaction lasts.
-    const bool done
-        = (!isPostgres(db) || q.exec(QStringLiteral("SET LOCAL lock_timeout = '2s'"))) && q.exec(statement);
-    if (!done || !db.commit())
-        db.rollback();
 }
 
 // The next working day on or after `date`.
@@ -191,16 +177,17 @@ QString firstRowOrder(QSqlDatabase db, const QString &table)
 
 void upgradeDatabase(QSqlDatabase db)
 {
-    if (!hasIndex(db, longRowsIndex))
-        tryStatement(db, longRowsIndexStatement(db));
+    SchemaStep::add(db, QStringLiteral("The index of rows longer than a day"), { longRowsIndexStatement(db) },
+        [db] { return hasIndex(db, longRowsIndex); });
     ChangeLog::ensure(db);
     if (!isPostgres(db))
         return;
     ChangeNotices::ensure(db);
     for (const QString &table : { QStringLiteral("Settings"), QStringLiteral("T_Sprog") }) {
         // New rows get the next number; the rows there are numbered in their present order.
-        if (!hasColumn(db, table, QStringLiteral("id")))
-            tryStatement(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN id SERIAL").arg(table));
+        SchemaStep::add(db, QStringLiteral("The id column of %1").arg(table),
+            { QStringLiteral("ALTER TABLE %1 ADD COLUMN id SERIAL").arg(table) },
+            [db, table] { return hasColumn(db, table, QStringLiteral("id")); });
     }
 }
 

@@ -26,7 +26,8 @@ QString firstRowOrder(QSqlDatabase db, const QString &table);
 // Brings a database made by an earlier version up to date: the partial index of rows longer
 // than a day, the record of changes (changelog.h), and on PostgreSQL the id columns that
 // order Settings and T_Sprog and the triggers that tell other workstations of changes (ChangeNotices). Each
-// step runs only when its part is missing, so a current database costs a look at the catalogue; a step the
-// database refuses is skipped, since every statement also works without it. Throws MirvoError when the
-// catalogue cannot be read.
+// step runs only when its part is missing, so a current database costs a look at the catalogue, and
+// waits while another connection holds the database; a step the database refuses otherwise is skipped.
+// Throws MirvoError when the catalogue cannot be read or a wait gives up, WaitCancelled when the user
+// cancels one.
 void upgradeDatabase(QSqlDatabase db);

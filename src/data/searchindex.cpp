@@ -2,6 +2,7 @@
 
 #include "engine.h"
 #include "platform/errors.h"
+#include "schemastep.h"
 #include "sqlerror.h"
 
 #include <QSqlQuery>
@@ -40,26 +41,14 @@ bool hasPostgresIndex(QSqlDatabase db, const QString &name)
         name.toLower());
 }
 
+bool hasExtension(QSqlDatabase db, const QString &name)
+{
+    return catalogueHas(db, QStringLiteral("SELECT 1 FROM pg_extension WHERE extname = ?"), name);
+}
+
 bool hasIndex(QSqlDatabase db, const QString &name)
 {
     return isPostgres(db) ? hasPostgresIndex(db, name) : hasSqliteObject(db, QStringLiteral("index"), name);
-}
-
-// All of the statements in one transaction, or none of them.
-void trySteps(QSqlDatabase db, const QStringList &statements)
-{
-    if (!db.transaction())
-        return;
-    QSqlQuery q(db);
-    // PostgreSQL would otherwise wait as long as another copy's transaction lasts.
-    bool done = !isPostgres(db) || q.exec(QStringLiteral("SET LOCAL lock_timeout = '2s'"));
-    for (const QString &statement : statements) {
-        if (!done)
-            break;
-        done = q.exec(statement);
-    }
-    if (!done || !db.commit())
-        db.rollback();
 }
 
 // The FTS5 table with its three triggers and its content read from Schedules. An external-content
@@ -115,22 +104,23 @@ bool hasSearchIndex(QSqlDatabase db)
 
 void ensureSearchIndex(QSqlDatabase db)
 {
-    if (!hasIndex(db, startIndex))
-        trySteps(
-            db, { QStringLiteral("CREATE INDEX %1 ON Schedules (STARTTIME, KEYFIELD)").arg(startIndex) });
+    SchemaStep::add(db, QStringLiteral("The index of appointments by start"),
+        { QStringLiteral("CREATE INDEX %1 ON Schedules (STARTTIME, KEYFIELD)").arg(startIndex) },
+        [db] { return hasIndex(db, startIndex); });
+    const QString part = QStringLiteral("The index of the appointment search");
+    if (!isPostgres(db)) {
+        SchemaStep::add(db, part, sqliteSearchTable(), [db] { return hasSqliteSearchTable(db); });
+        return;
+    }
     if (hasSearchIndex(db))
         return;
-    if (!isPostgres(db)) {
-        trySteps(db, sqliteSearchTable());
-        return;
-    }
     // A trusted extension: the owner of the database may add it without being a superuser.
-    trySteps(db, { QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm") });
+    SchemaStep::add(db, part, { QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm") },
+        [db] { return hasExtension(db, QStringLiteral("pg_trgm")); });
     const QStringList columns = { QStringLiteral("SUBJECT"), QStringLiteral("NOTES") };
-    for (int i = 0; i < trigramIndexes.size(); ++i) {
-        if (!hasPostgresIndex(db, trigramIndexes[i]))
-            trySteps(db,
-                { QStringLiteral("CREATE INDEX %1 ON Schedules USING gin (%2 gin_trgm_ops)")
-                        .arg(trigramIndexes[i], columns[i]) });
-    }
+    for (int i = 0; i < trigramIndexes.size(); ++i)
+        SchemaStep::add(db, part,
+            { QStringLiteral("CREATE INDEX %1 ON Schedules USING gin (%2 gin_trgm_ops)")
+                    .arg(trigramIndexes[i], columns[i]) },
+            [db, i] { return hasPostgresIndex(db, trigramIndexes[i]); });
 }

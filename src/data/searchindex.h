@@ -10,9 +10,10 @@
 //
 // Added when the search is turned on, not before: a database whose users never search keeps
 // its size and its plain table. Once there, it serves every copy that searches.
-// Adds whatever is missing; a step the database refuses (no FTS5 in this SQLite, pg_trgm not
-// installed or not allowed) is left out, and the search then reads the rows in order instead.
-// Throws MirvoError when the catalogue cannot be read.
+// Adds whatever is missing, waiting while another connection holds the database; a step the
+// database refuses (no FTS5 in this SQLite, pg_trgm not installed or not allowed) is left out,
+// and the search then reads the rows in order instead. Throws MirvoError when the catalogue
+// cannot be read or a wait gives up, WaitCancelled when the user cancels one.
 void ensureSearchIndex(QSqlDatabase db);
 
 // Whether SQLite's substring index is there; on PostgreSQL whether pg_trgm's indexes are.

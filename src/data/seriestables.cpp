@@ -1,9 +1,8 @@
 #include "seriestables.h"
 
-#include "databasewait.h"
 #include "engine.h"
+#include "schemastep.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -30,30 +29,6 @@ QStringList tableStatements(const QSqlDatabase &db)
     };
 }
 
-// False when the database is held by another connection; true when the tables are there or
-// the database refuses them for another reason (no right to change the tables).
-bool tryMakeTables(QSqlDatabase db)
-{
-    if (hasSeriesTables(db))
-        return true;
-    if (!db.transaction())
-        return !DatabaseWait::isHeldByOther(db.lastError());
-    QSqlQuery q(db);
-    // PostgreSQL would otherwise wait as long as another copy's transaction lasts.
-    bool done = !isPostgres(db) || q.exec(QStringLiteral("SET LOCAL lock_timeout = '2s'"));
-    // Another copy making them at the same moment makes these fail; its tables are there then.
-    for (const QString &statement : tableStatements(db)) {
-        if (!done)
-            break;
-        done = q.exec(statement);
-    }
-    if (done && db.commit())
-        return true;
-    const QSqlError error = done ? db.lastError() : q.lastError();
-    db.rollback();
-    return !DatabaseWait::isHeldByOther(error);
-}
-
 } // namespace
 
 bool hasSeriesTables(QSqlDatabase db)
@@ -71,7 +46,8 @@ void ensureSeriesTables(QSqlDatabase db)
 {
     // The day's backup reading the file, or another copy's write, holds the database for a
     // moment: the tables wait for it as every statement does, rather than being left out until
-    // the next start.
-    DatabaseWait::untilFree([db] { return tryMakeTables(db); },
-        [] { return QStringLiteral("The tables of repeating bookings could not be made"); });
+    // the next start. Another copy making them at the same moment makes these fail; its tables
+    // are there then.
+    SchemaStep::add(db, QStringLiteral("The tables of repeating bookings"), tableStatements(db),
+        [db] { return hasSeriesTables(db); });
 }

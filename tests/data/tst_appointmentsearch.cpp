@@ -9,6 +9,7 @@
 
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -221,10 +222,20 @@ private slots:
     }
 
     // A database used before the search was turned on gets its indexes then, holding the rows
-    // written before.
+    // written before; also while another copy's write holds the database for a moment.
+    void aDatabaseGetsTheIndexWhenSearchIsTurnedOn_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("nobody holds it") << false;
+        QTest::newRow("another copy writing") << true;
+    }
+
     void aDatabaseGetsTheIndexWhenSearchIsTurnedOn()
     {
+        QFETCH(bool, held);
         TestDatabase file;
+        Connection other;
+        file.open(other);
         {
             Connection c;
             file.open(c);
@@ -237,6 +248,16 @@ private slots:
         Connection c;
         file.open(c);
         QVERIFY(!hasSearchIndex(c.database()));
+        QSqlQuery hold(other.database());
+        if (held) {
+            const QStringList statements = file.isPostgres()
+                ? QStringList { QStringLiteral("BEGIN"),
+                      QStringLiteral("UPDATE Schedules SET SUBJECT = SUBJECT WHERE 1 = 0") }
+                : QStringList { QStringLiteral("BEGIN IMMEDIATE") };
+            for (const QString &statement : statements)
+                QVERIFY(hold.exec(statement));
+            QTimer::singleShot(300, [&hold] { hold.exec(QStringLiteral("ROLLBACK")); });
+        }
         ensureSearchIndex(c.database());
         QVERIFY(hasSearchIndex(c.database()));
         QCOMPARE(found(c.database(), { QStringLiteral("hansen"), {}, {} }), QStringList { "{A1}" });

@@ -14,8 +14,10 @@
 #include "testsupport/timezone.h"
 
 #include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -85,6 +87,38 @@ struct Desk
 
     void otherRuns(const QString &statement) { exec(other.database(), statement); }
 };
+
+// What another connection holds while the database is opened.
+enum class Hold
+{
+    Nobody,
+    Writer,
+    Reader,
+    Exclusive,
+};
+
+// The statements that take the hold; none for a reader on PostgreSQL, which holds nothing a
+// change of the tables needs.
+QStringList holdStatements(Hold hold, bool postgres)
+{
+    switch (hold) {
+    case Hold::Nobody:
+        return {};
+    case Hold::Writer:
+        return postgres
+            ? QStringList { QStringLiteral("BEGIN"), QStringLiteral("UPDATE Res SET Navn = Navn") }
+            : QStringList { QStringLiteral("BEGIN IMMEDIATE") };
+    case Hold::Reader:
+        return postgres
+            ? QStringList {}
+            : QStringList { QStringLiteral("BEGIN"), QStringLiteral("SELECT COUNT(*) FROM Schedules") };
+    case Hold::Exclusive:
+        return postgres ? QStringList { QStringLiteral("BEGIN"),
+            QStringLiteral("LOCK TABLE Schedules IN ACCESS EXCLUSIVE MODE") }
+                        : QStringList { QStringLiteral("BEGIN EXCLUSIVE") };
+    }
+    return {};
+}
 
 enum class Write
 {
@@ -340,23 +374,43 @@ private slots:
         QCOMPARE(ChangeLogReader::all(desk.other.database()).size(), left);
     }
 
+    // The day's backup reading the file, or another copy's write, may hold the database for a
+    // moment just as it is opened: the record waits for it rather than being left out.
+    void aDatabaseWithoutTheRecordGetsItWhenOpened_data()
+    {
+        QTest::addColumn<Hold>("hold");
+        QTest::newRow("nobody holds it") << Hold::Nobody;
+        QTest::newRow("another copy writing") << Hold::Writer;
+        QTest::newRow("the day's backup reading") << Hold::Reader;
+        QTest::newRow("held exclusively") << Hold::Exclusive;
+    }
+
     void aDatabaseWithoutTheRecordGetsItWhenOpened()
     {
+        QFETCH(Hold, hold);
         TestDatabase file;
-        {
-            Connection earlier;
-            if (file.isPostgres()) {
-                earlier.connectServer(file.conninfo());
-                exec(earlier.database(), QStringLiteral("DROP TRIGGER mirvo_schedules_log ON Schedules"));
-                exec(earlier.database(), QStringLiteral("DROP TRIGGER mirvo_res_log ON Res"));
-            } else {
-                earlier.createSqliteFile(file.path());
-                exec(earlier.database(), QStringLiteral("DROP TRIGGER ChangeLogSchedulesInsert"));
-                exec(earlier.database(), QStringLiteral("DROP TABLE ChangeContext"));
-            }
-            exec(earlier.database(), QStringLiteral("DROP TABLE ChangeLog"));
-            QVERIFY(!ChangeLog::isPresent(earlier.database()));
+        Connection earlier;
+        if (file.isPostgres()) {
+            earlier.connectServer(file.conninfo());
+            exec(earlier.database(), QStringLiteral("DROP TRIGGER mirvo_schedules_log ON Schedules"));
+            exec(earlier.database(), QStringLiteral("DROP TRIGGER mirvo_res_log ON Res"));
+        } else {
+            earlier.createSqliteFile(file.path());
+            exec(earlier.database(), QStringLiteral("DROP TRIGGER ChangeLogSchedulesInsert"));
+            exec(earlier.database(), QStringLiteral("DROP TABLE ChangeContext"));
         }
+        exec(earlier.database(), QStringLiteral("DROP TABLE ChangeLog"));
+        QVERIFY(!ChangeLog::isPresent(earlier.database()));
+
+        const QStringList holding = holdStatements(hold, file.isPostgres());
+        if (hold != Hold::Nobody && holding.isEmpty())
+            QSKIP("a reader holds nothing that a new table needs on PostgreSQL");
+        QSqlQuery held(earlier.database());
+        for (const QString &statement : holding)
+            QVERIFY2(held.exec(statement), qPrintable(held.lastError().text()));
+        if (!holding.isEmpty())
+            QTimer::singleShot(300, [&held] { held.exec(QStringLiteral("ROLLBACK")); });
+
         Connection c;
         file.open(c);
         QVERIFY(ChangeLog::isPresent(c.database()));
