@@ -1,5 +1,6 @@
 #include "customertables.h"
 
+#include "catalogue.h"
 #include "changenotices.h"
 #include "engine.h"
 #include "platform/errors.h"
@@ -78,30 +79,6 @@ QStringList tableStatements(const QSqlDatabase &db)
     return statements;
 }
 
-bool catalogueHas(QSqlDatabase db, const QString &statement, const QString &name)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(statement))
-        throw MirvoError(sqlErrorText(q));
-    q.addBindValue(name);
-    execOrThrow(q);
-    return q.next();
-}
-
-bool hasSqliteObject(QSqlDatabase db, const QString &type, const QString &name)
-{
-    return catalogueHas(
-        db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = '%1' AND name = ?").arg(type), name);
-}
-
-bool hasPostgresIndex(QSqlDatabase db, const QString &name)
-{
-    return catalogueHas(db,
-        QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?"),
-        name);
-}
-
 // An external-content FTS5 table: the texts are stored once, in Customers, and the triggers hand
 // it the old values of a changed row so that exactly those index entries go.
 QStringList sqliteSearchTable()
@@ -142,7 +119,7 @@ void ensureSearchIndex(QSqlDatabase db)
         SchemaStep::add(db, part,
             { QStringLiteral("CREATE INDEX %1 ON Customers USING gin (%2 gin_trgm_ops)")
                     .arg(trigramIndex(column), column) },
-            [db, column] { return hasPostgresIndex(db, trigramIndex(column)); });
+            [db, column] { return Catalogue::hasIndex(db, trigramIndex(column)); });
     }
 }
 
@@ -161,16 +138,16 @@ bool hasCustomerTables(QSqlDatabase db)
 bool hasCustomerSearchIndex(QSqlDatabase db)
 {
     if (!isPostgres(db)) {
-        if (!hasSqliteObject(db, QStringLiteral("table"), QStringLiteral("CustomerSearch")))
+        if (!Catalogue::hasSqliteObject(db, QStringLiteral("table"), QStringLiteral("CustomerSearch")))
             return false;
         for (const QString &trigger : ftsTriggers) {
-            if (!hasSqliteObject(db, QStringLiteral("trigger"), trigger))
+            if (!Catalogue::hasSqliteObject(db, QStringLiteral("trigger"), trigger))
                 return false;
         }
         return true;
     }
     for (const QString &column : trigramColumns) {
-        if (!hasPostgresIndex(db, trigramIndex(column)))
+        if (!Catalogue::hasIndex(db, trigramIndex(column)))
             return false;
     }
     return true;

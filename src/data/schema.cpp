@@ -1,6 +1,7 @@
 #include "schema.h"
 
 #include "appointmentstore.h"
+#include "catalogue.h"
 #include "changelog.h"
 #include "changenotices.h"
 #include "defaulttexts.h"
@@ -58,38 +59,6 @@ QStringList tableStatements(const QSqlDatabase &db)
             .arg(autoId),
         QStringLiteral("CREATE INDEX T_SprogSprogNr ON T_Sprog (Sprog, Nr)"),
     };
-}
-
-// One row of a catalogue query exists; throws MirvoError when the query fails.
-bool catalogueHas(QSqlDatabase db, const QString &statement, const QStringList &values)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(statement))
-        throw MirvoError(sqlErrorText(q));
-    for (const QString &v : values)
-        q.addBindValue(v);
-    execOrThrow(q);
-    return q.next();
-}
-
-bool hasIndex(QSqlDatabase db, const QString &name)
-{
-    if (isPostgres(db))
-        return catalogueHas(db,
-            QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?"),
-            { name.toLower() });
-    return catalogueHas(
-        db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), { name });
-}
-
-// PostgreSQL only: whether the table has a column of this name.
-bool hasColumn(QSqlDatabase db, const QString &table, const QString &column)
-{
-    return catalogueHas(db,
-        QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
-                       "AND table_name = ? AND column_name = ?"),
-        { table.toLower(), column.toLower() });
 }
 
 // The next working day on or after `date`.
@@ -172,13 +141,14 @@ QString firstRowOrder(QSqlDatabase db, const QString &table)
 {
     if (!isPostgres(db))
         return QStringLiteral("rowid");
-    return hasColumn(db, table, QStringLiteral("id")) ? QStringLiteral("id") : QStringLiteral("ctid");
+    return Catalogue::hasColumn(db, table, QStringLiteral("id")) ? QStringLiteral("id")
+                                                                 : QStringLiteral("ctid");
 }
 
 void upgradeDatabase(QSqlDatabase db)
 {
     SchemaStep::add(db, QStringLiteral("The index of rows longer than a day"), { longRowsIndexStatement(db) },
-        [db] { return hasIndex(db, longRowsIndex); });
+        [db] { return Catalogue::hasIndex(db, longRowsIndex); });
     ChangeLog::ensure(db);
     if (!isPostgres(db))
         return;
@@ -187,7 +157,7 @@ void upgradeDatabase(QSqlDatabase db)
         // New rows get the next number; the rows there are numbered in their present order.
         SchemaStep::add(db, QStringLiteral("The id column of %1").arg(table),
             { QStringLiteral("ALTER TABLE %1 ADD COLUMN id SERIAL").arg(table) },
-            [db, table] { return hasColumn(db, table, QStringLiteral("id")); });
+            [db, table] { return Catalogue::hasColumn(db, table, QStringLiteral("id")); });
     }
 }
 

@@ -1,5 +1,6 @@
 #include "searchindex.h"
 
+#include "catalogue.h"
 #include "engine.h"
 #include "platform/errors.h"
 #include "schemastep.h"
@@ -16,40 +17,6 @@ const QStringList ftsTriggers = { QStringLiteral("ScheduleSearchInsert"),
     QStringLiteral("ScheduleSearchDelete"), QStringLiteral("ScheduleSearchUpdate") };
 const QStringList trigramIndexes
     = { QStringLiteral("SchedulesSubjectTrgm"), QStringLiteral("SchedulesNotesTrgm") };
-
-bool catalogueHas(QSqlDatabase db, const QString &statement, const QString &name)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(statement))
-        throw MirvoError(sqlErrorText(q));
-    q.addBindValue(name);
-    execOrThrow(q);
-    return q.next();
-}
-
-bool hasSqliteObject(QSqlDatabase db, const QString &type, const QString &name)
-{
-    return catalogueHas(
-        db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = '%1' AND name = ?").arg(type), name);
-}
-
-bool hasPostgresIndex(QSqlDatabase db, const QString &name)
-{
-    return catalogueHas(db,
-        QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?"),
-        name.toLower());
-}
-
-bool hasExtension(QSqlDatabase db, const QString &name)
-{
-    return catalogueHas(db, QStringLiteral("SELECT 1 FROM pg_extension WHERE extname = ?"), name);
-}
-
-bool hasIndex(QSqlDatabase db, const QString &name)
-{
-    return isPostgres(db) ? hasPostgresIndex(db, name) : hasSqliteObject(db, QStringLiteral("index"), name);
-}
 
 // The FTS5 table with its three triggers and its content read from Schedules. An external-content
 // table: the texts are stored once, in Schedules, and the triggers hand it the old values of a
@@ -80,10 +47,10 @@ QStringList sqliteSearchTable()
 
 bool hasSqliteSearchTable(QSqlDatabase db)
 {
-    if (!hasSqliteObject(db, QStringLiteral("table"), ftsTable))
+    if (!Catalogue::hasSqliteObject(db, QStringLiteral("table"), ftsTable))
         return false;
     for (const QString &trigger : ftsTriggers) {
-        if (!hasSqliteObject(db, QStringLiteral("trigger"), trigger))
+        if (!Catalogue::hasSqliteObject(db, QStringLiteral("trigger"), trigger))
             return false;
     }
     return true;
@@ -96,7 +63,7 @@ bool hasSearchIndex(QSqlDatabase db)
     if (!isPostgres(db))
         return hasSqliteSearchTable(db);
     for (const QString &index : trigramIndexes) {
-        if (!hasPostgresIndex(db, index))
+        if (!Catalogue::hasIndex(db, index))
             return false;
     }
     return true;
@@ -106,7 +73,7 @@ void ensureSearchIndex(QSqlDatabase db)
 {
     SchemaStep::add(db, QStringLiteral("The index of appointments by start"),
         { QStringLiteral("CREATE INDEX %1 ON Schedules (STARTTIME, KEYFIELD)").arg(startIndex) },
-        [db] { return hasIndex(db, startIndex); });
+        [db] { return Catalogue::hasIndex(db, startIndex); });
     const QString part = QStringLiteral("The index of the appointment search");
     if (!isPostgres(db)) {
         SchemaStep::add(db, part, sqliteSearchTable(), [db] { return hasSqliteSearchTable(db); });
@@ -116,11 +83,11 @@ void ensureSearchIndex(QSqlDatabase db)
         return;
     // A trusted extension: the owner of the database may add it without being a superuser.
     SchemaStep::add(db, part, { QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm") },
-        [db] { return hasExtension(db, QStringLiteral("pg_trgm")); });
+        [db] { return Catalogue::hasExtension(db, QStringLiteral("pg_trgm")); });
     const QStringList columns = { QStringLiteral("SUBJECT"), QStringLiteral("NOTES") };
     for (int i = 0; i < trigramIndexes.size(); ++i)
         SchemaStep::add(db, part,
             { QStringLiteral("CREATE INDEX %1 ON Schedules USING gin (%2 gin_trgm_ops)")
                     .arg(trigramIndexes[i], columns[i]) },
-            [db, i] { return hasPostgresIndex(db, trigramIndexes[i]); });
+            [db, i] { return Catalogue::hasIndex(db, trigramIndexes[i]); });
 }
