@@ -21,6 +21,21 @@ template<typename Write> auto inTransaction(QSqlDatabase db, Write write) -> dec
     });
 }
 
+// Writes `values` over the row `read` showed, unless another workstation changed the row since:
+// then nothing is written and the answer is false.
+template<typename Store, typename Row> bool editUnchanged(QSqlDatabase db, const Row &read, const Row &values)
+{
+    return inTransaction(db, [&] {
+        Store store(db);
+        if (store.find(read.id) != read)
+            return false;
+        Row row = values;
+        row.id = read.id;
+        store.update(row);
+        return true;
+    });
+}
+
 } // namespace
 
 RegisterChanges::RegisterChanges(QSqlDatabase db, AppointmentChanges *appointments, QObject *parent)
@@ -58,15 +73,7 @@ int RegisterChanges::createCustomer(const Customer &values)
 
 bool RegisterChanges::editCustomer(const Customer &read, const Customer &values)
 {
-    const bool written = inTransaction(m_db, [&] {
-        CustomerStore store(m_db);
-        if (store.find(read.id) != read)
-            return false;
-        Customer row = values;
-        row.id = read.id;
-        store.update(row);
-        return true;
-    });
+    const bool written = editUnchanged<CustomerStore>(m_db, read, values);
     if (written)
         emit changed();
     return written;
@@ -102,15 +109,7 @@ int RegisterChanges::createService(const Service &values)
 
 bool RegisterChanges::editService(const Service &read, const Service &values)
 {
-    const bool written = inTransaction(m_db, [&] {
-        ServiceStore store(m_db);
-        if (store.find(read.id) != read)
-            return false;
-        Service row = values;
-        row.id = read.id;
-        store.update(row);
-        return true;
-    });
+    const bool written = editUnchanged<ServiceStore>(m_db, read, values);
     if (written)
         emit changed();
     return written;
