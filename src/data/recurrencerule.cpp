@@ -1,23 +1,12 @@
 #include "recurrencerule.h"
 
+#include "ical/icaltime.h"
+
 #include <QStringList>
 #include <libical/ical.h>
 #include <limits>
 
 namespace {
-
-icaltimetype toIcal(const QDateTime &wall)
-{
-    icaltimetype t = icaltime_null_time();
-    t.year = wall.date().year();
-    t.month = wall.date().month();
-    t.day = wall.date().day();
-    t.hour = wall.time().hour();
-    t.minute = wall.time().minute();
-    t.second = wall.time().second();
-    t.is_date = 0;
-    return t; // no zone: floating
-}
 
 QDateTime fromIcal(const icaltimetype &t)
 {
@@ -76,7 +65,7 @@ QList<QDateTime> RecurrenceRule::walk(const QDateTime &from, const QDateTime &be
     icalrecurrencetype rule;
     if (!start.isValid() || !parseRule(rrule, rule))
         return ids;
-    icalrecur_iterator *it = icalrecur_iterator_new(rule, toIcal(start));
+    icalrecur_iterator *it = icalrecur_iterator_new(rule, toIcalTime(start));
     icalerror_clear_errno();
     if (!it)
         return ids;
