@@ -148,6 +148,7 @@ private slots:
     void seriesFollowTheirResource();
     void detailsCarryToOccurrences_data();
     void detailsCarryToOccurrences();
+    void removedCustomerLeavesTheSeries();
 
 private:
     QSqlDatabase db() const { return m_connection->database(); }
@@ -543,6 +544,25 @@ void TestSeriesStore::detailsCarryToOccurrences()
         SeriesRows(db()).apply(change.reversed());
         QCOMPARE(statusesOf(db(), customer, 7), QStringLiteral("113111--"));
     }
+}
+
+// A customer removed from the register is gone from their repeating booking too: the
+// occurrences made after keep the status but name no one.
+void TestSeriesStore::removedCustomerLeavesTheSeries()
+{
+    ensureCustomerTables(db());
+    ensureSeriesDetails(db());
+    const int customer = CustomerStore(db()).insert({ 0, QStringLiteral("Anne Holm"), {}, {}, {} });
+    Series series = weekly();
+    series.details = BookingDetails { customer, std::nullopt, BookingStatus::Confirmed };
+    SeriesStore store(db());
+    const QString key = seriesKeyOf(store.create(series, beforeStart));
+    CustomerStore(db()).remove(customer);
+    QCOMPARE(
+        store.find(key)->details, (BookingDetails { std::nullopt, std::nullopt, BookingStatus::Confirmed }));
+    store.extend(beforeStart.addDays(7));
+    QCOMPARE(BookingDetailsStore(db()).find(rowsByStart(db()).at(week(104)).key),
+        (BookingDetails { std::nullopt, std::nullopt, BookingStatus::Confirmed }));
 }
 
 QTEST_GUILESS_MAIN(TestSeriesStore)
