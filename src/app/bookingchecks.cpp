@@ -2,14 +2,17 @@
 
 #include "appointments/appointmentchanges.h"
 #include "appointments/bookingwarnings.h"
+#include "appointments/clashlist.h"
 #include "appointments/registerchanges.h"
 #include "data/customertexts.h"
+#include "data/series.h"
 #include "plannerdata.h"
 #include "platform/messages.h"
 #include "platform/userdeclined.h"
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 
 namespace {
 
@@ -29,8 +32,10 @@ BookingChecks::BookingChecks(PlannerData &data, RegionalSettings regional, TextL
 
 BookingChecks::~BookingChecks()
 {
-    if (m_warnings)
+    if (m_warnings) {
         m_data.appointmentChanges().setSaveCheck({});
+        m_data.appointmentChanges().setSeriesCheck({});
+    }
 }
 
 void BookingChecks::setWarningsOn(bool on, const OpeningHours &hours)
@@ -40,11 +45,15 @@ void BookingChecks::setWarningsOn(bool on, const OpeningHours &hours)
         return;
     m_warnings = on;
     AppointmentChanges::SaveCheck check;
-    if (on)
+    std::function<void(const SeriesChange &)> seriesCheck;
+    if (on) {
         check = [this](const Appointment &values, const std::optional<Appointment> &read) {
             confirmSave(values, read);
         };
+        seriesCheck = [this](const SeriesChange &change) { confirmSeries(change); };
+    }
     m_data.appointmentChanges().setSaveCheck(std::move(check));
+    m_data.appointmentChanges().setSeriesCheck(std::move(seriesCheck));
 }
 
 std::optional<BookingChoices> BookingChecks::choices() const
@@ -115,6 +124,38 @@ void BookingChecks::confirmSave(const Appointment &values, const std::optional<A
         if (!ask(warningText(warning, neighbours.resourceName, m_regional, m_texts)))
             throw UserDeclined();
     }
+}
+
+void BookingChecks::confirmSeries(const SeriesChange &change) const
+{
+    std::vector<const AppointmentChange *> written;
+    QSet<QString> keys;
+    for (const AppointmentChange &c : change.appointments) {
+        keys.insert(c.key());
+        if (c.after)
+            written.push_back(&c);
+    }
+    if (written.size() == 1) {
+        confirmSave(*written.front()->after, written.front()->before);
+        return;
+    }
+    ClashList clashes;
+    for (const AppointmentChange *c : written) {
+        const BookingNeighbours neighbours = m_data.readBookingNeighbours(*c->after, m_customers);
+        if (!neighbours.resourceKnown) {
+            Messages::show(m_texts(CustomerText::NoResource));
+            throw UserDeclined();
+        }
+        // The write's own rows are checked where it puts them, not where they stand now.
+        BookingFacts facts { {}, m_hours, m_now(), true };
+        for (const Appointment &other : neighbours.others) {
+            if (!keys.contains(other.key))
+                facts.others << other;
+        }
+        clashes.add(*c->after, checkBooking(*c->after, c->before, facts).warnings);
+    }
+    if (!clashes.isEmpty() && !ask(clashes.question(int(written.size()), m_regional, m_texts)))
+        throw UserDeclined();
 }
 
 bool BookingChecks::ask(const QString &question) const

@@ -11,6 +11,7 @@
 #include <optional>
 
 class PlannerData;
+struct SeriesChange;
 class QWidget;
 
 // The customer side of saving a booking. While customers are in use: the dialog's choices, the
@@ -43,6 +44,10 @@ public:
     void prepareSave(AppointmentDraft &draft) const;
     // The door's check (throws UserDeclined at the first no).
     void confirmSave(const Appointment &values, const std::optional<Appointment> &read) const;
+    // The check of a write of a repeating booking: one row is checked as confirmSave does; more
+    // are checked each against the bookings outside the write, and all their warnings put in
+    // one question (ClashList). Throws UserDeclined on no.
+    void confirmSeries(const SeriesChange &change) const;
 
 private:
     bool ask(const QString &question) const;

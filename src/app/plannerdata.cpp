@@ -120,6 +120,11 @@ bool PlannerData::prepareCustomers() const
     return hasCustomerTables(m_connection.database());
 }
 
+void PlannerData::prepareSeriesDetails() const
+{
+    ensureSeriesDetails(m_connection.database());
+}
+
 bool PlannerData::prepareRepeatingBookings(const QDate &today) const
 {
     QSqlDatabase db = m_connection.database();

@@ -72,6 +72,10 @@ public:
     // Makes the tables of customers, kinds of booking and statuses where they are missing; true
     // when they are there (throws MirvoError when the catalogue cannot be read).
     bool prepareCustomers() const;
+    // With both on: lets repeating bookings keep their customer, kind and status where they
+    // cannot yet; a database that refuses leaves each occurrence's own (throws MirvoError as
+    // the others do).
+    void prepareSeriesDetails() const;
 
     // What a save of `booking` is checked against (throws MirvoError).
     BookingNeighbours readBookingNeighbours(const Appointment &booking, bool withDetails) const;

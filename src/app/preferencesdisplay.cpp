@@ -77,6 +77,8 @@ void PreferencesDisplay::apply(const DisplayPreferences &preferences)
     m_openingHours = loadOpeningHours(m_openingTimes, preferences.useOpeningHours);
     if (m_customers) {
         const bool customers = extras.customers && m_data.prepareCustomers();
+        if (customers && series.isEnabled())
+            m_data.prepareSeriesDetails();
         m_customers->setEnabled(customers, extras.warnings, m_openingHours);
         m_data.feed()->setReadsBookingDetails(customers);
         if (m_list)

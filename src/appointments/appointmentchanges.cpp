@@ -50,9 +50,10 @@ std::optional<QString> AppointmentChanges::move(const Appointment &read, const Q
 std::optional<QString> AppointmentChanges::save(const Appointment &read, const Appointment &values,
     const ConflictQuestion &ask, QLatin1StringView command)
 {
-    check(values, read);
+    // An occurrence is checked by the series' check, inside the series' transaction.
     if (const std::optional<OccurrenceLink> link = m_series->occurrenceOf(read.key))
         return m_series->edit(*link, SeriesScope::OnlyThis, read, values, QString(), ask);
+    check(values, read);
     AppointmentChange change;
     const std::optional<QString> written
         = AppointmentConflicts(m_db, ChangeContext::of(command)).save(read, values, ask, &change);
@@ -116,6 +117,11 @@ bool AppointmentChanges::undo(const ConflictQuestion &ask)
 bool AppointmentChanges::redo(const ConflictQuestion &ask)
 {
     return step(false, ask);
+}
+
+void AppointmentChanges::setSeriesCheck(std::function<void(const SeriesChange &change)> check)
+{
+    m_series->setSaveCheck(std::move(check));
 }
 
 void AppointmentChanges::forgetHistory()

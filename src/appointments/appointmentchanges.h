@@ -14,6 +14,7 @@
 class AppointmentHistory;
 class SeriesChanges;
 struct ChangeRecord;
+struct SeriesChange;
 
 // The one way this copy changes appointments: create, edit, move or resize, delete, restore
 // from the record of changes, and undo and redo of those. Each is one transaction, recorded as
@@ -70,6 +71,9 @@ public:
     // where the user said no; nothing is then written. Empty: nothing is asked.
     using SaveCheck = std::function<void(const Appointment &values, const std::optional<Appointment> &read)>;
     void setSaveCheck(SaveCheck check) { m_check = std::move(check); }
+    // The same for every write of a repeating booking, occurrences changed alone included, given
+    // all its rows at once (SeriesChanges::setSaveCheck).
+    void setSeriesCheck(std::function<void(const SeriesChange &change)> check);
 
     // Empties the undo history, for a change that must not be undone (a customer's erasure).
     void forgetHistory();

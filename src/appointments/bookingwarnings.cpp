@@ -29,8 +29,8 @@ bool withinHours(const Appointment &booking, const OpeningHours &hours)
     return minutes(booking.start) >= day.from * 30 && minutes(booking.end) <= day.to * 30;
 }
 
-// Hours and minutes with the regional separator ("10:00"): the question names a time of day,
-// which a short time format with seconds or a 12-hour marker would only clutter.
+} // namespace
+
 QString clockText(const QTime &t, QChar separator)
 {
     return QStringLiteral("%1%2%3")
@@ -38,8 +38,6 @@ QString clockText(const QTime &t, QChar separator)
         .arg(separator)
         .arg(t.minute(), 2, 10, QLatin1Char('0'));
 }
-
-} // namespace
 
 BookingCheck checkBooking(
     const Appointment &booking, const std::optional<Appointment> &read, const BookingFacts &facts)

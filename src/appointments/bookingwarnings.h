@@ -55,3 +55,7 @@ BookingCheck checkBooking(
 // alligevel?" with the resource's name, the other booking's times (hours and minutes) and heading.
 QString warningText(const BookingWarning &warning, const QString &resourceName,
     const RegionalSettings &regional, const std::function<QString(int)> &texts);
+
+// Hours and minutes with the regional separator ("10:00"): a question names a time of day,
+// which a short time format with seconds or a 12-hour marker would only clutter.
+QString clockText(const QTime &t, QChar separator);

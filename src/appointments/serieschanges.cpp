@@ -28,6 +28,10 @@ Series changedSeries(
     s.heading = values.heading;
     s.notes = values.notes;
     s.colour = values.colour;
+    // Details the dialog shows (customers on) become the series'; without them the series keeps
+    // its own.
+    if (values.details)
+        s.details = values.details;
     return s;
 }
 
@@ -129,12 +133,13 @@ std::optional<QString> SeriesChanges::create(const Appointment &first, const QSt
     series.heading = first.heading;
     series.notes = first.notes;
     series.colour = first.colour;
+    series.details = first.details;
     const ChangeContext context
         = ChangeContext::of(existingKey.isEmpty() ? ChangeCommands::create : ChangeCommands::edit);
-    const SeriesChange change
-        = SeriesStore(m_db, context)
-              .create(series, m_today(),
-                  existingKey.isEmpty() ? std::nullopt : std::optional<QString>(existingKey));
+    SeriesStore store(m_db, context);
+    store.setCheck(m_check);
+    const SeriesChange change = store.create(
+        series, m_today(), existingKey.isEmpty() ? std::nullopt : std::optional<QString>(existingKey));
     QString key = existingKey;
     for (const RowChange<OccurrenceLink> &link : change.links) {
         if (key.isEmpty() && link.after && !link.after->rowKey.isEmpty())
@@ -154,6 +159,7 @@ std::optional<QString> SeriesChanges::edit(const OccurrenceLink &link, SeriesSco
     }
     const ChangeContext context = ChangeContext::of(ChangeCommands::edit);
     SeriesStore store(m_db, context);
+    store.setCheck(m_check);
     SeriesChange change;
     if (scope == SeriesScope::OnlyThis) {
         change = store.changeOne(link.seriesKey, link.recurrenceId, values);
@@ -168,6 +174,8 @@ std::optional<QString> SeriesChanges::edit(const OccurrenceLink &link, SeriesSco
         const QDateTime from(link.recurrenceId.date().addDays(1), QTime(0, 0), Qt::UTC);
         change = planDeleteFrom(state, from);
         append(change, planChangeOne(state, link.recurrenceId, values, [] { return newGuid(); }));
+        if (m_check)
+            m_check(change);
         rows.apply(change);
         transaction.commit();
     } else {
@@ -222,6 +230,8 @@ bool SeriesChanges::write(
     if (conflict && ask(StoredRow::Changed) == ConflictChoice::Theirs)
         return false;
     Transaction transaction(m_db, context);
+    if (m_check)
+        m_check(adjusted);
     SeriesRows(m_db).apply(adjusted);
     transaction.commit();
     m_announce(adjusted.appointments.empty() ? AppointmentChange {} : adjusted.appointments.front());

@@ -4,6 +4,7 @@
 #include "data/appointmentconflict.h"
 #include "data/repeatdescription.h"
 #include "data/series.h"
+#include "data/seriesstore.h"
 #include "platform/regionalsettings.h"
 #include "schedule/appointmentitem.h"
 
@@ -39,6 +40,12 @@ public:
 
     void setEnabled(bool on) { m_enabled = on; }
     bool isEnabled() const { return m_enabled; }
+    // Asked before every creation, change, undo or redo of a series writes, inside its
+    // transaction (SeriesStore::Check): with every row it writes at once, so that a series is put
+    // to the user in one question. It stops the write by throwing (UserDeclined where the user
+    // said no). Empty: nothing is asked.
+    using SaveCheck = SeriesStore::Check;
+    void setSaveCheck(SaveCheck check) { m_check = std::move(check); }
     // The day that dates "Alle" and the horizon of new occurrences.
     void setToday(std::function<QDate()> today) { m_today = std::move(today); }
 
@@ -80,5 +87,6 @@ private:
     AppointmentHistory *m_history;
     Announce m_announce;
     std::function<QDate()> m_today;
+    SaveCheck m_check;
     bool m_enabled = false;
 };

@@ -5,6 +5,7 @@
 #include "engine.h"
 #include "platform/errors.h"
 #include "searchpattern.h"
+#include "seriestables.h"
 #include "sqlerror.h"
 #include "sqltext.h"
 
@@ -201,6 +202,13 @@ void CustomerStore::remove(int id)
     q.addBindValue(id);
     execOrThrow(q);
     q.finish();
+    // A repeating booking of theirs goes on without them, and so do its later occurrences.
+    if (hasSeriesDetails(m_db)) {
+        prepareStatement(q, QStringLiteral("UPDATE ScheduleSeries SET CUSTOMER = NULL WHERE CUSTOMER = ?"));
+        q.addBindValue(id);
+        execOrThrow(q);
+        q.finish();
+    }
     prepareStatement(q, QStringLiteral("DELETE FROM Customers WHERE id = ?"));
     q.addBindValue(id);
     execOrThrow(q);

@@ -229,6 +229,17 @@ const Row rows[] = {
     { 339, "år", "år", "år" },
     { 340, "På disse dage:", "På dessa dagar:", "På disse dagene:" },
     { 341, "Gentaget aftale", "Återkommande bokning", "Gjentatt avtale" },
+    // The warnings of a repeating booking in one question (clashlist.h names them).
+    { 342, "Der er advarsler for %1 af de %2 aftaler i rækken:",
+        "Det finns varningar för %1 av de %2 bokningarna i serien:",
+        "Det er advarsler for %1 av de %2 avtalene i rekken:" },
+    { 343, "Gem alle aftalerne i rækken alligevel?", "Spara alla bokningar i serien ändå?",
+        "Lagre alle avtalene i rekken likevel?" },
+    { 344, "overlapper %1-%2: %3", "överlappar %1-%2: %3", "overlapper %1-%2: %3" },
+    { 345, "uden for åbningstiden", "utanför öppettiderna", "utenfor åpningstiden" },
+    { 346, "i fortiden", "i det förflutna", "i fortiden" },
+    { 347, "ingen overskrift", "ingen rubrik", "ingen overskrift" },
+    { 348, "og %1 flere", "och %1 till", "og %1 flere" },
     // Calendars in and out (calendartexts.h names them).
     { 500, "Eksporter kalender...", "Exportera kalender...", "Eksporter kalender..." },
     { 501, "Importer kalender...", "Importera kalender...", "Importer kalender..." },

@@ -13,6 +13,7 @@ Appointment Series::occurrence(const QDateTime &recurrenceId) const
     a.notes = notes;
     a.colour = colour;
     a.resource = resource;
+    a.details = details;
     return a;
 }
 
@@ -22,7 +23,8 @@ bool Series::makes(const Appointment &row, const QDateTime &recurrenceId) const
     const auto stored = [](const QString &text) { return toSqlText(text).toString(); };
     return row.start == recurrenceId && row.end == recurrenceId.addSecs(length) && row.resource == resource
         && row.colour == colour && stored(row.heading) == stored(heading)
-        && stored(row.notes) == stored(notes);
+        && stored(row.notes) == stored(notes)
+        && (!row.details || *row.details == details.value_or(BookingDetails()));
 }
 
 namespace {

@@ -21,15 +21,20 @@ struct Series
     QString heading; // SUBJECT
     QString notes; // NOTES
     qint64 colour = 0; // COLOR
+    // CUSTOMER, SERVICE, STATUS: the customer, kind and status every occurrence carries, where
+    // customers are in use; none where they never were (STATUS NULL or no such columns).
+    std::optional<BookingDetails> details;
     // NEXTDUE: the first RECURRENCE-ID not yet made into a row; none once every one is made.
     std::optional<QDateTime> nextDue;
 
     bool operator==(const Series &) const = default;
 
-    // The row the series makes for this RECURRENCE-ID, without a key.
+    // The row the series makes for this RECURRENCE-ID, without a key, with the series' details.
     Appointment occurrence(const QDateTime &recurrenceId) const;
     // Whether the stored row is still the one the series makes: an older copy of the program
-    // that edits an occurrence knows nothing of the series.
+    // that edits an occurrence knows nothing of the series. A row read with its details must
+    // hold the series' too (a series without details gives plain ones): a status set on one
+    // occurrence alone makes it an exception.
     bool makes(const Appointment &row, const QDateTime &recurrenceId) const;
 };
 

@@ -1,23 +1,28 @@
 #include "seriesrows.h"
 
 #include "appointmentstore.h"
+#include "bookingdetailsstore.h"
+#include "seriestables.h"
 #include "sqlerror.h"
 #include "sqltext.h"
 #include "sqlvalues.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
 #include <algorithm>
 
 namespace {
 
-QString seriesColumns()
+// With `details`, the series' CUSTOMER, SERVICE and STATUS follow.
+QString seriesColumns(bool details)
 {
-    return QStringLiteral("SERIESKEY, RRULE, %1, LENGTH, MEK, SUBJECT, NOTES, COLOR, %2")
-        .arg(dateTimeColumn(QStringLiteral("DTSTART")), dateTimeColumn(QStringLiteral("NEXTDUE")));
+    return QStringLiteral("SERIESKEY, RRULE, %1, LENGTH, MEK, SUBJECT, NOTES, COLOR, %2%3")
+        .arg(dateTimeColumn(QStringLiteral("DTSTART")), dateTimeColumn(QStringLiteral("NEXTDUE")),
+            details ? QStringLiteral(", CUSTOMER, SERVICE, STATUS") : QString());
 }
 
-Series seriesFromQuery(const QSqlQuery &q)
+Series seriesFromQuery(const QSqlQuery &q, bool details)
 {
     Series s;
     s.key = q.value(0).toString();
@@ -30,6 +35,8 @@ Series seriesFromQuery(const QSqlQuery &q)
     s.colour = q.value(7).toLongLong();
     if (!q.value(8).isNull())
         s.nextDue = fromSqlDateTime(q.value(8));
+    if (details && !q.value(11).isNull())
+        s.details = bookingDetailsFrom(q, 9);
     return s;
 }
 
@@ -63,8 +70,14 @@ QSqlQuery prepared(QSqlDatabase db, const QString &statement)
     return q;
 }
 
-// RRULE, DTSTART, LENGTH, MEK, SUBJECT, NOTES, COLOR, NEXTDUE, in this order.
-void bindSeriesFields(QSqlQuery &q, const Series &s)
+QVariant nullableId(const std::optional<int> &id)
+{
+    return id ? QVariant(*id) : QVariant(QMetaType(QMetaType::Int));
+}
+
+// RRULE, DTSTART, LENGTH, MEK, SUBJECT, NOTES, COLOR, NEXTDUE, and with `details` CUSTOMER,
+// SERVICE, STATUS, in this order.
+void bindSeriesFields(QSqlQuery &q, const Series &s, bool details)
 {
     q.addBindValue(s.rule.rrule);
     q.addBindValue(toSqlDateTime(s.rule.start));
@@ -74,6 +87,11 @@ void bindSeriesFields(QSqlQuery &q, const Series &s)
     q.addBindValue(toSqlText(s.notes));
     q.addBindValue(s.colour);
     q.addBindValue(nullableDateTime(s.nextDue));
+    if (!details)
+        return;
+    q.addBindValue(nullableId(s.details ? s.details->customer : std::nullopt));
+    q.addBindValue(nullableId(s.details ? s.details->service : std::nullopt));
+    q.addBindValue(s.details ? QVariant(int(s.details->status)) : QVariant(QMetaType(QMetaType::Int)));
 }
 
 } // namespace
@@ -82,27 +100,34 @@ SeriesRows::SeriesRows(QSqlDatabase db)
     : m_db(db)
 { }
 
+bool SeriesRows::hasDetails() const
+{
+    if (!m_details)
+        m_details = hasSeriesDetails(m_db);
+    return *m_details;
+}
+
 std::optional<Series> SeriesRows::findSeries(const QString &key) const
 {
-    QSqlQuery q = prepared(
-        m_db, QStringLiteral("SELECT %1 FROM ScheduleSeries WHERE SERIESKEY = ?").arg(seriesColumns()));
+    QSqlQuery q = prepared(m_db,
+        QStringLiteral("SELECT %1 FROM ScheduleSeries WHERE SERIESKEY = ?").arg(seriesColumns(hasDetails())));
     q.addBindValue(key);
     execOrThrow(q);
     if (!q.next())
         return std::nullopt;
-    return seriesFromQuery(q);
+    return seriesFromQuery(q, hasDetails());
 }
 
 std::vector<Series> SeriesRows::dueSeries(const QDateTime &horizon) const
 {
     QSqlQuery q = prepared(m_db,
         QStringLiteral("SELECT %1 FROM ScheduleSeries WHERE NEXTDUE < ? ORDER BY SERIESKEY")
-            .arg(seriesColumns()));
+            .arg(seriesColumns(hasDetails())));
     q.addBindValue(toSqlDateTime(horizon));
     execOrThrow(q);
     std::vector<Series> due;
     while (q.next())
-        due.push_back(seriesFromQuery(q));
+        due.push_back(seriesFromQuery(q, hasDetails()));
     return due;
 }
 
@@ -113,13 +138,14 @@ std::vector<Series> SeriesRows::seriesOf(const QList<int> &resources) const
         : QStringLiteral(" WHERE MEK IN (%1)")
               .arg(QStringList(resources.size(), QStringLiteral("?")).join(QLatin1Char(',')));
     QSqlQuery q = prepared(m_db,
-        QStringLiteral("SELECT %1 FROM ScheduleSeries%2 ORDER BY SERIESKEY").arg(seriesColumns(), where));
+        QStringLiteral("SELECT %1 FROM ScheduleSeries%2 ORDER BY SERIESKEY")
+            .arg(seriesColumns(hasDetails()), where));
     for (int resource : resources)
         q.addBindValue(resource);
     execOrThrow(q);
     std::vector<Series> found;
     while (q.next())
-        found.push_back(seriesFromQuery(q));
+        found.push_back(seriesFromQuery(q, hasDetails()));
     return found;
 }
 
@@ -161,7 +187,19 @@ std::vector<Appointment> SeriesRows::appointmentsOf(const QString &seriesKey) co
     std::vector<Appointment> rows;
     while (q.next())
         rows.push_back(appointmentFromQuery(q));
+    if (hasDetails())
+        readDetails(rows);
     return rows;
+}
+
+void SeriesRows::readDetails(std::vector<Appointment> &rows) const
+{
+    QStringList keys;
+    for (const Appointment &row : rows)
+        keys << row.key;
+    const QHash<QString, BookingDetails> found = BookingDetailsStore(m_db).findAll(keys);
+    for (Appointment &row : rows)
+        row.details = found.value(row.key);
 }
 
 std::map<QString, RecurrenceRule> SeriesRows::rulesOfRows(
@@ -199,20 +237,25 @@ SeriesState SeriesRows::state(const Series &series) const
 
 void SeriesRows::insertSeries(const Series &s)
 {
+    const bool details = hasDetails();
     QSqlQuery q = prepared(m_db,
         QStringLiteral("INSERT INTO ScheduleSeries (SERIESKEY, RRULE, DTSTART, LENGTH, MEK, SUBJECT, NOTES, "
-                       "COLOR, NEXTDUE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                       "COLOR, NEXTDUE%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?%2)")
+            .arg(details ? QStringLiteral(", CUSTOMER, SERVICE, STATUS") : QString(),
+                details ? QStringLiteral(", ?, ?, ?") : QString()));
     q.addBindValue(s.key);
-    bindSeriesFields(q, s);
+    bindSeriesFields(q, s, details);
     execOrThrow(q);
 }
 
 void SeriesRows::updateSeries(const Series &s)
 {
+    const bool details = hasDetails();
     QSqlQuery q = prepared(m_db,
         QStringLiteral("UPDATE ScheduleSeries SET RRULE = ?, DTSTART = ?, LENGTH = ?, MEK = ?, SUBJECT = ?, "
-                       "NOTES = ?, COLOR = ?, NEXTDUE = ? WHERE SERIESKEY = ?"));
-    bindSeriesFields(q, s);
+                       "NOTES = ?, COLOR = ?, NEXTDUE = ?%1 WHERE SERIESKEY = ?")
+            .arg(details ? QStringLiteral(", CUSTOMER = ?, SERVICE = ?, STATUS = ?") : QString()));
+    bindSeriesFields(q, s, details);
     q.addBindValue(s.key);
     execOrThrow(q);
 }
@@ -305,6 +348,12 @@ void SeriesRows::apply(const SeriesChange &change)
             newRows.push_back(*c.after);
     }
     store.restoreAll(newRows);
+    // Customers, kinds and statuses of the new rows, where the series has them.
+    BookingDetailsStore details(m_db);
+    for (const Appointment &row : newRows) {
+        if (row.details && !row.details->isPlain())
+            details.write(row.key, *row.details);
+    }
     for (const RowChange<Series> &c : change.series) {
         if (c.before && c.after)
             updateSeries(*c.after);

@@ -32,7 +32,12 @@ public:
     // The link of the Schedules row with this key, if it is an occurrence.
     std::optional<OccurrenceLink> linkOfRow(const QString &rowKey) const;
     // The Schedules rows that the links of one series name; rows since deleted are left out.
+    // Read with their details where series keep theirs (hasDetails).
     std::vector<Appointment> appointmentsOf(const QString &seriesKey) const;
+    // Gives the rows their customer, kind and status as stored (plain without a row).
+    void readDetails(std::vector<Appointment> &rows) const;
+    // Whether the series keep their customer, kind and status (seriestables.h), asked once.
+    bool hasDetails() const;
     // The rule (RRULE and DTSTART) of every occurrence, by its Schedules row's key, among the
     // rows of these resources that start from `from` to `to`, both included: what the grid's
     // read of those rows shows of their series, in one statement.
@@ -60,4 +65,5 @@ public:
 
 private:
     QSqlDatabase m_db;
+    mutable std::optional<bool> m_details;
 };

@@ -20,12 +20,15 @@ SeriesState readState(QSqlDatabase db, const QString &seriesKey)
     return rows.state(*series);
 }
 
-// Reads the series, works out the change and writes it, in one transaction.
+// Reads the series, works out the change, has it checked and writes it, in one transaction.
 template<typename Plan>
-SeriesChange changeSeries(QSqlDatabase db, const ChangeContext &context, const QString &seriesKey, Plan plan)
+SeriesChange changeSeries(QSqlDatabase db, const ChangeContext &context, const SeriesStore::Check &check,
+    const QString &seriesKey, Plan plan)
 {
     Transaction transaction(db, context);
     const SeriesChange change = plan(readState(db, seriesKey));
+    if (check)
+        check(change);
     SeriesRows(db).apply(change);
     transaction.commit();
     return change;
@@ -62,11 +65,20 @@ SeriesChange SeriesStore::create(
     const Series &series, const QDate &today, const std::optional<QString> &firstRowKey)
 {
     Transaction transaction(m_db, m_context);
-    std::optional<Appointment> firstRow;
-    if (firstRowKey)
-        firstRow = AppointmentStore(m_db).findByKey(*firstRowKey);
-    const SeriesChange change = planCreate(series, today, firstRow, guidKeys);
-    SeriesRows(m_db).apply(change);
+    SeriesRows rows(m_db);
+    std::vector<Appointment> firstRow;
+    if (firstRowKey) {
+        if (std::optional<Appointment> found = AppointmentStore(m_db).findByKey(*firstRowKey))
+            firstRow.push_back(std::move(*found));
+        // Read with its details, so that an undo gives back the ones it had.
+        if (rows.hasDetails())
+            rows.readDetails(firstRow);
+    }
+    const SeriesChange change = planCreate(series, today,
+        firstRow.empty() ? std::nullopt : std::optional<Appointment>(firstRow.front()), guidKeys);
+    if (m_check)
+        m_check(change);
+    rows.apply(change);
     transaction.commit();
     return change;
 }
@@ -74,20 +86,20 @@ SeriesChange SeriesStore::create(
 SeriesChange SeriesStore::changeOne(
     const QString &seriesKey, const QDateTime &recurrenceId, const Appointment &values)
 {
-    return changeSeries(m_db, m_context, seriesKey,
+    return changeSeries(m_db, m_context, m_check, seriesKey,
         [&](const SeriesState &state) { return planChangeOne(state, recurrenceId, values, guidKeys); });
 }
 
 SeriesChange SeriesStore::deleteOne(const QString &seriesKey, const QDateTime &recurrenceId)
 {
-    return changeSeries(m_db, m_context, seriesKey,
+    return changeSeries(m_db, m_context, m_check, seriesKey,
         [&](const SeriesState &state) { return planDeleteOne(state, recurrenceId); });
 }
 
 SeriesChange SeriesStore::changeFollowing(
     const QString &seriesKey, const QDateTime &recurrenceId, const Series &values, const QDate &today)
 {
-    return changeSeries(m_db, m_context, seriesKey, [&](const SeriesState &state) {
+    return changeSeries(m_db, m_context, m_check, seriesKey, [&](const SeriesState &state) {
         return planChangeFrom(state, recurrenceId, values, recurrenceId, today, guidKeys);
     });
 }
@@ -95,20 +107,20 @@ SeriesChange SeriesStore::changeFollowing(
 SeriesChange SeriesStore::changeAll(const QString &seriesKey, const Series &values, const QDate &today,
     const std::optional<QDateTime> &edited)
 {
-    return changeSeries(m_db, m_context, seriesKey, [&](const SeriesState &state) {
+    return changeSeries(m_db, m_context, m_check, seriesKey, [&](const SeriesState &state) {
         return planChangeFrom(state, QDateTime(today, QTime(0, 0), Qt::UTC), values, edited, today, guidKeys);
     });
 }
 
 SeriesChange SeriesStore::deleteFollowing(const QString &seriesKey, const QDateTime &recurrenceId)
 {
-    return changeSeries(m_db, m_context, seriesKey,
+    return changeSeries(m_db, m_context, m_check, seriesKey,
         [&](const SeriesState &state) { return planDeleteFrom(state, recurrenceId); });
 }
 
 SeriesChange SeriesStore::deleteAll(const QString &seriesKey)
 {
-    return changeSeries(m_db, m_context, seriesKey, [&](const SeriesState &state) {
+    return changeSeries(m_db, m_context, m_check, seriesKey, [&](const SeriesState &state) {
         return planDeleteFrom(state, QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC));
     });
 }

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QSqlDatabase>
+#include <functional>
 #include <optional>
 
 // The operations on repeating bookings, each one transaction on the database: what it wrote is
@@ -16,6 +17,12 @@ class SeriesStore
 public:
     // Every change is recorded with `context` (changecontext.h).
     explicit SeriesStore(QSqlDatabase db, ChangeContext context = {});
+
+    // Given what a creation or change is about to write, inside its transaction, so that no other
+    // workstation's write comes between; it stops the operation by throwing, and nothing is
+    // written then. The daily extension is not checked.
+    using Check = std::function<void(const SeriesChange &change)>;
+    void setCheck(Check check) { m_check = std::move(check); }
 
     // The series with its EXDATEs and changed occurrences in its rule.
     std::optional<Series> find(const QString &seriesKey) const;
@@ -52,4 +59,5 @@ public:
 private:
     QSqlDatabase m_db;
     ChangeContext m_context;
+    Check m_check;
 };

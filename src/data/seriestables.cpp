@@ -2,6 +2,7 @@
 
 #include "engine.h"
 #include "schemastep.h"
+#include "sqlerror.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -50,4 +51,30 @@ void ensureSeriesTables(QSqlDatabase db)
     // are there then.
     SchemaStep::add(db, QStringLiteral("The tables of repeating bookings"), tableStatements(db),
         [db] { return hasSeriesTables(db); });
+}
+
+bool hasSeriesDetails(QSqlDatabase db)
+{
+    // Asked of the catalogue: a statement naming a missing column would end a PostgreSQL
+    // transaction.
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    prepareStatement(q,
+        isPostgres(db)
+            ? QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = "
+                             "current_schema() AND table_name = 'scheduleseries' AND "
+                             "column_name = 'status'")
+            : QStringLiteral("SELECT 1 FROM pragma_table_info('ScheduleSeries') WHERE name = 'STATUS'"));
+    execOrThrow(q);
+    return q.next();
+}
+
+void ensureSeriesDetails(QSqlDatabase db)
+{
+    // STATUS last: its presence tells that the step is done.
+    SchemaStep::add(db, QStringLiteral("The customers of repeating bookings"),
+        { QStringLiteral("ALTER TABLE ScheduleSeries ADD COLUMN CUSTOMER INTEGER"),
+            QStringLiteral("ALTER TABLE ScheduleSeries ADD COLUMN SERVICE INTEGER"),
+            QStringLiteral("ALTER TABLE ScheduleSeries ADD COLUMN STATUS INTEGER") },
+        [db] { return hasSeriesDetails(db); });
 }

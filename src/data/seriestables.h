@@ -18,3 +18,12 @@
 void ensureSeriesTables(QSqlDatabase db);
 
 bool hasSeriesTables(QSqlDatabase db);
+
+// The series' customer, kind and status: CUSTOMER, SERVICE and STATUS added to ScheduleSeries
+// when a copy has both repeating bookings and customers on (the customers' tables must be
+// there), so that the occurrences made later carry them as the first ones do. Older copies
+// write the series by its other columns and leave these as they are. Refused as
+// ensureSeriesTables is; hasSeriesDetails tells.
+void ensureSeriesDetails(QSqlDatabase db);
+
+bool hasSeriesDetails(QSqlDatabase db);

@@ -1,3 +1,4 @@
+#include "app/viewdisplay.h"
 #include "appointments/appointmentchanges.h"
 #include "appointments/appointmentdialog.h"
 #include "appointments/registerchanges.h"
@@ -5,6 +6,7 @@
 #include "data/customerhistory.h"
 #include "data/customerstore.h"
 #include "data/customertables.h"
+#include "data/repeatchoice.h"
 #include "platform/userdeclined.h"
 #include "runningprogram.h"
 #include "schedule/plannergrid.h"
@@ -17,11 +19,13 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 namespace {
 
 const QByteArray bothOn("[Extra]\nCustomers=1\nWarnings=1\nDragEdit=1\n");
+const QByteArray repeatToo("[Extra]\nCustomers=1\nWarnings=1\nRepeat=1\n");
 const QString overlapQuestion
     = QStringLiteral("Anne har allerede en aftale 10:00-11:00: Herreklip. Gem alligevel?");
 
@@ -264,6 +268,108 @@ private slots:
         QCOMPARE(rows.size(), 2);
         QCOMPARE(CustomerStore(db).bookings(found[0].id).size(), 2);
         QCOMPARE(messages.texts(), QStringList());
+    }
+
+    // A weekly series of 8 for a customer, "Bekræftet", two of whose Tuesdays Anne has booked
+    // already: one question names both clashes; "no" writes nothing, "yes" all 8, each with the
+    // customer and the status. Then one Tuesday alone becomes "Udeblevet".
+    void seriesAsksOnceForItsClashes_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("no") << "no" << 2;
+        QTest::newRow("yes") << "yes" << 10;
+    }
+    void seriesAsksOnceForItsClashes()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, rows);
+        RunningProgram program(2, repeatToo);
+        QVERIFY(program.started());
+        QSqlDatabase db = program.window().connection().database();
+        AppointmentChanges &door = program.window().appointmentChanges();
+        const auto tuesday
+            = [](int week, int hour, int minute = 0) { return tomorrow(hour, minute).addDays(7 * week); };
+        for (const auto &[week, heading] : { std::pair { 1, "Herreklip" }, std::pair { 4, "Farve" } }) {
+            Appointment other = booking(10, 30, 1, QString::fromUtf8(heading));
+            other.start = tuesday(week, 10, 30);
+            other.end = tuesday(week, 11, 30);
+            door.create(other);
+        }
+        const int customer
+            = RegisterChanges(db, nullptr).createCustomer({ 0, "Kirsten Ølgaard", {}, {}, {} });
+
+        QStringList asked;
+        answerDialog(
+            QStringLiteral("frmAftaleTekst"),
+            [&](QDialog *dialog) {
+                setWhen(dialog, 10);
+                replaceText(
+                    dialog->findChild<QLineEdit *>(QStringLiteral("AftaleOverskrift")), "Fysioterapi");
+                replaceText(dialog->findChild<QLineEdit *>(QStringLiteral("eKunde")), "Kirsten Ølgaard");
+                dialog->findChild<QComboBox *>(QStringLiteral("cbStatus"))->setCurrentIndex(1);
+                auto *repeat = dialog->findChild<QComboBox *>(QStringLiteral("cbGentag"));
+                repeat->setCurrentIndex(int(RepeatChoice::Preset::Weekly));
+                emit repeat->activated(repeat->currentIndex());
+                dialog->findChild<QComboBox *>(QStringLiteral("cbGentagSlut"))->setCurrentIndex(1);
+                dialog->findChild<QSpinBox *>(QStringLiteral("seGentagAntal"))->setValue(8);
+                asked = answerQuestions(QStringLiteral("BookingQuestion"), { answer },
+                    [&] { dialog->findChild<QPushButton *>(QStringLiteral("Button1"))->click(); });
+                if (dialog->isVisible())
+                    dialog->findChild<QPushButton *>(QStringLiteral("Button2"))->click();
+            },
+            [&] {
+                program.grid().selectCells(0, 4, 6);
+                program.click(QStringLiteral("bOpretRet"));
+            });
+        QCOMPARE(asked,
+            QStringList { "Der er advarsler for 2 af de 8 aftaler i rækken:\n"
+                          "23-01-2024 10:00-11:00: overlapper 10:30-11:30: Herreklip\n"
+                          "13-02-2024 10:00-11:00: overlapper 10:30-11:30: Farve\n\n"
+                          "Gem alle aftalerne i rækken alligevel?" });
+        QCOMPARE(program.rows().size(), rows);
+        if (answer == QLatin1String("no"))
+            return;
+
+        // Every occurrence carries the customer and the status.
+        const auto statuses = [&] {
+            QList<BookingStatus> found;
+            for (const Appointment &a : program.rows()) {
+                if (a.heading != QLatin1String("Fysioterapi"))
+                    continue;
+                const BookingDetails details = BookingDetailsStore(db).find(a.key);
+                if (details.customer != customer)
+                    return QList<BookingStatus>();
+                found << details.status;
+            }
+            return found;
+        };
+        QCOMPARE(statuses(), QList<BookingStatus>(8, BookingStatus::Confirmed));
+
+        // "Kun denne": the third Tuesday alone is a no-show.
+        QString third;
+        for (const Appointment &a : program.rows()) {
+            if (a.start == tuesday(2, 10))
+                third = a.key;
+        }
+        PlannerView view = program.window().view();
+        view.day = tuesday(2, 10).date();
+        view.firstResource = view.lastResource = 1;
+        program.window().display().show(ViewStep { view });
+        QVERIFY(program.grid().selectItem(third));
+        asked.clear();
+        answerDialog(
+            QStringLiteral("frmAftaleTekst"),
+            [&](QDialog *dialog) {
+                dialog->findChild<QComboBox *>(QStringLiteral("cbStatus"))->setCurrentIndex(3);
+                asked = answerQuestions(QStringLiteral("SeriesQuestion"), { QStringLiteral("onlyThis") },
+                    [&] { dialog->findChild<QPushButton *>(QStringLiteral("Button1"))->click(); });
+            },
+            [&] { program.click(QStringLiteral("bOpretRet")); });
+        QCOMPARE(asked.size(), 1);
+        QList<BookingStatus> expected(8, BookingStatus::Confirmed);
+        expected[2] = BookingStatus::NoShow;
+        QCOMPARE(statuses(), expected);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "appointments/bookingwarnings.h"
+#include "appointments/clashlist.h"
 #include "data/defaulttexts.h"
 #include "platform/regionalsettings.h"
 #include "platform/wallclock.h"
@@ -172,6 +173,39 @@ private slots:
         QCOMPARE(warningText(warning, QStringLiteral("Anne Holm"), regional,
                      [](int number) { return builtInLanguageText(1, number); }),
             QStringLiteral("Anne Holm har allerede en aftale %1: Herreklip. Gem alligevel?").arg(times));
+    }
+
+    // The clashes of a write of 20 bookings in one question: in time order, whatever order they
+    // came in, the first ten named and the rest counted.
+    void clashListNamesTheFirstTen_data()
+    {
+        QTest::addColumn<int>("clashes");
+        QTest::addColumn<QStringList>("lines");
+        const QString header = QStringLiteral("Der er advarsler for %1 af de 20 aftaler i rækken:");
+        const QString day = QStringLiteral("%1-03-2024 10:00-11:00: i fortiden");
+        const QString question = QStringLiteral("Gem alle aftalerne i rækken alligevel?");
+        QStringList ten { header.arg(10) };
+        for (int n = 1; n <= 10; ++n)
+            ten << day.arg(n, 2, 10, QLatin1Char('0'));
+        QTest::newRow("one") << 1 << QStringList { header.arg(1), day.arg("01"), QString(), question };
+        QTest::newRow("ten, all named") << 10 << ten + QStringList { QString(), question };
+        ten[0] = header.arg(12);
+        QTest::newRow("twelve, two counted")
+            << 12 << ten + QStringList { QStringLiteral("og 2 flere"), QString(), question };
+    }
+    void clashListNamesTheFirstTen()
+    {
+        QFETCH(int, clashes);
+        ClashList list;
+        list.add(booking(QStringLiteral("{OK}"), at(10, 0, 20), 60), {});
+        for (int n = clashes; n >= 1; --n)
+            list.add(
+                booking(QStringLiteral("{%1}").arg(n), at(10, 0, n), 60), { { WarningKind::InPast, {} } });
+        QCOMPARE(list.size(), clashes);
+        QTEST(list.question(20, RegionalSettings::danish(),
+                      [](int number) { return builtInLanguageText(1, number); })
+                  .split(QLatin1Char('\n')),
+            "lines");
     }
 };
 

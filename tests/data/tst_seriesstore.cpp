@@ -1,5 +1,8 @@
 #include "data/appointmentstore.h"
+#include "data/bookingdetailsstore.h"
 #include "data/connection.h"
+#include "data/customerstore.h"
+#include "data/customertables.h"
 #include "data/resourcestore.h"
 #include "data/seriesrows.h"
 #include "data/seriesstore.h"
@@ -88,7 +91,38 @@ QString seriesKeyOf(const SeriesChange &change)
     return change.series.front().after->key;
 }
 
+// What the series' customer, kind and status do to its occurrences.
+enum class DetailsStep
+{
+    Made, // the series made with a customer, a kind and "Bekræftet"
+    OnlyThis, // week 2 alone set to "Udeblevet"
+    OnlyThisThenAll, // that, then "Mødt" for all from today
+    Extended, // the horizon passed two more Tuesdays
+};
+
+// The status numbers of weeks 0 to 5 and of the two after the first horizon (104, 105), "-" for
+// a week without a row, and whether every row there has the series' customer and kind.
+QString statusesOf(QSqlDatabase db, int customer, int service)
+{
+    const std::map<QDateTime, Appointment> rows = rowsByStart(db);
+    QString statuses;
+    for (const int n : { 0, 1, 2, 3, 4, 5, 104, 105 }) {
+        const auto row = rows.find(week(n));
+        if (row == rows.end()) {
+            statuses += QLatin1Char('-');
+            continue;
+        }
+        const BookingDetails details = BookingDetailsStore(db).find(row->second.key);
+        if (details.customer != customer || details.service != service)
+            return QStringLiteral("week %1 without the customer or kind").arg(n);
+        statuses += QString::number(int(details.status));
+    }
+    return statuses;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(DetailsStep)
 
 class TestSeriesStore : public QObject
 {
@@ -112,6 +146,9 @@ private slots:
     void deleteFollowingAndAll();
     void extensionOnceADay();
     void seriesFollowTheirResource();
+    void detailsCarryToOccurrences_data();
+    void detailsCarryToOccurrences();
+    void removedCustomerLeavesTheSeries();
 
 private:
     QSqlDatabase db() const { return m_connection->database(); }
@@ -460,6 +497,72 @@ void TestSeriesStore::seriesFollowTheirResource()
     QCOMPARE(int(made.appointments.size()), 1);
     QCOMPARE(made.appointments.front().after->resource, 2);
     QCOMPARE(int(rowsByStart(db()).size()), 105);
+}
+
+void TestSeriesStore::detailsCarryToOccurrences_data()
+{
+    QTest::addColumn<DetailsStep>("step");
+    QTest::addColumn<QString>("statuses");
+    QTest::newRow("made") << DetailsStep::Made << "111111--";
+    QTest::newRow("only this") << DetailsStep::OnlyThis << "113111--";
+    QTest::newRow("only this, then all") << DetailsStep::OnlyThisThenAll << "223222--";
+    QTest::newRow("extended") << DetailsStep::Extended << "11111111";
+}
+
+// A series made with a customer, a kind and a status gives them to every occurrence, the ones
+// made later included; an occurrence's own status stays its own.
+void TestSeriesStore::detailsCarryToOccurrences()
+{
+    QFETCH(DetailsStep, step);
+    ensureCustomerTables(db());
+    ensureSeriesDetails(db());
+    QVERIFY(hasSeriesDetails(db()));
+    const int customer = CustomerStore(db()).insert({ 0, QStringLiteral("Anne Holm"), {}, {}, {} });
+    Series series = weekly();
+    series.details = BookingDetails { customer, 7, BookingStatus::Confirmed };
+    SeriesStore store(db());
+    const QString key = seriesKeyOf(store.create(series, beforeStart));
+    QCOMPARE(store.find(key)->details, series.details);
+
+    if (step == DetailsStep::OnlyThis || step == DetailsStep::OnlyThisThenAll) {
+        Appointment noShow = rowsByStart(db()).at(week(2));
+        noShow.details = BookingDetails { customer, 7, BookingStatus::NoShow };
+        store.changeOne(key, week(2), noShow);
+        QCOMPARE(store.occurrenceOf(noShow.key)->state, OccurrenceState::Changed);
+    }
+    SeriesChange change;
+    if (step == DetailsStep::OnlyThisThenAll) {
+        Series values = series;
+        values.details->status = BookingStatus::Arrived;
+        change = store.changeAll(key, values, beforeStart);
+    } else if (step == DetailsStep::Extended) {
+        change = store.extend(beforeStart.addDays(14));
+    }
+    QTEST(statusesOf(db(), customer, 7), "statuses");
+    // Undone, "Alle" gives the occurrences back the statuses they had.
+    if (step == DetailsStep::OnlyThisThenAll) {
+        SeriesRows(db()).apply(change.reversed());
+        QCOMPARE(statusesOf(db(), customer, 7), QStringLiteral("113111--"));
+    }
+}
+
+// A customer removed from the register is gone from their repeating booking too: the
+// occurrences made after keep the status but name no one.
+void TestSeriesStore::removedCustomerLeavesTheSeries()
+{
+    ensureCustomerTables(db());
+    ensureSeriesDetails(db());
+    const int customer = CustomerStore(db()).insert({ 0, QStringLiteral("Anne Holm"), {}, {}, {} });
+    Series series = weekly();
+    series.details = BookingDetails { customer, std::nullopt, BookingStatus::Confirmed };
+    SeriesStore store(db());
+    const QString key = seriesKeyOf(store.create(series, beforeStart));
+    CustomerStore(db()).remove(customer);
+    QCOMPARE(
+        store.find(key)->details, (BookingDetails { std::nullopt, std::nullopt, BookingStatus::Confirmed }));
+    store.extend(beforeStart.addDays(7));
+    QCOMPARE(BookingDetailsStore(db()).find(rowsByStart(db()).at(week(104)).key),
+        (BookingDetails { std::nullopt, std::nullopt, BookingStatus::Confirmed }));
 }
 
 QTEST_GUILESS_MAIN(TestSeriesStore)
