@@ -29,8 +29,10 @@ BookingChecks::BookingChecks(PlannerData &data, RegionalSettings regional, TextL
 
 BookingChecks::~BookingChecks()
 {
-    if (m_warnings)
+    if (m_warnings) {
         m_data.appointmentChanges().setSaveCheck({});
+        m_data.appointmentChanges().setGroupCheck({});
+    }
 }
 
 void BookingChecks::setWarningsOn(bool on, const OpeningHours &hours)
@@ -40,11 +42,16 @@ void BookingChecks::setWarningsOn(bool on, const OpeningHours &hours)
         return;
     m_warnings = on;
     AppointmentChanges::SaveCheck check;
-    if (on)
+    AppointmentChanges::GroupCheck groupCheck;
+    if (on) {
         check = [this](const Appointment &values, const std::optional<Appointment> &read) {
             confirmSave(values, read);
         };
+        groupCheck.find = [this](const QList<AppointmentChange> &written) { return findClashes(written); };
+        groupCheck.confirm = [this](const QList<Clash> &clashes) { confirmClashes(clashes); };
+    }
     m_data.appointmentChanges().setSaveCheck(std::move(check));
+    m_data.appointmentChanges().setGroupCheck(std::move(groupCheck));
 }
 
 std::optional<BookingChoices> BookingChecks::choices() const
@@ -115,6 +122,17 @@ void BookingChecks::confirmSave(const Appointment &values, const std::optional<A
         if (!ask(warningText(warning, neighbours.resourceName, m_regional, m_texts)))
             throw UserDeclined();
     }
+}
+
+QList<Clash> BookingChecks::findClashes(const QList<AppointmentChange> &written) const
+{
+    return m_data.appointmentChanges().clashesOf(written, m_customers);
+}
+
+void BookingChecks::confirmClashes(const QList<Clash> &clashes) const
+{
+    if (!ask(m_texts(CustomerText::Clashes).arg(clashList(clashes, m_regional, m_texts))))
+        throw UserDeclined();
 }
 
 bool BookingChecks::ask(const QString &question) const

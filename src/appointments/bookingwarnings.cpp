@@ -1,7 +1,10 @@
 #include "bookingwarnings.h"
 
+#include "clashlist.h"
 #include "data/customertexts.h"
 #include "platform/regionalsettings.h"
+
+#include <QSet>
 
 namespace {
 
@@ -27,16 +30,6 @@ bool withinHours(const Appointment &booking, const OpeningHours &hours)
         return booking.start.date().daysTo(t.date()) * 1440 + t.time().msecsSinceStartOfDay() / 60000;
     };
     return minutes(booking.start) >= day.from * 30 && minutes(booking.end) <= day.to * 30;
-}
-
-// Hours and minutes with the regional separator ("10:00"): the question names a time of day,
-// which a short time format with seconds or a 12-hour marker would only clutter.
-QString clockText(const QTime &t, QChar separator)
-{
-    return QStringLiteral("%1%2%3")
-        .arg(t.hour(), 2, 10, QLatin1Char('0'))
-        .arg(separator)
-        .arg(t.minute(), 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -83,4 +76,25 @@ QString warningText(const BookingWarning &warning, const QString &resourceName,
         return texts(CustomerText::NoHeading);
     }
     return QString();
+}
+
+QList<Clash> groupClashes(const QList<AppointmentChange> &group, const QList<Appointment> &others)
+{
+    QList<Clash> clashes;
+    // Two rows of the group that overlap are one clash, named at the first of them.
+    QSet<QString> named;
+    const auto pair = [](const QString &a, const QString &b) { return a + QLatin1Char(' ') + b; };
+    const BookingFacts facts { others, {}, {}, true };
+    for (const AppointmentChange &change : group) {
+        if (!change.after)
+            continue;
+        const QString key = change.after->key;
+        for (const BookingWarning &warning : checkBooking(*change.after, change.before, facts).warnings) {
+            if (warning.kind != WarningKind::Overlap || named.contains(pair(warning.other->key, key)))
+                continue;
+            named.insert(pair(key, warning.other->key));
+            clashes.append({ *change.after, *warning.other });
+        }
+    }
+    return clashes;
 }

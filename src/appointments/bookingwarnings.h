@@ -1,6 +1,8 @@
 #pragma once
 
+#include "clashlist.h"
 #include "data/appointment.h"
+#include "data/appointmentchange.h"
 #include "schedule/openinghours.h"
 
 #include <QDateTime>
@@ -55,3 +57,9 @@ BookingCheck checkBooking(
 // alligevel?" with the resource's name, the other booking's times (hours and minutes) and heading.
 QString warningText(const BookingWarning &warning, const QString &resourceName,
     const RegionalSettings &regional, const std::function<QString(int)> &texts);
+
+// The overlaps a group of rows written together brings (an import, its
+// undo or redo): each written row that takes time again, as checkBooking asks, against `others`, the
+// bookings of its resource around its time as they are with the group written. Two rows of the
+// group that overlap are named once.
+QList<Clash> groupClashes(const QList<AppointmentChange> &group, const QList<Appointment> &others);
