@@ -35,6 +35,7 @@ BookingChecks::~BookingChecks()
     if (m_warnings) {
         m_data.appointmentChanges().setSaveCheck({});
         m_data.appointmentChanges().setSeriesCheck({});
+        m_data.appointmentChanges().setGroupCheck({});
     }
 }
 
@@ -46,14 +47,18 @@ void BookingChecks::setWarningsOn(bool on, const OpeningHours &hours)
     m_warnings = on;
     AppointmentChanges::SaveCheck check;
     std::function<void(const SeriesChange &)> seriesCheck;
+    AppointmentChanges::GroupCheck groupCheck;
     if (on) {
         check = [this](const Appointment &values, const std::optional<Appointment> &read) {
             confirmSave(values, read);
         };
         seriesCheck = [this](const SeriesChange &change) { confirmSeries(change); };
+        groupCheck.find = [this](const QList<AppointmentChange> &written) { return findClashes(written); };
+        groupCheck.confirm = [this](const QList<Clash> &clashes) { confirmClashes(clashes); };
     }
     m_data.appointmentChanges().setSaveCheck(std::move(check));
     m_data.appointmentChanges().setSeriesCheck(std::move(seriesCheck));
+    m_data.appointmentChanges().setGroupCheck(std::move(groupCheck));
 }
 
 std::optional<BookingChoices> BookingChecks::choices() const
@@ -155,6 +160,17 @@ void BookingChecks::confirmSeries(const SeriesChange &change) const
         clashes.add(*c->after, checkBooking(*c->after, c->before, facts).warnings);
     }
     if (!clashes.isEmpty() && !ask(clashes.question(int(written.size()), m_regional, m_texts)))
+        throw UserDeclined();
+}
+
+QList<Clash> BookingChecks::findClashes(const QList<AppointmentChange> &written) const
+{
+    return m_data.appointmentChanges().clashesOf(written, m_customers);
+}
+
+void BookingChecks::confirmClashes(const QList<Clash> &clashes) const
+{
+    if (!ask(m_texts(CustomerText::Clashes).arg(clashList(clashes, m_regional, m_texts))))
         throw UserDeclined();
 }
 

@@ -2,7 +2,9 @@
 
 #include "appointments/appointmentdraft.h"
 #include "appointments/bookingfields.h"
+#include "appointments/clashlist.h"
 #include "appointments/conflictquestion.h"
+#include "data/appointmentchange.h"
 #include "platform/regionalsettings.h"
 #include "schedule/openinghours.h"
 
@@ -17,7 +19,8 @@ class QWidget;
 // The customer side of saving a booking. While customers are in use: the dialog's choices, the
 // name of a booking's customer, and the link of a typed name to its customer (made when the user
 // says so). While warnings are on: the questions asked at the one door before every write of a
-// booking (AppointmentChanges::setSaveCheck), each answered no by default.
+// booking (AppointmentChanges::setSaveCheck), each answered no by default, and one question
+// naming every clash of rows written together, such as an import.
 class BookingChecks
 {
 public:
@@ -48,6 +51,10 @@ public:
     // are checked each against the bookings outside the write, and all their warnings put in
     // one question (ClashList). Throws UserDeclined on no.
     void confirmSeries(const SeriesChange &change) const;
+    // The door's check of rows written together (AppointmentChanges::GroupCheck): the clashes
+    // of the rows written, and one question naming them (throws UserDeclined at no).
+    QList<Clash> findClashes(const QList<AppointmentChange> &written) const;
+    void confirmClashes(const QList<Clash> &clashes) const;
 
 private:
     bool ask(const QString &question) const;

@@ -1,11 +1,48 @@
 #include "appointmentchanges.h"
 
 #include "appointmenthistory.h"
+#include "appointments/groupclashes.h"
 #include "appointments/serieschanges.h"
 #include "data/appointmentstore.h"
 #include "data/changerecord.h"
 #include "data/transaction.h"
 #include "platform/guid.h"
+
+#include <algorithm>
+
+namespace {
+
+// Thrown inside a group's transaction to roll it back before the user is asked.
+struct UnseenClashes
+{
+};
+
+// Runs `write(guard)`, a write of rows together in one transaction, where `check` finds no
+// clash the user has not said yes to.
+template<typename Write> auto writeChecked(const AppointmentChanges::GroupCheck &check, const Write &write)
+{
+    QList<Clash> accepted;
+    for (;;) {
+        QList<Clash> found;
+        const GroupGuard guard = [&](const QList<AppointmentChange> &written) {
+            if (!check.find)
+                return;
+            found = check.find(written);
+            for (const Clash &clash : std::as_const(found)) {
+                if (std::none_of(accepted.cbegin(), accepted.cend(),
+                        [&](const Clash &seen) { return sameShown(seen, clash); }))
+                    throw UnseenClashes();
+            }
+        };
+        try {
+            return write(guard);
+        } catch (const UnseenClashes &) { }
+        check.confirm(found);
+        accepted = found;
+    }
+}
+
+} // namespace
 
 AppointmentChanges::AppointmentChanges(QSqlDatabase db, QObject *parent)
     : QObject(parent)
@@ -102,7 +139,9 @@ bool AppointmentChanges::restore(const ChangeRecord &record, const ConflictQuest
 
 ImportResult AppointmentChanges::importBookings(const ImportPlan &plan)
 {
-    const ImportResult result = applyImport(m_db, plan, ChangeContext::of(ChangeCommands::import));
+    const ImportResult result = writeChecked(m_groupCheck, [&](const GroupGuard &guard) {
+        return applyImport(m_db, plan, ChangeContext::of(ChangeCommands::import), guard);
+    });
     m_history->record(result.changes);
     for (const AppointmentChange &change : result.changes)
         emit changed(change);
@@ -122,6 +161,11 @@ bool AppointmentChanges::redo(const ConflictQuestion &ask)
 void AppointmentChanges::setSeriesCheck(std::function<void(const SeriesChange &change)> check)
 {
     m_series->setSaveCheck(std::move(check));
+}
+
+QList<Clash> AppointmentChanges::clashesOf(const QList<AppointmentChange> &written, bool withDetails) const
+{
+    return readGroupClashes(m_db, written, withDetails);
 }
 
 void AppointmentChanges::forgetHistory()
@@ -151,7 +195,9 @@ bool AppointmentChanges::step(bool back, const ConflictQuestion &ask)
     const GroupWriter writeAll = [&](const QList<AppointmentChange> &changes) {
         key = changes.first().key();
         // Rows changed elsewhere since keep that version; the rest is the step's done part.
-        const bool all = AppointmentConflicts(m_db, context).applyAll(changes, &writtenRows);
+        const bool all = writeChecked(m_groupCheck, [&](const GroupGuard &guard) {
+            return AppointmentConflicts(m_db, context).applyAll(changes, &writtenRows, guard);
+        });
         return all || !writtenRows.isEmpty();
     };
     const bool done = back ? m_history->undo(write, writeSeries, writeAll)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appointments/clashlist.h"
 #include "data/appointmentchange.h"
 #include "data/appointmentconflict.h"
 #include "data/ical/calendarimport.h"
@@ -56,7 +57,8 @@ public:
 
     // Books a planned import of a calendar file (data/ical/calendarimport.h) in one
     // transaction, as one step of the history. A booking another workstation changed since the
-    // plan was read keeps that version. Returns what was written.
+    // plan was read keeps that version. With a group check, the clashes of every row it writes
+    // are asked about once. Returns what was written.
     ImportResult importBookings(const ImportPlan &plan);
 
     // Undoes (redoes) the last change of this copy, asking `ask` when another workstation
@@ -74,6 +76,21 @@ public:
     // The same for every write of a repeating booking, occurrences changed alone included, given
     // all its rows at once (SeriesChanges::setSaveCheck).
     void setSeriesCheck(std::function<void(const SeriesChange &change)> check);
+
+    // The check of rows written together: an import, and its undo or redo. `find` gives the
+    // clashes of the rows written, read inside their transaction with them written; `confirm` is
+    // asked once with them and stops the write by throwing, UserDeclined where the user said no.
+    // The transaction is not kept open while the user answers: it is rolled back, and written
+    // again once the user said yes, asking again only where the clashes changed meanwhile.
+    // Empty: nothing is asked.
+    struct GroupCheck
+    {
+        std::function<QList<Clash>(const QList<AppointmentChange> &written)> find;
+        std::function<void(const QList<Clash> &clashes)> confirm;
+    };
+    void setGroupCheck(GroupCheck check) { m_groupCheck = std::move(check); }
+    // The clashes of rows written together, read now (readGroupClashes). Throws MirvoError.
+    QList<Clash> clashesOf(const QList<AppointmentChange> &written, bool withDetails) const;
 
     // Empties the undo history, for a change that must not be undone (a customer's erasure).
     void forgetHistory();
@@ -104,4 +121,5 @@ private:
     AppointmentHistory *m_history;
     std::unique_ptr<SeriesChanges> m_series;
     SaveCheck m_check;
+    GroupCheck m_groupCheck;
 };

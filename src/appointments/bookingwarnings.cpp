@@ -1,7 +1,10 @@
 #include "bookingwarnings.h"
 
 #include "data/customertexts.h"
+#include "overlaplist.h"
 #include "platform/regionalsettings.h"
+
+#include <QSet>
 
 namespace {
 
@@ -81,4 +84,25 @@ QString warningText(const BookingWarning &warning, const QString &resourceName,
         return texts(CustomerText::NoHeading);
     }
     return QString();
+}
+
+QList<Clash> groupClashes(const QList<AppointmentChange> &group, const QList<Appointment> &others)
+{
+    QList<Clash> clashes;
+    // Two rows of the group that overlap are one clash, named at the first of them.
+    QSet<QString> named;
+    const auto pair = [](const QString &a, const QString &b) { return a + QLatin1Char(' ') + b; };
+    const BookingFacts facts { others, {}, {}, true };
+    for (const AppointmentChange &change : group) {
+        if (!change.after)
+            continue;
+        const QString key = change.after->key;
+        for (const BookingWarning &warning : checkBooking(*change.after, change.before, facts).warnings) {
+            if (warning.kind != WarningKind::Overlap || named.contains(pair(warning.other->key, key)))
+                continue;
+            named.insert(pair(key, warning.other->key));
+            clashes.append({ *change.after, *warning.other });
+        }
+    }
+    return clashes;
 }

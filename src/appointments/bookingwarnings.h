@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/appointment.h"
+#include "data/appointmentchange.h"
+#include "overlaplist.h"
 #include "schedule/openinghours.h"
 
 #include <QDateTime>
@@ -59,3 +61,9 @@ QString warningText(const BookingWarning &warning, const QString &resourceName,
 // Hours and minutes with the regional separator ("10:00"): a question names a time of day,
 // which a short time format with seconds or a 12-hour marker would only clutter.
 QString clockText(const QTime &t, QChar separator);
+
+// The overlaps a group of rows written together brings (an import, its
+// undo or redo): each written row that takes time again, as checkBooking asks, against `others`, the
+// bookings of its resource around its time as they are with the group written. Two rows of the
+// group that overlap are named once.
+QList<Clash> groupClashes(const QList<AppointmentChange> &group, const QList<Appointment> &others);

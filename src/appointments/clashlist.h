@@ -29,7 +29,7 @@ class ClashList
 {
 public:
     // As many bookings as the question names; the rest are counted ("og 5 flere").
-    static constexpr int shownBookings = 10;
+    static constexpr int shownBookings = clashesNamed;
 
     // `booking` with what its save would ask; nothing is added for no warnings.
     void add(const Appointment &booking, const QList<BookingWarning> &warnings);

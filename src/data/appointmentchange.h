@@ -2,6 +2,8 @@
 
 #include "appointment.h"
 
+#include <QList>
+#include <functional>
 #include <optional>
 
 // One change this copy made to an appointment row: the row before it (none for a new row) and
@@ -16,3 +18,7 @@ struct AppointmentChange
     // The same change the other way round, as an undo writes it.
     AppointmentChange reversed() const { return { after, before }; }
 };
+
+// Sees every change a write of several rows made, inside its transaction and before the commit;
+// it stops the write by throwing, and then nothing of it is written.
+using GroupGuard = std::function<void(const QList<AppointmentChange> &written)>;

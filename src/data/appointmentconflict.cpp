@@ -186,7 +186,7 @@ bool AppointmentConflicts::apply(
 }
 
 bool AppointmentConflicts::applyAll(
-    const QList<AppointmentChange> &changes, QList<AppointmentChange> *written)
+    const QList<AppointmentChange> &changes, QList<AppointmentChange> *written, const GroupGuard &guard)
 {
     return retryLostTransaction([&] {
         written->clear();
@@ -209,6 +209,8 @@ bool AppointmentConflicts::applyAll(
             write(change.key(), stored.has_value(), change.after);
             written->append(change);
         }
+        if (guard)
+            guard(*written);
         transaction.commit();
         return all;
     });

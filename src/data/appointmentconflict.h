@@ -83,8 +83,9 @@ public:
     // Applies several changes in one transaction, each only where its row still holds
     // change.before (or already holds change.after); a row another workstation changed keeps
     // that version, without a question. True when every row now holds its change.after.
-    // `written` receives the changes that were written.
-    bool applyAll(const QList<AppointmentChange> &changes, QList<AppointmentChange> *written);
+    // `written` receives the changes that were written; `guard` sees them before the commit.
+    bool applyAll(const QList<AppointmentChange> &changes, QList<AppointmentChange> *written,
+        const GroupGuard &guard = {});
 
 private:
     std::optional<Appointment> lockedRow(const QString &key, bool withDetails);

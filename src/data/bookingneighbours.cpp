@@ -20,15 +20,22 @@ BookingNeighbours readBookingNeighbours(QSqlDatabase db, const Appointment &book
         found.resourceName = q.value(0).toString();
     throwIfRowsFailed(q);
 
+    found.others = readBookingsAround(db, booking.resource, booking.start, booking.end, withDetails);
+    return found;
+}
+
+QList<Appointment> readBookingsAround(
+    QSqlDatabase db, int resource, const QDateTime &from, const QDateTime &to, bool withDetails)
+{
+    QList<Appointment> found;
     QStringList keys;
-    for (Appointment &a :
-        readScheduleRange(db, booking.resource, booking.resource, booking.start, booking.end)) {
+    for (Appointment &a : readScheduleRange(db, resource, resource, from, to)) {
         keys << a.key;
-        found.others << std::move(a);
+        found << std::move(a);
     }
     if (withDetails) {
         const QHash<QString, BookingDetails> details = BookingDetailsStore(db).findAll(keys);
-        for (Appointment &a : found.others)
+        for (Appointment &a : found)
             a.details = details.value(a.key);
     }
     return found;

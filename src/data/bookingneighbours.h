@@ -18,3 +18,8 @@ struct BookingNeighbours
 // Reads them; `withDetails` reads the others' customer, kind and status too (the tables are
 // there). Throws MirvoError.
 BookingNeighbours readBookingNeighbours(QSqlDatabase db, const Appointment &booking, bool withDetails);
+
+// The bookings of `resource` that may share time between `from` and `to`; `withDetails` as
+// above. Throws MirvoError.
+QList<Appointment> readBookingsAround(
+    QSqlDatabase db, int resource, const QDateTime &from, const QDateTime &to, bool withDetails);

@@ -44,5 +44,8 @@ enum : int
     No, // "&Nej"
     CustomersExtra, // "Kunder, ydelser og status": the settings window's box
     WarningsExtra, // "Advarsler før en aftale gemmes"
+    Clashes, // "Disse aftaler overlapper andre aftaler:\n\n%1\n\nGem alligevel?"
+    ClashLine, // "%1 %2-%3 %4 (overlapper %5-%6 %7)": the date, times and heading of both
+    MoreClashes, // "og %1 flere"
 };
 }

@@ -327,6 +327,12 @@ const Row rows[] = {
     { 436, "&Nej", "&Nej", "&Nei" },
     { 437, "Kunder, ydelser og status", "Kunder, tjänster och status", "Kunder, tjenester og status" },
     { 438, "Advarsler før en aftale gemmes", "Varningar innan en bokning sparas", "Advarsler før en avtale lagres" },
+    { 439, "Disse aftaler overlapper andre aftaler:\n\n%1\n\nGem alligevel?",
+        "Dessa bokningar överlappar andra bokningar:\n\n%1\n\nSpara ändå?",
+        "Disse avtalene overlapper andre avtaler:\n\n%1\n\nLagre likevel?" },
+    { 440, "%1 %2-%3 %4 (overlapper %5-%6 %7)", "%1 %2-%3 %4 (överlappar %5-%6 %7)",
+        "%1 %2-%3 %4 (overlapper %5-%6 %7)" },
+    { 441, "og %1 flere", "och %1 till", "og %1 flere" },
 };
 // clang-format on
 

@@ -6,6 +6,7 @@
 #include "data/customerhistory.h"
 #include "data/customerstore.h"
 #include "data/customertables.h"
+#include "data/ical/calendarimport.h"
 #include "data/repeatchoice.h"
 #include "platform/userdeclined.h"
 #include "runningprogram.h"
@@ -158,6 +159,49 @@ private slots:
             } catch (const UserDeclined &) { }
         });
         QCOMPARE(asked, QStringList { overlapQuestion });
+        QTEST(stored(program), "stored");
+    }
+
+    // An imported file's bookings are checked as one: one question naming each clash, "no"
+    // writes none of them.
+    void importAsksOnce_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("no") << "no" << QStringList { "10:00 Herreklip" };
+        QTest::newRow("yes") << "yes" << QStringList { "10:00 Herreklip", "10:30 Farve", "13:00 Vask" };
+    }
+    void importAsksOnce()
+    {
+        QFETCH(QString, answer);
+        RunningProgram program(2, bothOn);
+        QVERIFY(program.started());
+        AppointmentChanges &door = program.window().appointmentChanges();
+        door.create(booking(10, 0, 1, QStringLiteral("Herreklip")));
+        const QString day = RunningProgram::today.addDays(1).toString(QStringLiteral("yyyyMMdd"));
+        const QByteArray file
+            = QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Mirvo tests//EN\r\n"
+                             "BEGIN:VEVENT\r\nUID:f\r\nDTSTART:%1T103000\r\nDTEND:%1T113000\r\n"
+                             "SUMMARY:Farve\r\nEND:VEVENT\r\n"
+                             "BEGIN:VEVENT\r\nUID:v\r\nDTSTART:%1T130000\r\nDTEND:%1T140000\r\n"
+                             "SUMMARY:Vask\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+                  .arg(day)
+                  .toUtf8();
+        ImportOptions options;
+        options.resource = 1;
+        options.dayHours = [](const QDate &) { return DaySpan { QTime(8, 0), QTime(16, 0) }; };
+        options.horizon = tomorrow(0).addYears(1);
+        const ImportPlan plan = planImport(program.window().connection().database(), file, options);
+
+        const QStringList asked = answerQuestions(QStringLiteral("BookingQuestion"), { answer }, [&] {
+            try {
+                door.importBookings(plan);
+            } catch (const UserDeclined &) { }
+        });
+        QCOMPARE(asked,
+            QStringList { QStringLiteral("Disse aftaler overlapper andre aftaler:\n\n%1 10:30-11:30 Farve "
+                                         "(overlapper 10:00-11:00 Herreklip)\n\nGem alligevel?")
+                              .arg(tomorrow(0).toString(QStringLiteral("dd-MM-yyyy"))) });
         QTEST(stored(program), "stored");
     }
 

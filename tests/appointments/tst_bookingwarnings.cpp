@@ -61,10 +61,20 @@ QStringList outcome(const BookingCheck &check)
     return list;
 }
 
+// The clashes as "BOOKING>OTHER" keys.
+QStringList clashKeys(const QList<Clash> &clashes)
+{
+    QStringList keys;
+    for (const Clash &c : clashes)
+        keys << c.booking.key + QLatin1Char('>') + c.other.key;
+    return keys;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Appointment)
 Q_DECLARE_METATYPE(std::optional<Appointment>)
+Q_DECLARE_METATYPE(QList<AppointmentChange>)
 
 class TestBookingWarnings : public QObject
 {
@@ -206,6 +216,86 @@ private slots:
                       [](int number) { return builtInLanguageText(1, number); })
                   .split(QLatin1Char('\n')),
             "lines");
+    }
+
+    // Rows written together against the bookings as they stand with them written: {A} 08:00,
+    // {B} 09:00-10:00, {C} 11:00 cancelled.
+    void groupClashes_data()
+    {
+        QTest::addColumn<QList<AppointmentChange>>("group");
+        QTest::addColumn<QStringList>("expected");
+        const auto added = [](const QString &key, const QDateTime &start, int minutes) {
+            return AppointmentChange { std::nullopt, booking(key, start, minutes) };
+        };
+        const Appointment stored = booking(QStringLiteral("{S}"), at(12), 60);
+        const Appointment atNine = booking(QStringLiteral("{B}"), at(9), 60);
+        Appointment renamed = atNine;
+        renamed.heading = QStringLiteral("Farvning");
+
+        QTest::newRow("free time") << QList<AppointmentChange> { added(QStringLiteral("{N}"), at(13), 60) }
+                                   << QStringList();
+        QTest::newRow("over a stored booking") << QList<AppointmentChange> {
+            added(QStringLiteral("{N}"), at(9, 30), 60), added(QStringLiteral("{M}"), at(13), 60)
+        } << QStringList { "{N}>{B}" };
+        QTest::newRow("over each other, named once") << QList<AppointmentChange> {
+            added(QStringLiteral("{N}"), at(13), 60), added(QStringLiteral("{M}"), at(13, 30), 60)
+        } << QStringList { "{N}>{M}" };
+        QTest::newRow("over a cancelled one")
+            << QList<AppointmentChange> { added(QStringLiteral("{N}"), at(11), 30) } << QStringList();
+        QTest::newRow("moved onto another")
+            << QList<AppointmentChange> { { stored, booking(QStringLiteral("{S}"), at(8), 90) } }
+            << QStringList { "{S}>{A}", "{S}>{B}" };
+        QTest::newRow("only its heading changed")
+            << QList<AppointmentChange> { { atNine, renamed } } << QStringList();
+        QTest::newRow("over a row whose heading changed with it")
+            << QList<AppointmentChange> { { atNine, renamed }, added(QStringLiteral("{N}"), at(9, 30), 60) }
+            << QStringList { "{N}>{B}" };
+        QTest::newRow("deleted") << QList<AppointmentChange> { { atNine, std::nullopt } } << QStringList();
+    }
+    void groupClashes()
+    {
+        QFETCH(QList<AppointmentChange>, group);
+        QFETCH(QStringList, expected);
+        QList<Appointment> others
+            = { booking(QStringLiteral("{A}"), at(8), 30), booking(QStringLiteral("{B}"), at(9), 60),
+                  booking(QStringLiteral("{C}"), at(11), 60, 1, BookingStatus::Cancelled) };
+        // As the rows stand with the group written.
+        for (const AppointmentChange &change : group) {
+            others.removeIf([&](const Appointment &a) { return a.key == change.key(); });
+            if (change.after)
+                others << *change.after;
+        }
+        QCOMPARE(clashKeys(::groupClashes(group, others)), expected);
+    }
+
+    // One line a clash with the date, both times and both headings; past ten, a count of the rest.
+    void clashList_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("last");
+        const QString first = QStringLiteral("04-03-2024 10:00-11:00 Bo (overlapper 10:30-11:30 Alma)");
+        QTest::newRow("one") << 1 << 1 << first;
+        QTest::newRow("ten, all named") << 10 << 10 << first;
+        QTest::newRow("eleven") << 11 << 11 << QStringLiteral("og 1 flere");
+        QTest::newRow("five hundred") << 500 << 11 << QStringLiteral("og 490 flere");
+    }
+    void clashList()
+    {
+        QFETCH(int, count);
+        QFETCH(int, lines);
+        QFETCH(QString, last);
+        Appointment bo = booking(QStringLiteral("{N}"), at(10), 60);
+        bo.heading = QStringLiteral("Bo");
+        Appointment alma = booking(QStringLiteral("{B}"), at(10, 30), 60);
+        alma.heading = QStringLiteral("Alma");
+        const QList<Clash> clashes(count, Clash { bo, alma });
+        const QStringList shown = ::clashList(clashes, RegionalSettings::danish(), [](int number) {
+            return builtInLanguageText(1, number);
+        }).split(QLatin1Char('\n'));
+        QCOMPARE(shown.size(), lines);
+        QCOMPARE(shown.first(), QStringLiteral("04-03-2024 10:00-11:00 Bo (overlapper 10:30-11:30 Alma)"));
+        QCOMPARE(shown.last(), last);
     }
 };
 

@@ -1,8 +1,11 @@
 #include "appointments/appointmentchanges.h"
 #include "appointments/appointmenthistory.h"
+#include "appointments/groupclashes.h"
 #include "data/appointmentstore.h"
 #include "data/connection.h"
 #include "data/ical/calendarimport.h"
+#include "platform/guid.h"
+#include "platform/userdeclined.h"
 #include "platform/wallclock.h"
 #include "testsupport/testdatabase.h"
 #include "testsupport/timezone.h"
@@ -60,6 +63,17 @@ void setHeading(QSqlDatabase db, const QString &from, const QString &to)
     q.addBindValue(to);
     q.addBindValue(from);
     QVERIFY(q.exec());
+}
+
+// A booking of resource 0 on 4 March 2024, written outside the door.
+void book(QSqlDatabase db, const QString &heading, int hour, int minute)
+{
+    Appointment a;
+    a.key = newGuid();
+    a.start = wallClock(QDate(2024, 3, 4), QTime(hour, minute));
+    a.end = a.start.addSecs(3600);
+    a.heading = heading;
+    AppointmentStore(db).insert(a);
 }
 
 ConflictChoice keepTheirs(StoredRow)
@@ -153,6 +167,93 @@ private slots:
         changes.undo(keepTheirs);
         QCOMPARE(
             headings(sql), (QStringList { QStringLiteral("Alma, by phone"), QStringLiteral("Bo, moved") }));
+    }
+
+    // With the clash check on, an import asks once, naming every booking that overlaps another,
+    // and writes nothing at no. A booking another workstation makes while the question is open
+    // is asked about before anything is written.
+    void clashesAskedOnce_data()
+    {
+        QTest::addColumn<int>("storedHour"); // "Stored" hh:30-hh+1:30
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<bool>("bookedMeanwhile"); // "Elsewhere" 11:00 while the first question is open
+        QTest::addColumn<QList<int>>("asked"); // the clashes of each question
+        QTest::addColumn<QStringList>("written");
+        const QStringList all { QStringLiteral("Alma"), QStringLiteral("Bo"), QStringLiteral("Cai"),
+            QStringLiteral("Stored") };
+        QTest::newRow("no clash") << 13 << QList<bool>() << false << QList<int>() << all;
+        QTest::newRow("answered no") << 9 << QList<bool> { false } << false << QList<int> { 2 }
+                                     << QStringList { QStringLiteral("Stored") };
+        QTest::newRow("answered yes") << 9 << QList<bool> { true } << false << QList<int> { 2 } << all;
+        QTest::newRow("booked meanwhile, yes")
+            << 9 << QList<bool> { true, true } << true << QList<int> { 2, 3 }
+            << QStringList { QStringLiteral("Alma"), QStringLiteral("Bo"), QStringLiteral("Cai"),
+                   QStringLiteral("Elsewhere"), QStringLiteral("Stored") };
+        QTest::newRow("booked meanwhile, no")
+            << 9 << QList<bool> { true, false } << true << QList<int> { 2, 3 }
+            << QStringList { QStringLiteral("Elsewhere"), QStringLiteral("Stored") };
+    }
+    void clashesAskedOnce()
+    {
+        QFETCH(int, storedHour);
+        QFETCH(QList<bool>, answers);
+        QFETCH(bool, bookedMeanwhile);
+        QFETCH(QList<int>, asked);
+        QFETCH(QStringList, written);
+        TestDatabase db;
+        Connection connection;
+        Connection other;
+        db.open(connection);
+        db.open(other);
+        QSqlDatabase sql = connection.database();
+        book(sql, QStringLiteral("Stored"), storedHour, 30);
+        AppointmentChanges changes(sql);
+        QList<int> questions;
+        changes.setGroupCheck(
+            { [&](const QList<AppointmentChange> &rows) { return readGroupClashes(sql, rows, false); },
+                [&](const QList<Clash> &clashes) {
+                    questions << int(clashes.size());
+                    if (bookedMeanwhile && questions.size() == 1)
+                        book(other.database(), QStringLiteral("Elsewhere"), 11, 0);
+                    if (!answers.value(questions.size() - 1))
+                        throw UserDeclined();
+                } });
+
+        const QByteArray file
+            = calendar({ QStringLiteral("a|Alma"), QStringLiteral("b|Bo"), QStringLiteral("c|Cai") });
+        try {
+            changes.importBookings(planImport(sql, file, options()));
+        } catch (const UserDeclined &) {
+            QVERIFY(!answers.last());
+        }
+        QCOMPARE(questions, asked);
+        QCOMPARE(headings(sql), written);
+    }
+
+    // Redoing an import writes its bookings again: the same question, and no writes nothing.
+    void redoAsksAgain()
+    {
+        TestDatabase db;
+        Connection connection;
+        db.open(connection);
+        QSqlDatabase sql = connection.database();
+        AppointmentChanges changes(sql);
+        changes.importBookings(
+            planImport(sql, calendar({ QStringLiteral("a|Alma"), QStringLiteral("b|Bo") }), options()));
+        QVERIFY(changes.undo(keepTheirs));
+        book(sql, QStringLiteral("Stored"), 9, 30);
+        QList<int> questions;
+        changes.setGroupCheck(
+            { [&](const QList<AppointmentChange> &rows) { return readGroupClashes(sql, rows, false); },
+                [&](const QList<Clash> &clashes) {
+                    questions << int(clashes.size());
+                    throw UserDeclined();
+                } });
+
+        QVERIFY_THROWS_EXCEPTION(UserDeclined, changes.redo(keepTheirs));
+        QCOMPARE(questions, QList<int> { 2 });
+        QCOMPARE(headings(sql), QStringList { QStringLiteral("Stored") });
+        QVERIFY(changes.history().canRedo());
     }
 };
 

@@ -208,48 +208,110 @@ private slots:
         QVERIFY(store.state().lastSentUtc.isValid());
     }
 
-    // A repeating booking arrives as its occurrences, each an event a phone shows as it is;
-    // an occurrence deleted on its own leaves the calendar.
-    void aSeriesArrivesAsItsOccurrences()
+    // A repeating booking arrives as its occurrences, each an event a phone shows as it is, and
+    // every change of the series leaves the calendar holding exactly the bookings: the same
+    // events at the same times with the same headings, nothing left over.
+    void aSeriesArrivesWhole_data()
     {
+        QTest::addColumn<QString>("rrule"); // weekly from Monday 4 March 2024 10:00, made on 1 March
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("events");
+        QTest::newRow("made") << "FREQ=WEEKLY;COUNT=6"
+                              << "" << 6;
+        QTest::newRow("one moved") << "FREQ=WEEKLY;COUNT=6"
+                                   << "moveOne" << 6;
+        QTest::newRow("one deleted") << "FREQ=WEEKLY;COUNT=6"
+                                     << "deleteOne" << 5;
+        QTest::newRow("split: this and following changed") << "FREQ=WEEKLY;COUNT=6"
+                                                           << "changeFollowing" << 6;
+        QTest::newRow("all changed, a moved one kept") << "FREQ=WEEKLY;COUNT=6"
+                                                       << "changeAll" << 6;
+        QTest::newRow("this and following deleted") << "FREQ=WEEKLY;COUNT=6"
+                                                    << "deleteFollowing" << 2;
+        QTest::newRow("all deleted") << "FREQ=WEEKLY;COUNT=6"
+                                     << "deleteAll" << 0;
+        // Two years ahead of 1 March 2024, then eight weeks more as the days pass.
+        QTest::newRow("up to the horizon, then further") << "FREQ=WEEKLY"
+                                                         << "extend" << 112;
+    }
+    void aSeriesArrivesWhole()
+    {
+        QFETCH(QString, rrule);
+        QFETCH(QString, change);
+        QFETCH(int, events);
         TestDatabase db;
         Connection connection;
         db.open(connection);
         QSqlDatabase sql = connection.database();
         ensureSeriesTables(sql);
+        // The calendar holds this database's events only: the earlier tests' used the same one.
+        m_server.request("DELETE", calendarOf(sql, 0));
         PublishStore store(sql);
         store.ensure();
         auto sender = publisher(connection);
         sender->start();
 
+        const QDate made(2024, 3, 1);
+        const auto week
+            = [](int n, QTime at = QTime(10, 0)) { return wallClock(QDate(2024, 3, 4).addDays(7 * n), at); };
         Series weekly;
         weekly.key = newGuid();
-        weekly.rule.rrule = QStringLiteral("FREQ=WEEKLY;COUNT=3");
-        weekly.rule.start = wallClock(QDate(2024, 3, 4), QTime(10, 0));
+        weekly.rule.rrule = rrule;
+        weekly.rule.start = week(0);
         weekly.length = 3600;
         weekly.heading = QStringLiteral("Fysioterapi");
-        // The events on the server that are bookings of this database now.
-        const auto published = [&] {
-            QStringList mine;
-            QSqlQuery rows(sql);
-            rows.exec(QStringLiteral("SELECT KEYFIELD FROM Schedules"));
-            while (rows.next())
-                mine << bookingEventName(rows.value(0).toString());
-            const QStringList onServer = m_server.events(calendarOf(sql, 0));
-            return std::make_pair(static_cast<int>(mine.size()),
-                static_cast<int>(std::count_if(
-                    mine.begin(), mine.end(), [&](const QString &e) { return onServer.contains(e); })));
-        };
+        SeriesStore series(sql);
+        series.create(weekly, made);
+        QTRY_COMPARE_WITH_TIMEOUT(store.waitingCount(), 0, 20000);
 
-        SeriesStore(sql).create(weekly, QDate(2024, 3, 1));
-        QTRY_COMPARE_WITH_TIMEOUT(store.waitingCount(), 0, 10000);
-        QCOMPARE(published(), std::make_pair(3, 3));
-        const QStringList before = m_server.events(calendarOf(sql, 0));
+        Series changed = weekly;
+        changed.heading = QStringLiteral("Massage");
+        Appointment moved = weekly.occurrence(week(1));
+        moved.start = week(1, QTime(14, 0));
+        moved.end = week(1, QTime(15, 0));
+        if (change == QLatin1String("moveOne")) {
+            series.changeOne(weekly.key, week(1), moved);
+        } else if (change == QLatin1String("deleteOne")) {
+            series.deleteOne(weekly.key, week(1));
+        } else if (change == QLatin1String("changeFollowing")) {
+            series.changeFollowing(weekly.key, week(3), changed, made);
+        } else if (change == QLatin1String("changeAll")) {
+            series.changeOne(weekly.key, week(1), moved);
+            series.changeAll(weekly.key, changed, made);
+        } else if (change == QLatin1String("deleteFollowing")) {
+            series.deleteFollowing(weekly.key, week(2));
+        } else if (change == QLatin1String("deleteAll")) {
+            series.deleteAll(weekly.key);
+        } else if (change == QLatin1String("extend")) {
+            series.extend(made.addDays(56));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(store.waitingCount(), 0, 20000);
 
-        SeriesStore(sql).deleteOne(weekly.key, wallClock(QDate(2024, 3, 11), QTime(10, 0)));
-        QTRY_COMPARE_WITH_TIMEOUT(store.waitingCount(), 0, 10000);
-        QCOMPARE(published(), std::make_pair(2, 2));
-        QCOMPARE(m_server.events(calendarOf(sql, 0)).size(), before.size() - 1);
+        // Each event as "NAME START HEADING", sorted: as the bookings stand, and as the server holds them.
+        QStringList stored;
+        QSqlQuery rows(sql);
+        rows.exec(QStringLiteral("SELECT %1 FROM Schedules").arg(appointmentColumns()));
+        while (rows.next()) {
+            const Appointment a = appointmentFromQuery(rows);
+            stored << QStringLiteral("%1 DTSTART;TZID=Europe/Copenhagen:%2 SUMMARY:%3")
+                          .arg(bookingEventName(a.key), a.start.toString(QStringLiteral("yyyyMMddTHHmmss")),
+                              a.heading);
+        }
+        stored.sort();
+        QStringList published;
+        for (const QString &name : m_server.events(calendarOf(sql, 0))) {
+            const QByteArray event
+                = m_server.request("GET", calendarOf(sql, 0) + QLatin1Char('/') + name).body;
+            const auto line = [&](const QByteArray &field) {
+                const qsizetype at = event.indexOf("\r\n" + field, event.indexOf("BEGIN:VEVENT")) + 2;
+                return QString::fromUtf8(event.mid(at, event.indexOf("\r\n", at) - at));
+            };
+            published << QStringLiteral("%1 %2 %3").arg(name, line("DTSTART"), line("SUMMARY"));
+        }
+        QCOMPARE(int(stored.size()), events);
+        QCOMPARE(published, stored);
+        if (change == QLatin1String("changeAll") || change == QLatin1String("changeFollowing"))
+            QVERIFY(stored.filter(QStringLiteral("SUMMARY:Massage")).size() >= 3);
     }
 
     // With the server away, changes wait in the database and the state says why; they go out

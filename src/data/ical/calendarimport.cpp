@@ -153,7 +153,8 @@ ImportPlan planImport(QSqlDatabase db, const QByteArray &bytes, const ImportOpti
     return result;
 }
 
-ImportResult applyImport(QSqlDatabase db, const ImportPlan &plan, const ChangeContext &context)
+ImportResult applyImport(
+    QSqlDatabase db, const ImportPlan &plan, const ChangeContext &context, const GroupGuard &guard)
 {
     Transaction transaction(db, context);
     requireResource(db, plan.resource);
@@ -192,6 +193,8 @@ ImportResult applyImport(QSqlDatabase db, const ImportPlan &plan, const ChangeCo
         }
         count(result.counts, kind);
     }
+    if (guard)
+        guard(result.changes);
     transaction.commit();
     return result;
 }

@@ -81,10 +81,11 @@ struct ImportResult
 // iCalendar or breaks it; MirvoError when the resource does not exist or the database fails.
 ImportPlan planImport(QSqlDatabase db, const QByteArray &file, const ImportOptions &options);
 
-// Writes a plan in one transaction recorded with `context`: all of it or, when anything fails,
-// nothing. A booking that another workstation changed or deleted after the plan was read keeps
-// that version and counts as kept. Throws MirvoError.
-ImportResult applyImport(QSqlDatabase db, const ImportPlan &plan, const ChangeContext &context = {});
+// Writes a plan in one transaction recorded with `context`: all of it or, when anything fails
+// (`guard` included), nothing. A booking that another workstation changed or deleted after the
+// plan was read keeps that version and counts as kept. Throws MirvoError.
+ImportResult applyImport(
+    QSqlDatabase db, const ImportPlan &plan, const ChangeContext &context = {}, const GroupGuard &guard = {});
 
 // Imports a calendar file into the bookings of one resource: planImport, then (unless a dry
 // run) applyImport. Each event is found again by its UID (and RECURRENCE-ID) on the next import
