@@ -44,5 +44,7 @@ enum : int
     No, // "&Nej"
     CustomersExtra, // "Kunder, ydelser og status": the settings window's box
     WarningsExtra, // "Advarsler før en aftale gemmes"
+    Compacting = 445, // "Kundens oplysninger fjernes fra databasefilen ..."
+    CompactionLate, // "Databasefilen er i brug; dens ledige plads ryddes ved næste start."
 };
 }

@@ -316,6 +316,11 @@ const Row rows[] = {
     { 436, "&Nej", "&Nej", "&Nei" },
     { 437, "Kunder, ydelser og status", "Kunder, tjänster och status", "Kunder, tjenester og status" },
     { 438, "Advarsler før en aftale gemmes", "Varningar innan en bokning sparas", "Advarsler før en avtale lagres" },
+    { 445, "Kundens oplysninger fjernes fra databasefilen ...", "Kundens uppgifter tas bort ur databasfilen ...",
+        "Kundens opplysninger fjernes fra databasefilen ..." },
+    { 446, "Databasefilen er i brug; dens ledige plads ryddes ved næste start.",
+        "Databasfilen används; dess lediga utrymme rensas vid nästa start.",
+        "Databasefilen er i bruk; den ledige plassen ryddes ved neste oppstart." },
 };
 // clang-format on
 
