@@ -121,6 +121,15 @@ private slots:
         QCOMPARE(listed(*w, QStringLiteral("gKundeAftaler")),
             QStringList({ "04-03-2024 10:00-10:30", "18-03-2024 10:00-10:30" }));
         QCOMPARE(control<QLabel>(*w, QStringLiteral("lUdeblevet"))->text(), QStringLiteral("Udeblevet: 1"));
+        // The columns show their texts whole, under headings without a label's colon.
+        for (const QString &name : { QStringLiteral("gKunder"), QStringLiteral("gKundeAftaler") }) {
+            const QTableView *table = control<QTableView>(*w, name);
+            const QAbstractItemView *view = table;
+            QVERIFY2(table->columnWidth(0) >= view->sizeHintForColumn(0), qPrintable(name));
+        }
+        QCOMPARE(
+            control<QTableView>(*w, QStringLiteral("gKundeAftaler"))->model()->headerData(2, Qt::Horizontal),
+            QVariant(QStringLiteral("Status")));
 
         // A booking opened from the register goes to whoever shows it.
         QSignalSpy chosen(w.get(), &CustomerRegisterWindow::bookingChosen);
