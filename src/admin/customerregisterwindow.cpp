@@ -111,6 +111,10 @@ void CustomerRegisterWindow::buildControls()
     m_closeButton = button(this, QStringLiteral("BitBtn1"));
     m_compacting = new QLabel(this);
     m_compacting->setObjectName(QStringLiteral("lKundeSletter"));
+    // Its place in the row is kept while hidden, so the row does not move when it shows.
+    QSizePolicy keepPlace = m_compacting->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_compacting->setSizePolicy(keepPlace);
     m_compacting->hide();
 
     auto *left = new QVBoxLayout;
