@@ -75,5 +75,9 @@ QVariant CustomerBookingsModel::headerData(int section, Qt::Orientation orientat
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || !m_texts)
         return {};
     const int numbers[] = { CustomerText::Bookings, 23 /* "Overskrift" */, CustomerText::StatusLabel };
-    return m_texts(numbers[section]);
+    // The status column borrows the dialog's label, without the label's colon.
+    QString heading = m_texts(numbers[section]);
+    if (heading.endsWith(QLatin1Char(':')))
+        heading.chop(1);
+    return heading;
 }

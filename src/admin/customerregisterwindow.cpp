@@ -23,6 +23,7 @@
 #include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -37,6 +38,8 @@ QTableView *listView(QWidget *parent, const QString &name)
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->verticalHeader()->hide();
+    // Names and times are read whole; the last column takes what is left.
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     view->horizontalHeader()->setStretchLastSection(true);
     view->setWordWrap(false);
     return view;
@@ -106,6 +109,13 @@ void CustomerRegisterWindow::buildControls()
     m_exportButton = button(this, QStringLiteral("bKundeEksport"));
     m_eraseButton = button(this, QStringLiteral("bKundeSlet"));
     m_closeButton = button(this, QStringLiteral("BitBtn1"));
+    m_compacting = new QLabel(this);
+    m_compacting->setObjectName(QStringLiteral("lKundeSletter"));
+    // Its place in the row is kept while hidden, so the row does not move when it shows.
+    QSizePolicy keepPlace = m_compacting->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_compacting->setSizePolicy(keepPlace);
+    m_compacting->hide();
 
     auto *left = new QVBoxLayout;
     auto *searchRow = new QHBoxLayout;
@@ -135,6 +145,7 @@ void CustomerRegisterWindow::buildControls()
     auto *foot = new QHBoxLayout;
     foot->addWidget(m_exportButton);
     foot->addWidget(m_eraseButton);
+    foot->addWidget(m_compacting);
     foot->addStretch();
     foot->addWidget(m_closeButton);
     auto *all = new QVBoxLayout(this);
@@ -154,6 +165,8 @@ void CustomerRegisterWindow::buildControls()
     connect(m_exportButton, &QPushButton::clicked, this, Messages::guard([this] { exportCustomer(); }));
     connect(m_eraseButton, &QPushButton::clicked, this, Messages::guard([this] { eraseCustomer(); }));
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_changes, &RegisterChanges::compacted, this,
+        Messages::guard([this](const QString &reason) { compactionOver(reason); }));
 }
 
 void CustomerRegisterWindow::setTextLookup(std::function<QString(int)> texts)
@@ -182,6 +195,7 @@ void CustomerRegisterWindow::applyTexts()
     m_exportButton->setText(text(CustomerText::Export));
     m_eraseButton->setText(text(CustomerText::Erase));
     m_closeButton->setText(text(18));
+    m_compacting->setText(text(CustomerText::Compacting));
     m_list->setTexts(texts);
     m_bookings->setTexts(texts, m_regional);
     m_noShows->setText(text(CustomerText::NoShows).arg(m_bookings->noShows()));
@@ -293,8 +307,31 @@ void CustomerRegisterWindow::eraseCustomer()
     const CustomerErasure erased = m_changes->eraseCustomer(m_shown->id);
     newCustomer();
     search();
-    if (erased.found)
-        Messages::show(text(CustomerText::Erased).arg(name).arg(erased.bookings));
-    else
+    if (!erased.found)
         Messages::show(text(CustomerText::ChangedElsewhere));
+    else if (m_changes->isCompacting())
+        awaitCompaction(text(CustomerText::Erased).arg(name).arg(erased.bookings));
+    else
+        Messages::show(text(CustomerText::Erased).arg(name).arg(erased.bookings));
+}
+
+void CustomerRegisterWindow::awaitCompaction(const QString &erased)
+{
+    // The rows are gone already; the window stays usable while the file is rewritten.
+    m_erasedText = erased;
+    m_eraseButton->setEnabled(false);
+    m_compacting->show();
+    setCursor(Qt::BusyCursor);
+}
+
+void CustomerRegisterWindow::compactionOver(const QString &reason)
+{
+    if (m_erasedText.isEmpty())
+        return;
+    const QString erased = std::exchange(m_erasedText, QString());
+    m_eraseButton->setEnabled(true);
+    m_compacting->hide();
+    unsetCursor();
+    Messages::show(
+        reason.isEmpty() ? erased : erased + QLatin1Char(' ') + text(CustomerText::CompactionLate));
 }

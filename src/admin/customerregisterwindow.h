@@ -63,6 +63,10 @@ private:
     void buildControls();
     void applyTexts();
     void showBookings();
+    // Shows the window busy while the file is compacted after an erasure, and says `erased`
+    // when that is over.
+    void awaitCompaction(const QString &erased);
+    void compactionOver(const QString &reason);
     QString text(int number) const;
 
     RegisterChanges *m_changes;
@@ -72,6 +76,7 @@ private:
     std::function<QString(const QString &)> m_chooseExportPath;
     std::optional<Customer> m_shown; // the customer in the fields as read; none for a new one
     bool m_relisting = false; // the list is being read anew
+    QString m_erasedText; // what an erasure says once its compaction is over
 
     CustomerListModel *m_list = nullptr;
     CustomerBookingsModel *m_bookings = nullptr;
@@ -88,6 +93,7 @@ private:
     QPlainTextEdit *m_note = nullptr;
     QTableView *m_bookingsView = nullptr;
     QLabel *m_noShows = nullptr;
+    QLabel *m_compacting = nullptr;
     QPushButton *m_newButton = nullptr;
     QPushButton *m_saveButton = nullptr;
     QPushButton *m_exportButton = nullptr;

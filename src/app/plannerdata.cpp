@@ -36,6 +36,12 @@ void PlannerData::open()
     m_appointmentChanges = std::make_unique<AppointmentChanges>(db);
     m_resourceChanges = std::make_unique<ResourceChanges>(db);
     m_registerChanges = std::make_unique<RegisterChanges>(db, m_appointmentChanges.get());
+    try {
+        // An erasure's compaction that a closed program never finished runs now.
+        m_registerChanges->compactIfDue();
+    } catch (const MirvoError &) {
+        // The mark stays; the next start or erasure compacts the file.
+    }
     m_resources = std::make_unique<ResourceStore>(db);
     m_resourceList = std::make_unique<ResourceListModel>(db);
     m_feed->setDatabase(db);

@@ -1,7 +1,10 @@
 #include "registerchanges.h"
 
 #include "appointmentchanges.h"
+#include "data/backgroundcompaction.h"
 #include "data/customerstore.h"
+#include "data/engine.h"
+#include "data/filecompaction.h"
 #include "data/servicestore.h"
 #include "data/transaction.h"
 #include "platform/errors.h"
@@ -42,7 +45,14 @@ RegisterChanges::RegisterChanges(QSqlDatabase db, AppointmentChanges *appointmen
     : QObject(parent)
     , m_db(db)
     , m_appointments(appointments)
-{ }
+{
+    if (!isPostgres(m_db)) {
+        m_compaction = std::make_unique<BackgroundCompaction>(m_db.databaseName());
+        connect(m_compaction.get(), &BackgroundCompaction::finished, this, &RegisterChanges::compacted);
+    }
+}
+
+RegisterChanges::~RegisterChanges() = default;
 
 QList<Customer> RegisterChanges::searchCustomers(const QString &term, int limit) const
 {
@@ -85,7 +95,21 @@ CustomerErasure RegisterChanges::eraseCustomer(int id)
     if (m_appointments)
         m_appointments->forgetHistory();
     emit changed();
+    // Also when nothing was erased here: a run without marks to clear ends at once.
+    if (m_compaction)
+        m_compaction->start();
     return erased;
+}
+
+void RegisterChanges::compactIfDue()
+{
+    if (m_compaction && FileCompaction::isDue(m_db))
+        m_compaction->start();
+}
+
+bool RegisterChanges::isCompacting() const
+{
+    return m_compaction && m_compaction->isRunning();
 }
 
 bool RegisterChanges::exportCustomer(int id, const QString &path, const std::function<QString(int)> &texts)

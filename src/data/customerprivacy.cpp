@@ -5,6 +5,7 @@
 #include "customerstore.h"
 #include "customertexts.h"
 #include "engine.h"
+#include "filecompaction.h"
 #include "servicestore.h"
 #include "sqlerror.h"
 #include "transaction.h"
@@ -197,15 +198,10 @@ CustomerErasure eraseCustomer(QSqlDatabase db, int id)
         if (sqlite) {
             optimizeIndex(db, QStringLiteral("CustomerSearch"));
             optimizeIndex(db, QStringLiteral("ScheduleSearch"));
+            FileCompaction::markDue(db);
         }
         transaction.commit();
         return result;
     });
-    if (sqlite && erased.found) {
-        // Rewrites the file without its free pages; another copy reading it at this moment makes
-        // it fail, and secure_delete has zeroed those pages already.
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("VACUUM"));
-    }
     return erased;
 }

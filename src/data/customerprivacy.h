@@ -38,6 +38,7 @@ struct CustomerErasure
 // and lose the link, their text and their heading (which becomes the kind's name, or empty), in
 // the record of changes as well as in the rows. The search indexes
 // are rewritten without the old entries, and on SQLite the bytes are overwritten in the file
-// itself (secure_delete, then VACUUM where no other copy holds the file; secure_delete alone has
-// already zeroed every freed cell and page). Throws MirvoError, having erased nothing.
+// itself (secure_delete zeroes every freed cell and page) and the file is marked as owing a
+// compaction (filecompaction.h), which the caller starts. Throws MirvoError, having erased
+// nothing.
 CustomerErasure eraseCustomer(QSqlDatabase db, int id);

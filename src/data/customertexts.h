@@ -47,5 +47,7 @@ enum : int
     Clashes, // "Disse aftaler overlapper andre aftaler:\n\n%1\n\nGem alligevel?"
     ClashLine, // "%1 %2-%3 %4 (overlapper %5-%6 %7)": the date, times and heading of both
     MoreClashes, // "og %1 flere"
+    Compacting = 445, // "Kundens oplysninger fjernes fra databasefilen ..."
+    CompactionLate, // "Databasefilen er i brug; dens ledige plads ryddes ved næste start."
 };
 }

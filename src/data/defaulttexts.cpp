@@ -333,6 +333,11 @@ const Row rows[] = {
     { 440, "%1 %2-%3 %4 (overlapper %5-%6 %7)", "%1 %2-%3 %4 (överlappar %5-%6 %7)",
         "%1 %2-%3 %4 (overlapper %5-%6 %7)" },
     { 441, "og %1 flere", "och %1 till", "og %1 flere" },
+    { 445, "Kundens oplysninger fjernes fra databasefilen ...", "Kundens uppgifter tas bort ur databasfilen ...",
+        "Kundens opplysninger fjernes fra databasefilen ..." },
+    { 446, "Databasefilen er i brug; dens ledige plads ryddes ved næste start.",
+        "Databasfilen används; dess lediga utrymme rensas vid nästa start.",
+        "Databasefilen er i bruk; den ledige plassen ryddes ved neste oppstart." },
 };
 // clang-format on
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <optional>
 
 namespace {
 
@@ -176,20 +177,30 @@ std::vector<PlacedBlock> placeBlocks(const std::vector<AppointmentItem> &items, 
         blocks.push_back(block);
     }
 
-    std::vector<LaneInterval> intervals;
-    std::vector<int> timed;
-    for (int i = 0; i < int(blocks.size()); ++i) {
-        if (blocks[i].bar)
-            continue;
-        timed.push_back(i);
-        intervals.push_back({ blocks[i].column, blocks[i].startMinute, blocks[i].endMinute });
-    }
-    const std::vector<LanePlace> lanes = assignLanes(intervals);
-    for (int i = 0; i < int(timed.size()); ++i) {
-        PlacedBlock &b = blocks[timed[i]];
-        b.lane = lanes[i].lane;
-        b.laneCount = lanes[i].laneCount;
-        b.laneSpan = lanes[i].span;
+    // A cancelled booking holds no time: the others are laid out as if it were absent, and it
+    // lies beneath them (first in the order, so drawn first and hit last), sharing lanes only
+    // with other cancelled ones.
+    const auto cancelled = [&items](const PlacedBlock &b) {
+        const std::optional<BookingDetails> &details = items[b.item].details;
+        return !b.bar && details && !details->takesTime();
+    };
+    std::stable_partition(blocks.begin(), blocks.end(), cancelled);
+    for (const bool layer : { true, false }) {
+        std::vector<LaneInterval> intervals;
+        std::vector<int> timed;
+        for (int i = 0; i < int(blocks.size()); ++i) {
+            if (blocks[i].bar || cancelled(blocks[i]) != layer)
+                continue;
+            timed.push_back(i);
+            intervals.push_back({ blocks[i].column, blocks[i].startMinute, blocks[i].endMinute });
+        }
+        const std::vector<LanePlace> lanes = assignLanes(intervals);
+        for (int i = 0; i < int(timed.size()); ++i) {
+            PlacedBlock &b = blocks[timed[i]];
+            b.lane = lanes[i].lane;
+            b.laneCount = lanes[i].laneCount;
+            b.laneSpan = lanes[i].span;
+        }
     }
     return blocks;
 }

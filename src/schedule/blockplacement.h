@@ -25,7 +25,9 @@ struct PlacedBlock
     bool operator==(const PlacedBlock &) const = default;
 };
 
-// Which items become blocks and where, for the view, the map and the visible hours.
+// Which items become blocks and where, for the view, the map and the visible hours. The order
+// is the drawing order: cancelled bookings come first, beneath the rest, and take no lane
+// from them.
 std::vector<PlacedBlock> placeBlocks(const std::vector<AppointmentItem> &items, const ViewState &view,
     const ResourceMap &map, const TimeLayout &time);
 

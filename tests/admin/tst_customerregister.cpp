@@ -6,11 +6,13 @@
 #include "data/customerstore.h"
 #include "data/customertables.h"
 #include "data/defaulttexts.h"
+#include "data/filecompaction.h"
 #include "data/resourcestore.h"
 #include "data/servicestore.h"
 #include "platform/wallclock.h"
 #include "testsupport/messagerecorder.h"
 #include "testsupport/questionanswers.h"
+#include "testsupport/stallmeter.h"
 #include "testsupport/testdatabase.h"
 
 #include <QFile>
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 
@@ -118,6 +121,15 @@ private slots:
         QCOMPARE(listed(*w, QStringLiteral("gKundeAftaler")),
             QStringList({ "04-03-2024 10:00-10:30", "18-03-2024 10:00-10:30" }));
         QCOMPARE(control<QLabel>(*w, QStringLiteral("lUdeblevet"))->text(), QStringLiteral("Udeblevet: 1"));
+        // The columns show their texts whole, under headings without a label's colon.
+        for (const QString &name : { QStringLiteral("gKunder"), QStringLiteral("gKundeAftaler") }) {
+            const QTableView *table = control<QTableView>(*w, name);
+            const QAbstractItemView *view = table;
+            QVERIFY2(table->columnWidth(0) >= view->sizeHintForColumn(0), qPrintable(name));
+        }
+        QCOMPARE(
+            control<QTableView>(*w, QStringLiteral("gKundeAftaler"))->model()->headerData(2, Qt::Horizontal),
+            QVariant(QStringLiteral("Status")));
 
         // A booking opened from the register goes to whoever shows it.
         QSignalSpy chosen(w.get(), &CustomerRegisterWindow::bookingChosen);
@@ -196,9 +208,43 @@ private slots:
         });
         QCOMPARE(asked, QStringList { danish(427).arg(QStringLiteral("Kirsten Ølgaard")) });
         QCOMPARE(CustomerStore(f.database()).find(f.kirsten).has_value(), !erased);
-        QCOMPARE(messages.texts(),
+        QTRY_COMPARE_WITH_TIMEOUT(messages.texts(),
             erased ? QStringList { danish(428).arg(QStringLiteral("Kirsten Ølgaard")).arg(2) }
-                   : QStringList());
+                   : QStringList(),
+            30000);
+    }
+
+    // Erasing a customer from a large file: the window keeps answering while the file is
+    // compacted, shows that it is busy, and says what was done when the compaction is over.
+    void erasureKeepsTheWindowAnswering()
+    {
+        Fixture f;
+        if (f.db.isPostgres())
+            QSKIP("only an SQLite file is compacted");
+        QSqlQuery q(f.database());
+        QVERIFY(q.exec(QStringLiteral("CREATE TABLE Filler (x BLOB)")));
+        QVERIFY(
+            q.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i "
+                                  "< 6000) INSERT INTO Filler SELECT randomblob(10000) FROM n")));
+        q.finish();
+        MessageRecorder messages;
+        auto w = f.window();
+        QTest::keyClicks(control<QLineEdit>(*w, QStringLiteral("eKundeSoeg")), QStringLiteral("Kirsten"));
+        control<QTableView>(*w, QStringLiteral("gKunder"))->selectRow(0);
+
+        QLabel *busy = control<QLabel>(*w, QStringLiteral("lKundeSletter"));
+        bool seenBusy = false;
+        StallMeter meter([&] { seenBusy = seenBusy || busy->isVisible(); });
+        answerQuestions(QStringLiteral("EraseCustomerQuestion"), { QStringLiteral("yes") }, [&] {
+            QTest::mouseClick(control<QPushButton>(*w, QStringLiteral("bKundeSlet")), Qt::LeftButton);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(!messages.texts().isEmpty(), 60000);
+        meter.finish();
+        QCOMPARE(messages.texts(), QStringList { danish(428).arg(QStringLiteral("Kirsten Ølgaard")).arg(2) });
+        QVERIFY(seenBusy);
+        QVERIFY(!busy->isVisible());
+        QVERIFY2(meter.longestHeldMs() < 100, qPrintable(QString::number(meter.longestHeldMs())));
+        QVERIFY(!FileCompaction::isDue(f.database()));
     }
 
     void serviceRegister()

@@ -10,15 +10,18 @@
 #include "data/customertables.h"
 #include "data/customertexts.h"
 #include "data/defaulttexts.h"
+#include "data/filecompaction.h"
 #include "data/resourcestore.h"
 #include "data/searchindex.h"
 #include "data/servicestore.h"
 #include "data/transaction.h"
+#include "platform/errors.h"
 #include "platform/wallclock.h"
 #include "testsupport/testdatabase.h"
 #include "testsupport/testrows.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -310,6 +313,7 @@ private slots:
         ensureSearchIndex(r.database());
         AppointmentChanges door(r.database());
         RegisterChanges changes(r.database(), &door);
+        QSignalSpy compacted(&changes, &RegisterChanges::compacted);
         const Customer read = *CustomerStore(r.database()).find(r.customer);
         Customer moved = read;
         moved.phone = QStringLiteral("99887766");
@@ -355,6 +359,9 @@ private slots:
 
         if (r.db.isPostgres())
             return;
+        QTRY_COMPARE_WITH_TIMEOUT(compacted.size(), 1, 30000);
+        QCOMPARE(compacted[0][0].toString(), QString());
+        QVERIFY(!FileCompaction::isDue(r.database()));
         r.connection.database().close();
         QFile file(r.db.path());
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -362,6 +369,32 @@ private slots:
         for (const char *trace :
             { "Kirsten", "kirsten", "lgaard", "61728394", "99887766", "example.dk", "parfume", "det kort" })
             QVERIFY2(!bytes.contains(trace), trace);
+    }
+
+    // A compaction that never ended (the program closed first) leaves the file marked, and the
+    // next start compacts it.
+    void aStoppedCompactionWaitsForTheNextStart()
+    {
+        Register r;
+        if (r.db.isPostgres())
+            QSKIP("only an SQLite file is compacted");
+        QVERIFY(eraseCustomer(r.database(), r.customer).found);
+        QVERIFY(FileCompaction::isDue(r.database()));
+        const std::atomic_bool stop = true;
+        QVERIFY_THROWS_EXCEPTION(MirvoError, FileCompaction::compact(r.db.path(), &stop));
+        QVERIFY(FileCompaction::isDue(r.database()));
+
+        AppointmentChanges door(r.database());
+        RegisterChanges changes(r.database(), &door);
+        QSignalSpy compacted(&changes, &RegisterChanges::compacted);
+        changes.compactIfDue();
+        QTRY_COMPARE_WITH_TIMEOUT(compacted.size(), 1, 30000);
+        QCOMPARE(compacted[0][0].toString(), QString());
+        QVERIFY(!FileCompaction::isDue(r.database()));
+        r.connection.database().close();
+        QFile file(r.db.path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains("Kirsten"));
     }
 };
 

@@ -201,6 +201,48 @@ private slots:
         QCOMPARE(actual, expected);
     }
 
+    void cancelledBookingsLieBeneath_data()
+    {
+        // Per item: start hour, start minute, end hour, end minute, status (-1: no details row).
+        QTest::addColumn<QList<QList<int>>>("bookings");
+        QTest::addColumn<QList<QList<int>>>("expected"); // in drawing order: item, lane, laneCount
+        const int none = -1;
+        const int booked = int(BookingStatus::Booked);
+        const int noShow = int(BookingStatus::NoShow);
+        const int cancelled = int(BookingStatus::Cancelled);
+        QTest::newRow("a booking beside a cancelled one keeps the whole width")
+            << QList<QList<int>> { { 9, 0, 10, 0, none }, { 9, 30, 10, 30, cancelled } }
+            << QList<QList<int>> { { 1, 0, 1 }, { 0, 0, 1 } };
+        QTest::newRow("a cancelled one read first is still beneath")
+            << QList<QList<int>> { { 9, 30, 10, 30, cancelled }, { 9, 0, 10, 0, booked } }
+            << QList<QList<int>> { { 0, 0, 1 }, { 1, 0, 1 } };
+        QTest::newRow("overlapping cancelled ones share lanes among themselves") << QList<QList<int>> {
+            { 9, 0, 10, 0, cancelled }, { 9, 0, 11, 0, booked }, { 9, 30, 10, 30, cancelled }
+        } << QList<QList<int>> { { 0, 0, 2 }, { 2, 1, 2 }, { 1, 0, 1 } };
+        QTest::newRow("a no-show still takes its time") << QList<QList<int>> { { 9, 0, 10, 0, booked },
+            { 9, 30, 10, 30, noShow } } << QList<QList<int>> { { 0, 0, 2 }, { 1, 1, 2 } };
+        QTest::newRow("a chain through a cancelled one does not join the others") << QList<QList<int>> {
+            { 9, 0, 10, 0, booked }, { 9, 30, 11, 0, cancelled }, { 10, 30, 11, 30, booked }
+        } << QList<QList<int>> { { 1, 0, 1 }, { 0, 0, 1 }, { 2, 0, 1 } };
+    }
+    void cancelledBookingsLieBeneath()
+    {
+        QFETCH(QList<QList<int>>, bookings);
+        std::vector<AppointmentItem> items;
+        for (const QList<int> &b : bookings) {
+            AppointmentItem a = item(at(0, b[0], b[1]), at(0, b[2], b[3]));
+            if (b[4] >= 0)
+                a.details = BookingDetails { {}, {}, BookingStatus(b[4]) };
+            items.push_back(a);
+        }
+        const std::vector<PlacedBlock> blocks
+            = placeBlocks(items, { ViewMode::days, 1, 1, monday }, {}, eightToSix());
+        QList<QList<int>> actual;
+        for (const PlacedBlock &b : blocks)
+            actual.append({ b.item, b.lane, b.laneCount });
+        QTEST(actual, "expected");
+    }
+
     void lanesFollowTheVisibleRows()
     {
         // Cut to the visible rows from 08:00, the third overlaps only the first.
