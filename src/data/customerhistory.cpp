@@ -1,6 +1,7 @@
 #include "customerhistory.h"
 
 #include "engine.h"
+#include "seriestables.h"
 #include "sqlerror.h"
 
 #include <QJsonArray>
@@ -106,6 +107,33 @@ QVariant nullableText(const QString &text)
     return text.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
 }
 
+// The name and phone as looked for in headings and texts.
+QStringList plainTerms(const Customer &customer)
+{
+    QStringList plain;
+    for (const QString &value : { customer.name.trimmed(), customer.phone.trimmed() }) {
+        if (value.size() >= shortestTerm)
+            plain << value;
+    }
+    return plain;
+}
+
+// Adds to `keys` the `keyColumn` of each row of `table` whose SUBJECT or NOTES holds one of `plain`.
+void collectNaming(QSqlDatabase db, const QString &table, const QString &keyColumn, const QStringList &plain,
+    QSet<QString> &keys)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    for (const QString &value : plain) {
+        prepareStatement(q,
+            QStringLiteral("SELECT %2 FROM %3 WHERE SUBJECT %1 ? ESCAPE '\\' OR NOTES %1 ? ESCAPE '\\'")
+                .arg(like(db), keyColumn, table));
+        q.addBindValue(likeAnywhere(value));
+        q.addBindValue(likeAnywhere(value));
+        collect(q, keys);
+    }
+}
+
 } // namespace
 
 QStringList bookingsNaming(QSqlDatabase db, const Customer &customer)
@@ -117,21 +145,8 @@ QStringList bookingsNaming(QSqlDatabase db, const Customer &customer)
     q.addBindValue(customer.id);
     collect(q, keys);
 
-    const QStringList values = { customer.name.trimmed(), customer.phone.trimmed() };
-    QStringList plain;
-    for (const QString &value : values) {
-        if (value.size() >= shortestTerm)
-            plain << value;
-    }
-    for (const QString &value : plain) {
-        prepareStatement(q,
-            QStringLiteral("SELECT KEYFIELD FROM Schedules WHERE SUBJECT %1 ? ESCAPE '\\' "
-                           "OR NOTES %1 ? ESCAPE '\\'")
-                .arg(like(db)));
-        q.addBindValue(likeAnywhere(value));
-        q.addBindValue(likeAnywhere(value));
-        collect(q, keys);
-    }
+    const QStringList plain = plainTerms(customer);
+    collectNaming(db, QStringLiteral("Schedules"), QStringLiteral("KEYFIELD"), plain, keys);
     if (hasChangeLog(db)) {
         for (const QString &term : searchTerms(customer))
             collectRecorded(db, term, plain, keys);
@@ -189,4 +204,23 @@ void blankBookingHistory(QSqlDatabase db, const QHash<QString, QString> &heading
             execOrThrow(write);
         }
     }
+}
+
+QStringList seriesNaming(QSqlDatabase db, const Customer &customer)
+{
+    QSet<QString> keys;
+    if (!hasSeriesTables(db))
+        return {};
+    if (hasSeriesDetails(db)) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        prepareStatement(q, QStringLiteral("SELECT SERIESKEY FROM ScheduleSeries WHERE CUSTOMER = ?"));
+        q.addBindValue(customer.id);
+        collect(q, keys);
+    }
+    collectNaming(
+        db, QStringLiteral("ScheduleSeries"), QStringLiteral("SERIESKEY"), plainTerms(customer), keys);
+    QStringList list(keys.begin(), keys.end());
+    list.sort();
+    return list;
 }

@@ -14,6 +14,11 @@
 // on, so that a short name does not take other people's bookings with it.
 QStringList bookingsNaming(QSqlDatabase db, const Customer &customer);
 
+// The repeating bookings that would carry the customer's personal data into occurrences still to
+// be made: those linked to the customer, and those whose own heading or text holds the name or
+// phone as bookingsNaming looks for them. Empty where repeating bookings are not in use.
+QStringList seriesNaming(QSqlDatabase db, const Customer &customer);
+
 // The record of changes of these bookings, oldest first; empty where no record is kept.
 // Throws MirvoError.
 QList<ChangeRecord> bookingHistory(QSqlDatabase db, const QStringList &keys);

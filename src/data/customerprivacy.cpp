@@ -6,6 +6,7 @@
 #include "customertexts.h"
 #include "engine.h"
 #include "filecompaction.h"
+#include "seriestables.h"
 #include "servicestore.h"
 #include "sqlerror.h"
 #include "transaction.h"
@@ -194,6 +195,19 @@ CustomerErasure eraseCustomer(QSqlDatabase db, int id)
             result.bookings += kept ? 1 : 0;
         }
         blankBookingHistory(db, headings);
+        // Their repeating bookings go on as anonymous times too: the occurrences made later are
+        // made from the series' own heading and text.
+        const QString seriesHeading = hasSeriesDetails(db)
+            ? QStringLiteral(
+                "COALESCE((SELECT s.NAME FROM Services s WHERE s.id = ScheduleSeries.SERVICE), '')")
+            : QStringLiteral("''");
+        for (const QString &series : seriesNaming(db, record)) {
+            execText(q,
+                QStringLiteral("UPDATE ScheduleSeries SET NOTES = '', SUBJECT = %1 WHERE SERIESKEY = ?")
+                    .arg(seriesHeading),
+                { series });
+            q.finish();
+        }
         CustomerStore(db).remove(id);
         if (sqlite) {
             optimizeIndex(db, QStringLiteral("CustomerSearch"));

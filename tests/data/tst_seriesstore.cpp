@@ -1,12 +1,14 @@
 #include "data/appointmentstore.h"
 #include "data/bookingdetailsstore.h"
 #include "data/connection.h"
+#include "data/customerprivacy.h"
 #include "data/customerstore.h"
 #include "data/customertables.h"
 #include "data/resourcestore.h"
 #include "data/seriesrows.h"
 #include "data/seriesstore.h"
 #include "data/seriestables.h"
+#include "data/servicestore.h"
 #include "data/sqlvalues.h"
 #include "platform/wallclock.h"
 #include "testsupport/testdatabase.h"
@@ -149,6 +151,8 @@ private slots:
     void detailsCarryToOccurrences_data();
     void detailsCarryToOccurrences();
     void removedCustomerLeavesTheSeries();
+    void erasedCustomerLeavesNoTraceInTheSeries_data();
+    void erasedCustomerLeavesNoTraceInTheSeries();
 
 private:
     QSqlDatabase db() const { return m_connection->database(); }
@@ -563,6 +567,53 @@ void TestSeriesStore::removedCustomerLeavesTheSeries()
     store.extend(beforeStart.addDays(7));
     QCOMPARE(BookingDetailsStore(db()).find(rowsByStart(db()).at(week(104)).key),
         (BookingDetails { std::nullopt, std::nullopt, BookingStatus::Confirmed }));
+}
+
+// An erased customer's name must not come back in the occurrences the daily extension makes
+// later: their series keep their times, the heading becomes the kind's name or empty.
+void TestSeriesStore::erasedCustomerLeavesNoTraceInTheSeries_data()
+{
+    QTest::addColumn<bool>("linked");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<bool>("withKind");
+    QTest::addColumn<QString>("headingAfter");
+    QTest::newRow("linked, plain heading") << true << QStringLiteral("Fysioterapi") << false << QString();
+    QTest::newRow("linked, with a kind")
+        << true << QStringLiteral("Fysioterapi") << true << QStringLiteral("Herreklip");
+    QTest::newRow("named in the heading only")
+        << false << QStringLiteral("Anne Holm, ryg") << false << QString();
+}
+
+void TestSeriesStore::erasedCustomerLeavesNoTraceInTheSeries()
+{
+    QFETCH(bool, linked);
+    QFETCH(QString, heading);
+    QFETCH(bool, withKind);
+    QFETCH(QString, headingAfter);
+    ensureCustomerTables(db());
+    ensureSeriesDetails(db());
+    const int customer
+        = CustomerStore(db()).insert({ 0, QStringLiteral("Anne Holm"), QStringLiteral("20304050"), {}, {} });
+    const int kind = ServiceStore(db()).insert({ 0, QStringLiteral("Herreklip"), 30, 0xFF });
+    Series series = weekly();
+    series.heading = heading;
+    series.notes = QStringLiteral("Ring 20304050\r\n");
+    series.details = BookingDetails { linked ? std::optional<int>(customer) : std::nullopt,
+        withKind ? std::optional<int>(kind) : std::nullopt, BookingStatus::Booked };
+    SeriesStore store(db());
+    const QString key = seriesKeyOf(store.create(series, beforeStart));
+
+    eraseCustomer(db(), customer);
+
+    const std::optional<Series> kept = store.find(key);
+    QVERIFY(kept);
+    QCOMPARE(kept->heading, headingAfter);
+    QCOMPARE(kept->notes, QString());
+    QCOMPARE(kept->rule.start, series.rule.start);
+    store.extend(beforeStart.addDays(7));
+    const Appointment made = rowsByStart(db()).at(week(104));
+    QVERIFY(!made.heading.contains(QStringLiteral("Anne")));
+    QVERIFY(!made.notes.contains(QStringLiteral("20304050")));
 }
 
 QTEST_GUILESS_MAIN(TestSeriesStore)
