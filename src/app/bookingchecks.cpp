@@ -34,7 +34,7 @@ BookingChecks::~BookingChecks()
 {
     if (m_warnings) {
         m_data.appointmentChanges().setSaveCheck({});
-        m_data.appointmentChanges().setSeriesCheck({});
+        m_data.appointmentChanges().series().setSaveCheck({});
         m_data.appointmentChanges().setGroupCheck({});
     }
 }
@@ -46,18 +46,20 @@ void BookingChecks::setWarningsOn(bool on, const OpeningHours &hours)
         return;
     m_warnings = on;
     AppointmentChanges::SaveCheck check;
-    std::function<void(const SeriesChange &)> seriesCheck;
+    SeriesChanges::SaveCheck seriesCheck;
     AppointmentChanges::GroupCheck groupCheck;
     if (on) {
         check = [this](const Appointment &values, const std::optional<Appointment> &read) {
             confirmSave(values, read);
         };
-        seriesCheck = [this](const SeriesChange &change) { confirmSeries(change); };
+        seriesCheck.find = [this](const SeriesChange &change) { return seriesQuestions(change); };
+        seriesCheck.confirm
+            = [this](const SeriesChanges::Questions &questions) { confirmQuestions(questions); };
         groupCheck.find = [this](const QList<AppointmentChange> &written) { return findClashes(written); };
         groupCheck.confirm = [this](const QList<Clash> &clashes) { confirmClashes(clashes); };
     }
     m_data.appointmentChanges().setSaveCheck(std::move(check));
-    m_data.appointmentChanges().setSeriesCheck(std::move(seriesCheck));
+    m_data.appointmentChanges().series().setSaveCheck(std::move(seriesCheck));
     m_data.appointmentChanges().setGroupCheck(std::move(groupCheck));
 }
 
@@ -118,20 +120,23 @@ void BookingChecks::prepareSave(AppointmentDraft &draft) const
 
 void BookingChecks::confirmSave(const Appointment &values, const std::optional<Appointment> &read) const
 {
+    confirmQuestions(saveQuestions(values, read));
+}
+
+SeriesChanges::Questions BookingChecks::saveQuestions(
+    const Appointment &values, const std::optional<Appointment> &read) const
+{
     const BookingNeighbours neighbours = m_data.readBookingNeighbours(values, m_customers);
     BookingFacts facts { neighbours.others, m_hours, m_now(), neighbours.resourceKnown };
     const BookingCheck check = checkBooking(values, read, facts);
-    if (check.refused) {
-        Messages::show(m_texts(CustomerText::NoResource));
-        throw UserDeclined();
-    }
-    for (const BookingWarning &warning : check.warnings) {
-        if (!ask(warningText(warning, neighbours.resourceName, m_regional, m_texts)))
-            throw UserDeclined();
-    }
+    SeriesChanges::Questions questions;
+    questions.refused = check.refused;
+    for (const BookingWarning &warning : check.warnings)
+        questions.asked << warningText(warning, neighbours.resourceName, m_regional, m_texts);
+    return questions;
 }
 
-void BookingChecks::confirmSeries(const SeriesChange &change) const
+SeriesChanges::Questions BookingChecks::seriesQuestions(const SeriesChange &change) const
 {
     std::vector<const AppointmentChange *> written;
     QSet<QString> keys;
@@ -140,17 +145,13 @@ void BookingChecks::confirmSeries(const SeriesChange &change) const
         if (c.after)
             written.push_back(&c);
     }
-    if (written.size() == 1) {
-        confirmSave(*written.front()->after, written.front()->before);
-        return;
-    }
+    if (written.size() == 1)
+        return saveQuestions(*written.front()->after, written.front()->before);
     ClashList clashes;
     for (const AppointmentChange *c : written) {
         const BookingNeighbours neighbours = m_data.readBookingNeighbours(*c->after, m_customers);
-        if (!neighbours.resourceKnown) {
-            Messages::show(m_texts(CustomerText::NoResource));
-            throw UserDeclined();
-        }
+        if (!neighbours.resourceKnown)
+            return { true, {} };
         // The write's own rows are checked where it puts them, not where they stand now.
         BookingFacts facts { {}, m_hours, m_now(), true };
         for (const Appointment &other : neighbours.others) {
@@ -159,8 +160,21 @@ void BookingChecks::confirmSeries(const SeriesChange &change) const
         }
         clashes.add(*c->after, checkBooking(*c->after, c->before, facts).warnings);
     }
-    if (!clashes.isEmpty() && !ask(clashes.question(int(written.size()), m_regional, m_texts)))
+    if (clashes.isEmpty())
+        return {};
+    return { false, { clashes.question(int(written.size()), m_regional, m_texts) } };
+}
+
+void BookingChecks::confirmQuestions(const SeriesChanges::Questions &questions) const
+{
+    if (questions.refused) {
+        Messages::show(m_texts(CustomerText::NoResource));
         throw UserDeclined();
+    }
+    for (const QString &question : questions.asked) {
+        if (!ask(question))
+            throw UserDeclined();
+    }
 }
 
 QList<Clash> BookingChecks::findClashes(const QList<AppointmentChange> &written) const

@@ -4,6 +4,7 @@
 #include "appointments/bookingfields.h"
 #include "appointments/clashlist.h"
 #include "appointments/conflictquestion.h"
+#include "appointments/serieschanges.h"
 #include "data/appointmentchange.h"
 #include "platform/regionalsettings.h"
 #include "schedule/openinghours.h"
@@ -47,16 +48,20 @@ public:
     void prepareSave(AppointmentDraft &draft) const;
     // The door's check (throws UserDeclined at the first no).
     void confirmSave(const Appointment &values, const std::optional<Appointment> &read) const;
-    // The check of a write of a repeating booking: one row is checked as confirmSave does; more
-    // are checked each against the bookings outside the write, and all their warnings put in
-    // one question (ClashList). Throws UserDeclined on no.
-    void confirmSeries(const SeriesChange &change) const;
+    // The questions a write of a repeating booking brings (SeriesChanges::SaveCheck), found
+    // inside its transaction: one row as confirmSave asks them; more each against the bookings
+    // outside the write, all their warnings in one question (ClashList).
+    SeriesChanges::Questions seriesQuestions(const SeriesChange &change) const;
+    // Asks them outside any transaction; throws UserDeclined at a no or a refusal.
+    void confirmQuestions(const SeriesChanges::Questions &questions) const;
     // The door's check of rows written together (AppointmentChanges::GroupCheck): the clashes
     // of the rows written, and one question naming them (throws UserDeclined at no).
     QList<Clash> findClashes(const QList<AppointmentChange> &written) const;
     void confirmClashes(const QList<Clash> &clashes) const;
 
 private:
+    SeriesChanges::Questions saveQuestions(
+        const Appointment &values, const std::optional<Appointment> &read) const;
     bool ask(const QString &question) const;
 
     PlannerData &m_data;

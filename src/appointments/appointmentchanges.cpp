@@ -158,11 +158,6 @@ bool AppointmentChanges::redo(const ConflictQuestion &ask)
     return step(false, ask);
 }
 
-void AppointmentChanges::setSeriesCheck(std::function<void(const SeriesChange &change)> check)
-{
-    m_series->setSaveCheck(std::move(check));
-}
-
 QList<Clash> AppointmentChanges::clashesOf(const QList<AppointmentChange> &written, bool withDetails) const
 {
     return readGroupClashes(m_db, written, withDetails);

@@ -73,9 +73,6 @@ public:
     // where the user said no; nothing is then written. Empty: nothing is asked.
     using SaveCheck = std::function<void(const Appointment &values, const std::optional<Appointment> &read)>;
     void setSaveCheck(SaveCheck check) { m_check = std::move(check); }
-    // The same for every write of a repeating booking, occurrences changed alone included, given
-    // all its rows at once (SeriesChanges::setSaveCheck).
-    void setSeriesCheck(std::function<void(const SeriesChange &change)> check);
 
     // The check of rows written together: an import, and its undo or redo. `find` gives the
     // clashes of the rows written, read inside their transaction with them written; `confirm` is

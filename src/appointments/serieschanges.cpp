@@ -12,6 +12,11 @@
 
 namespace {
 
+// Thrown inside a write's transaction to roll it back before the user is asked.
+struct UnansweredQuestions
+{
+};
+
 // The series as the user left it in the dialog, from the occurrence `link` with `values`: the
 // first start moved by as many days as the occurrence was, at the occurrence's new time.
 Series changedSeries(
@@ -54,6 +59,26 @@ QString rowOf(const SeriesChange &change, const OccurrenceLink &link)
 }
 
 } // namespace
+
+template<typename Write> auto SeriesChanges::checked(const Write &write)
+{
+    std::optional<Questions> answered;
+    for (;;) {
+        Questions found;
+        const SeriesStore::Check check = [&](const SeriesChange &change) {
+            if (!m_check.find)
+                return;
+            found = m_check.find(change);
+            if (!found.isEmpty() && found != answered)
+                throw UnansweredQuestions();
+        };
+        try {
+            return write(check);
+        } catch (const UnansweredQuestions &) { }
+        m_check.confirm(found);
+        answered = found;
+    }
+}
 
 SeriesChanges::SeriesChanges(QSqlDatabase db, AppointmentHistory *history, Announce announce)
     : m_db(db)
@@ -137,9 +162,11 @@ std::optional<QString> SeriesChanges::create(const Appointment &first, const QSt
     const ChangeContext context
         = ChangeContext::of(existingKey.isEmpty() ? ChangeCommands::create : ChangeCommands::edit);
     SeriesStore store(m_db, context);
-    store.setCheck(m_check);
-    const SeriesChange change = store.create(
-        series, m_today(), existingKey.isEmpty() ? std::nullopt : std::optional<QString>(existingKey));
+    const SeriesChange change = checked([&](const SeriesStore::Check &check) {
+        store.setCheck(check);
+        return store.create(
+            series, m_today(), existingKey.isEmpty() ? std::nullopt : std::optional<QString>(existingKey));
+    });
     QString key = existingKey;
     for (const RowChange<OccurrenceLink> &link : change.links) {
         if (key.isEmpty() && link.after && !link.after->rowKey.isEmpty())
@@ -159,34 +186,34 @@ std::optional<QString> SeriesChanges::edit(const OccurrenceLink &link, SeriesSco
     }
     const ChangeContext context = ChangeContext::of(ChangeCommands::edit);
     SeriesStore store(m_db, context);
-    store.setCheck(m_check);
-    SeriesChange change;
-    if (scope == SeriesScope::OnlyThis) {
-        change = store.changeOne(link.seriesKey, link.recurrenceId, values);
-    } else if (rrule.isEmpty()) {
-        // "Ingen" from here on: the series ends with this occurrence, which keeps the values.
-        Transaction transaction(m_db, context);
-        SeriesRows rows(m_db);
-        const std::optional<Series> series = rows.findSeries(link.seriesKey);
-        if (!series)
-            throw MirvoError(QStringLiteral("The repeating booking %1 is gone").arg(link.seriesKey));
-        const SeriesState state = rows.state(*series);
-        const QDateTime from(link.recurrenceId.date().addDays(1), QTime(0, 0), Qt::UTC);
-        change = planDeleteFrom(state, from);
-        append(change, planChangeOne(state, link.recurrenceId, values, [] { return newGuid(); }));
-        if (m_check)
-            m_check(change);
-        rows.apply(change);
-        transaction.commit();
-    } else {
+    const SeriesChange change = checked([&](const SeriesStore::Check &check) {
+        store.setCheck(check);
+        if (scope == SeriesScope::OnlyThis)
+            return store.changeOne(link.seriesKey, link.recurrenceId, values);
+        if (rrule.isEmpty()) {
+            // "Ingen" from here on: the series ends with this occurrence, which keeps the values.
+            Transaction transaction(m_db, context);
+            SeriesRows rows(m_db);
+            const std::optional<Series> series = rows.findSeries(link.seriesKey);
+            if (!series)
+                throw MirvoError(QStringLiteral("The repeating booking %1 is gone").arg(link.seriesKey));
+            const SeriesState state = rows.state(*series);
+            const QDateTime from(link.recurrenceId.date().addDays(1), QTime(0, 0), Qt::UTC);
+            SeriesChange ended = planDeleteFrom(state, from);
+            append(ended, planChangeOne(state, link.recurrenceId, values, [] { return newGuid(); }));
+            check(ended);
+            rows.apply(ended);
+            transaction.commit();
+            return ended;
+        }
         const std::optional<Series> old = SeriesRows(m_db).findSeries(link.seriesKey);
         if (!old)
             throw MirvoError(QStringLiteral("The repeating booking %1 is gone").arg(link.seriesKey));
         const Series next = changedSeries(*old, link, values, rrule);
-        change = scope == SeriesScope::All
+        return scope == SeriesScope::All
             ? store.changeAll(link.seriesKey, next, m_today(), link.recurrenceId)
             : store.changeFollowing(link.seriesKey, link.recurrenceId, next, m_today());
-    }
+    });
     const QString key = rowOf(change, link);
     record(change, key);
     return key;
@@ -229,11 +256,13 @@ bool SeriesChanges::write(
     }
     if (conflict && ask(StoredRow::Changed) == ConflictChoice::Theirs)
         return false;
-    Transaction transaction(m_db, context);
-    if (m_check)
-        m_check(adjusted);
-    SeriesRows(m_db).apply(adjusted);
-    transaction.commit();
+    checked([&](const SeriesStore::Check &check) {
+        Transaction transaction(m_db, context);
+        check(adjusted);
+        SeriesRows(m_db).apply(adjusted);
+        transaction.commit();
+        return true;
+    });
     m_announce(adjusted.appointments.empty() ? AppointmentChange {} : adjusted.appointments.front());
     return true;
 }

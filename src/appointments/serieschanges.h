@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QSqlDatabase>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -40,11 +41,27 @@ public:
 
     void setEnabled(bool on) { m_enabled = on; }
     bool isEnabled() const { return m_enabled; }
-    // Asked before every creation, change, undo or redo of a series writes, inside its
-    // transaction (SeriesStore::Check): with every row it writes at once, so that a series is put
-    // to the user in one question. It stops the write by throwing (UserDeclined where the user
-    // said no). Empty: nothing is asked.
-    using SaveCheck = SeriesStore::Check;
+    // The questions a write of a series brings (its warnings), in the order they are asked; a
+    // refused write brings no question but a refusal.
+    struct Questions
+    {
+        bool refused = false;
+        QStringList asked;
+        bool isEmpty() const { return !refused && asked.isEmpty(); }
+        bool operator==(const Questions &) const = default;
+    };
+    // Checked before every creation, change, undo or redo of a series writes. `find` runs inside
+    // the write's transaction, with every row it writes at once, so that a series is put to the
+    // user in one question and no other write slips between the check and the write. Where it
+    // finds questions the user has not answered yet, the transaction is rolled back before
+    // `confirm` asks them, so that no other workstation waits while the user reads; after yes
+    // the write runs again, and asks again only if it now brings other questions. `confirm`
+    // throws UserDeclined at a no or a refusal. Empty: nothing is asked.
+    struct SaveCheck
+    {
+        std::function<Questions(const SeriesChange &change)> find;
+        std::function<void(const Questions &questions)> confirm;
+    };
     void setSaveCheck(SaveCheck check) { m_check = std::move(check); }
     // The day that dates "Alle" and the horizon of new occurrences.
     void setToday(std::function<QDate()> today) { m_today = std::move(today); }
@@ -80,6 +97,9 @@ public:
     bool write(const SeriesChange &change, const ConflictQuestion &ask, const ChangeContext &context);
 
 private:
+    // Runs `write(check)`, a write of the series in one transaction that calls `check` with the
+    // rows it writes, until it goes through with every question it brings answered yes.
+    template<typename Write> auto checked(const Write &write);
     // Records the change as one step whose block is `key`, and announces it.
     void record(const SeriesChange &change, const QString &key);
 
