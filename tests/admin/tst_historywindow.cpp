@@ -297,6 +297,11 @@ private slots:
                 "SELECT TimeLocal, TimeUtc, TableName, Operation, RowKey, RowAfter FROM ChangeLog, n");
         exec(desk.c.database(), copies);
         StallMeter meter;
+        if (desk.db.isPostgres()) {
+            QSqlQuery backend(desk.c.database());
+            QVERIFY(backend.exec(QStringLiteral("SELECT pg_backend_pid()")) && backend.next());
+            meter.alsoCountWaitsOf(backend.value(0).toLongLong());
+        }
         desk.type(QStringLiteral("xyzzy"));
         QVERIFY(desk.window->model()->isReading());
         QCOMPARE(desk.listed(), QStringList());

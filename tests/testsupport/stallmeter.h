@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QList>
 #include <QObject>
 #include <QTimer>
 #include <algorithm>
@@ -24,6 +25,15 @@ public:
         m_timer.start();
     }
 
+    // The thread's work is answered by another process on this machine (a PostgreSQL server's
+    // backend on loopback): the time that process waits for a processor while this thread waits
+    // for its answer is the machine's too, not the program's.
+    void alsoCountWaitsOf(qint64 pid)
+    {
+        m_others << pid;
+        m_lastRunDelay = runDelayNs();
+    }
+
     // Notes the end of the measured work.
     void finish()
     {
@@ -39,15 +49,28 @@ public:
 
 private:
     // Nanoseconds this thread has waited on a run queue, or -1 when the system does not tell.
-    static qint64 runDelayNs()
+    static qint64 runDelayNs(const QString &path)
     {
-        QFile file(QStringLiteral("/proc/thread-self/schedstat"));
+        QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return -1;
         const QList<QByteArray> fields = file.readAll().simplified().split(' ');
         bool ok = false;
         const qint64 value = fields.size() >= 2 ? fields.at(1).toLongLong(&ok) : -1;
         return ok ? value : -1;
+    }
+
+    // This thread's waits and those of the processes it counts with it.
+    qint64 runDelayNs() const
+    {
+        qint64 total = runDelayNs(QStringLiteral("/proc/thread-self/schedstat"));
+        for (const qint64 pid : m_others) {
+            // A process the system does not tell of counts as never waiting.
+            const qint64 other = runDelayNs(QStringLiteral("/proc/%1/schedstat").arg(pid));
+            if (total >= 0 && other > 0)
+                total += other;
+        }
+        return total;
     }
 
     void note()
@@ -66,6 +89,7 @@ private:
     }
 
     std::function<void()> m_onTick;
+    QList<qint64> m_others;
     QElapsedTimer m_clock;
     QTimer m_timer;
     qint64 m_last = 0;
