@@ -6,8 +6,10 @@
 #include "data/customerhistory.h"
 #include "data/customerstore.h"
 #include "data/customertables.h"
+#include "data/databasewait.h"
 #include "data/ical/calendarimport.h"
 #include "data/repeatchoice.h"
+#include "platform/errors.h"
 #include "platform/userdeclined.h"
 #include "runningprogram.h"
 #include "schedule/plannergrid.h"
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -321,8 +324,9 @@ private slots:
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<int>("rows");
-        QTest::newRow("no") << "no" << 2;
-        QTest::newRow("yes") << "yes" << 10;
+        // Two bookings before, one another workstation makes while the question is open.
+        QTest::newRow("no") << "no" << 3;
+        QTest::newRow("yes") << "yes" << 11;
     }
     void seriesAsksOnceForItsClashes()
     {
@@ -357,8 +361,23 @@ private slots:
                 emit repeat->activated(repeat->currentIndex());
                 dialog->findChild<QComboBox *>(QStringLiteral("cbGentagSlut"))->setCurrentIndex(1);
                 dialog->findChild<QSpinBox *>(QStringLiteral("seGentagAntal"))->setValue(8);
-                asked = answerQuestions(QStringLiteral("BookingQuestion"), { answer },
-                    [&] { dialog->findChild<QPushButton *>(QStringLiteral("Button1"))->click(); });
+                // The question holds no lock: another workstation saves at once meanwhile.
+                const auto otherSaves = [&](int) {
+                    QSqlQuery(program.otherCopy()).exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+                    DatabaseWait::setPatience(0);
+                    QString failure;
+                    try {
+                        program.addAppointment(tuesday(0, 8), tuesday(0, 9), 2, QStringLiteral("Andetsteds"));
+                    } catch (const MirvoError &e) {
+                        failure = e.message();
+                    }
+                    DatabaseWait::setPatience(-1);
+                    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+                };
+                asked = answerQuestions(
+                    QStringLiteral("BookingQuestion"), { answer },
+                    [&] { dialog->findChild<QPushButton *>(QStringLiteral("Button1"))->click(); },
+                    otherSaves);
                 if (dialog->isVisible())
                     dialog->findChild<QPushButton *>(QStringLiteral("Button2"))->click();
             },
