@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 #include "sqlerror.h"
+#include "sqlitehandle.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -12,55 +13,8 @@ namespace {
 
 // The marks: one row per erasure since the last compaction.
 constexpr char markTable[] = "CompactionDue";
-// How long the compaction waits for other connections' reads and writes to end.
-constexpr int busyTimeoutMs = 10000;
 // Engine steps between two looks at the stop flag.
 constexpr int stepsPerLook = 1000;
-
-class Handle
-{
-public:
-    explicit Handle(const QString &path)
-    {
-        const int rc
-            = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-        if (rc != SQLITE_OK)
-            throw MirvoError(QStringLiteral("%1: %2").arg(path, reason()));
-        sqlite3_busy_timeout(m_db, busyTimeoutMs);
-    }
-    ~Handle() { sqlite3_close_v2(m_db); }
-    Handle(const Handle &) = delete;
-    Handle &operator=(const Handle &) = delete;
-
-    sqlite3 *get() const { return m_db; }
-    QString reason() const
-    {
-        return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
-    }
-
-    void exec(const QByteArray &statement) const
-    {
-        if (sqlite3_exec(m_db, statement.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw MirvoError(reason());
-    }
-
-    // The first column of the first row as a number; 0 for no row or NULL.
-    sqlite3_int64 number(const QByteArray &statement) const
-    {
-        sqlite3_stmt *s = nullptr;
-        if (sqlite3_prepare_v2(m_db, statement.constData(), -1, &s, nullptr) != SQLITE_OK)
-            throw MirvoError(reason());
-        const int rc = sqlite3_step(s);
-        const sqlite3_int64 value = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
-        sqlite3_finalize(s);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            throw MirvoError(reason());
-        return value;
-    }
-
-private:
-    sqlite3 *m_db = nullptr;
-};
 
 int stopWanted(void *stop)
 {
@@ -92,7 +46,7 @@ bool isDue(QSqlDatabase db)
 
 void compact(const QString &path, const std::atomic_bool *stop)
 {
-    const Handle db(path);
+    const SqliteHandle db(path, SQLITE_OPEN_READWRITE);
     // Whatever the marks' rows held is overwritten as they go.
     db.exec("PRAGMA secure_delete = ON");
     if (stop)
@@ -100,7 +54,7 @@ void compact(const QString &path, const std::atomic_bool *stop)
     const QByteArray table(markTable);
     if (db.number("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = '" + table + "'") == 0)
         return;
-    const sqlite3_int64 lastMark = db.number("SELECT MAX(id) FROM " + table);
+    const qint64 lastMark = db.number("SELECT MAX(id) FROM " + table);
     if (lastMark == 0)
         return;
     if (stop && *stop)

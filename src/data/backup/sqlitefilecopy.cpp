@@ -1,5 +1,6 @@
 #include "sqlitefilecopy.h"
 
+#include "data/sqlitehandle.h"
 #include "platform/errors.h"
 
 #include <QElapsedTimer>
@@ -15,38 +16,13 @@ constexpr int restartsBeforeWholeStep = 3;
 // How long the copy may find the database locked, without a step done, before it gives up.
 constexpr int lockedPatienceMs = 60000;
 constexpr int pauseBetweenStepsMs = 2;
-constexpr int busyTimeoutMs = 10000;
-
-class Handle
-{
-public:
-    Handle(const QString &path, int flags)
-    {
-        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
-        if (rc != SQLITE_OK)
-            throw MirvoError(QStringLiteral("%1: %2").arg(path, reason()));
-        sqlite3_busy_timeout(m_db, busyTimeoutMs);
-    }
-    ~Handle() { sqlite3_close_v2(m_db); }
-    Handle(const Handle &) = delete;
-    Handle &operator=(const Handle &) = delete;
-
-    sqlite3 *get() const { return m_db; }
-    QString reason() const
-    {
-        return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
-    }
-
-private:
-    sqlite3 *m_db = nullptr;
-};
 
 bool retryable(int rc)
 {
     return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
 }
 
-void backup(const Handle &from, const Handle &into, bool oneStep, const std::atomic_bool *stop)
+void backup(const SqliteHandle &from, const SqliteHandle &into, bool oneStep, const std::atomic_bool *stop)
 {
     sqlite3_backup *copy = sqlite3_backup_init(into.get(), "main", from.get(), "main");
     if (!copy)
@@ -89,15 +65,15 @@ namespace SqliteFileCopy {
 
 void copyDatabase(const QString &source, const QString &target, const std::atomic_bool *stop)
 {
-    const Handle from(source, SQLITE_OPEN_READONLY);
-    const Handle into(target, SQLITE_OPEN_READWRITE);
+    const SqliteHandle from(source, SQLITE_OPEN_READONLY);
+    const SqliteHandle into(target, SQLITE_OPEN_READWRITE);
     backup(from, into, false, stop);
 }
 
 void copyIntoLiveDatabase(const QString &backupPath, const QString &live)
 {
-    const Handle from(backupPath, SQLITE_OPEN_READONLY);
-    const Handle into(live, SQLITE_OPEN_READWRITE);
+    const SqliteHandle from(backupPath, SQLITE_OPEN_READONLY);
+    const SqliteHandle into(live, SQLITE_OPEN_READWRITE);
     backup(from, into, true, nullptr);
 }
 
