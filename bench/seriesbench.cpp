@@ -6,6 +6,8 @@
 #include "benchdatabase.h"
 #include "benchserver.h"
 #include "data/connection.h"
+#include "data/customerstore.h"
+#include "data/customertables.h"
 #include "data/defaulttexts.h"
 #include "data/schedulerange.h"
 #include "data/schema.h"
@@ -54,8 +56,10 @@ struct SeriesDatabase
     QTemporaryDir folder;
     Connection connection;
 
-    bool open(benchmark::State &state, int engine, const QString &name)
+    bool open(benchmark::State &state, int engine, QString name, bool details = false)
     {
+        if (details)
+            name += QStringLiteral("_details");
         if (engine == 0) {
             connection.createSqliteFile(folder.filePath(QStringLiteral("DbPlanner.Mdb")));
             createDatabase(connection.database(), false, today);
@@ -67,6 +71,10 @@ struct SeriesDatabase
             connection.openServer(BenchServer::emptyDatabase(name));
         }
         ensureSeriesTables(connection.database());
+        if (details) {
+            ensureCustomerTables(connection.database());
+            ensureSeriesDetails(connection.database());
+        }
         return true;
     }
     QSqlDatabase db() const { return connection.database(); }
@@ -77,14 +85,28 @@ const char *engineLabel(int engine)
     return engine == 0 ? "SQLite" : "PostgreSQL";
 }
 
+// With customers in use as well (arg 1 = 1), the series carries a customer and a status to
+// every row it makes: one BookingDetails row per occurrence besides.
+void giveCustomer(Series &series, SeriesDatabase &data)
+{
+    BookingDetails details;
+    details.customer = CustomerStore(data.db()).insert(
+        { 0, QStringLiteral("Anne Holm"), QStringLiteral("61728394"), QString(), QString() });
+    details.status = BookingStatus::Confirmed;
+    series.details = details;
+}
+
 // Saving a weekly series over two years: the series, 104 rows and their links, one transaction.
 void BM_SeriesSave(benchmark::State &state)
 {
+    const bool details = state.range(1) != 0;
     SeriesDatabase data;
-    if (!data.open(state, int(state.range(0)), QStringLiteral("mirvo_bench_series_save")))
+    if (!data.open(state, int(state.range(0)), QStringLiteral("mirvo_bench_series_save"), details))
         return;
     SeriesStore store(data.db());
-    const Series series = weeklySeries(wallClock(QDate(2026, 6, 16), QTime(10, 0)), 1);
+    Series series = weeklySeries(wallClock(QDate(2026, 6, 16), QTime(10, 0)), 1);
+    if (details)
+        giveCustomer(series, data);
     std::size_t rows = 0;
     for (auto _ : state) {
         const SeriesChange made = store.create(series, today);
@@ -93,18 +115,21 @@ void BM_SeriesSave(benchmark::State &state)
         store.deleteAll(made.series.front().after->key);
         state.ResumeTiming();
     }
-    state.SetLabel(engineLabel(int(state.range(0))));
+    state.SetLabel(std::string(engineLabel(int(state.range(0)))) + (details ? ", with customer" : ""));
     state.counters["rows"] = double(rows);
 }
 
 // "Alle" on that series: a new heading in every row from today on.
 void BM_SeriesChangeAll(benchmark::State &state)
 {
+    const bool details = state.range(1) != 0;
     SeriesDatabase data;
-    if (!data.open(state, int(state.range(0)), QStringLiteral("mirvo_bench_series_all")))
+    if (!data.open(state, int(state.range(0)), QStringLiteral("mirvo_bench_series_all"), details))
         return;
     SeriesStore store(data.db());
     Series values = weeklySeries(wallClock(QDate(2026, 6, 16), QTime(10, 0)), 1);
+    if (details)
+        giveCustomer(values, data);
     const QString key = store.create(values, today).series.front().after->key;
     std::size_t rows = 0;
     int n = 0;
@@ -112,7 +137,7 @@ void BM_SeriesChangeAll(benchmark::State &state)
         values.heading = QStringLiteral("Genoptræning %1").arg(++n);
         rows = store.changeAll(key, values, today).appointments.size();
     }
-    state.SetLabel(engineLabel(int(state.range(0))));
+    state.SetLabel(std::string(engineLabel(int(state.range(0)))) + (details ? ", with customer" : ""));
     state.counters["rows"] = double(rows);
 }
 
@@ -216,8 +241,8 @@ void BM_RereadSeries(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_SeriesSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SeriesChangeAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeriesSave)->ArgsProduct({ { 0, 1 }, { 0, 1 } })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeriesChangeAll)->ArgsProduct({ { 0, 1 }, { 0, 1 } })->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SeriesExtendNothingDue)
     ->Args({ 0, 0 })
     ->Args({ 0, 1 })

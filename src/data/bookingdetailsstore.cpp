@@ -4,6 +4,7 @@
 
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -99,20 +100,43 @@ QHash<QString, Customer> BookingDetailsStore::customersOf(const QStringList &key
 
 void BookingDetailsStore::write(const QString &key, const BookingDetails &details)
 {
-    QSqlQuery q(m_db);
     if (details.isPlain()) {
+        QSqlQuery q(m_db);
         prepareStatement(q, QStringLiteral("DELETE FROM BookingDetails WHERE KEYFIELD = ?"));
         q.addBindValue(key);
         execOrThrow(q);
         return;
     }
-    prepareStatement(q,
-        QStringLiteral("INSERT INTO BookingDetails (KEYFIELD, CUSTOMER, SERVICE, STATUS) VALUES (?, ?, ?, ?) "
-                       "ON CONFLICT (KEYFIELD) DO UPDATE SET CUSTOMER = excluded.CUSTOMER, "
-                       "SERVICE = excluded.SERVICE, STATUS = excluded.STATUS"));
-    q.addBindValue(key);
-    q.addBindValue(optionalId(details.customer));
-    q.addBindValue(optionalId(details.service));
-    q.addBindValue(int(details.status));
-    execOrThrow(q);
+    writeNew({ { key, details } });
+}
+
+void BookingDetailsStore::writeNew(const std::vector<std::pair<QString, BookingDetails>> &rows)
+{
+    std::vector<const std::pair<QString, BookingDetails> *> stored;
+    for (const auto &row : rows) {
+        if (!row.second.isPlain())
+            stored.push_back(&row);
+    }
+    // 200 rows of 4 values stay far below either engine's limit of bound values; on a server
+    // each statement is a round trip.
+    constexpr std::size_t perStatement = 200;
+    for (std::size_t from = 0; from < stored.size(); from += perStatement) {
+        const std::size_t to = std::min(stored.size(), from + perStatement);
+        QStringList values;
+        for (std::size_t i = from; i < to; ++i)
+            values << QStringLiteral("(?, ?, ?, ?)");
+        QSqlQuery q(m_db);
+        prepareStatement(q,
+            QStringLiteral("INSERT INTO BookingDetails (KEYFIELD, CUSTOMER, SERVICE, STATUS) VALUES %1 "
+                           "ON CONFLICT (KEYFIELD) DO UPDATE SET CUSTOMER = excluded.CUSTOMER, "
+                           "SERVICE = excluded.SERVICE, STATUS = excluded.STATUS")
+                .arg(values.join(QStringLiteral(", "))));
+        for (std::size_t i = from; i < to; ++i) {
+            q.addBindValue(stored[i]->first);
+            q.addBindValue(optionalId(stored[i]->second.customer));
+            q.addBindValue(optionalId(stored[i]->second.service));
+            q.addBindValue(int(stored[i]->second.status));
+        }
+        execOrThrow(q);
+    }
 }

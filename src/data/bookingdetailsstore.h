@@ -7,6 +7,8 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 class QSqlQuery;
 
@@ -33,6 +35,9 @@ public:
     QHash<QString, Customer> customersOf(const QStringList &keys) const;
     // Writes the row of this key; plain details leave no row.
     void write(const QString &key, const BookingDetails &details);
+    // Writes the rows of new bookings, many to a statement (a series makes a hundred at once);
+    // plain details are passed over.
+    void writeNew(const std::vector<std::pair<QString, BookingDetails>> &rows);
 
 private:
     QSqlDatabase m_db;

@@ -340,20 +340,26 @@ void SeriesRows::apply(const SeriesChange &change)
     AppointmentStore store(m_db);
     std::vector<Appointment> newRows;
     for (const AppointmentChange &c : change.appointments) {
-        if (c.before && c.after)
-            store.update(c.before->key, *c.after);
-        else if (c.before)
+        if (c.before && c.after) {
+            // Details that stay as they were need no statement of their own ("Alle" on a
+            // heading rewrites a hundred rows).
+            Appointment after = *c.after;
+            if (after.details == c.before->details)
+                after.details.reset();
+            store.update(c.before->key, after);
+        } else if (c.before)
             store.remove(c.before->key);
         else if (c.after)
             newRows.push_back(*c.after);
     }
     store.restoreAll(newRows);
     // Customers, kinds and statuses of the new rows, where the series has them.
-    BookingDetailsStore details(m_db);
+    std::vector<std::pair<QString, BookingDetails>> details;
     for (const Appointment &row : newRows) {
-        if (row.details && !row.details->isPlain())
-            details.write(row.key, *row.details);
+        if (row.details)
+            details.emplace_back(row.key, *row.details);
     }
+    BookingDetailsStore(m_db).writeNew(details);
     for (const RowChange<Series> &c : change.series) {
         if (c.before && c.after)
             updateSeries(*c.after);
