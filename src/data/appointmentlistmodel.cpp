@@ -77,6 +77,7 @@ void AppointmentListModel::askSearch(const std::optional<Appointment> &after, Re
 
 void AppointmentListModel::takeAnswer(const QList<Appointment> &rows)
 {
+    m_failing = false;
     const Reading read = std::exchange(m_reading, Reading::Nothing);
     if (read == Reading::FirstPage) {
         resetRows(rows);
@@ -97,7 +98,10 @@ void AppointmentListModel::takeFailure(const QString &text)
         resetRows({});
     m_atEnd = true;
     emit answered();
-    emit fetchFailed(text);
+    // Typing on while the database is away fails at every letter: told once, until a search
+    // is answered again.
+    if (!std::exchange(m_failing, true))
+        emit fetchFailed(text);
 }
 
 void AppointmentListModel::clearRows()

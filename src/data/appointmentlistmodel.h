@@ -48,7 +48,7 @@ public:
     // Lists the appointments of every resource that pass `filter`, by date and time, a page at a
     // time (AppointmentSearch) until reopen is called. The rows are read on a thread of their own
     // (BackgroundSearch) and come with answered(); until then the rows shown stay. A failed read
-    // is told by fetchFailed.
+    // is told by fetchFailed, once until a search is answered again.
     void search(const AppointmentFilter &filter);
     // Where customers are in use: a last column `header` naming each row's customer, and the
     // search finding appointments by their customer too.
@@ -119,6 +119,7 @@ private:
     std::optional<AppointmentFilter> m_filter;
     BackgroundSearch *m_searcher = nullptr; // made at the first search
     Reading m_reading = Reading::Nothing;
+    bool m_failing = false; // the last search failed, and that was told
     bool m_customersShown = false;
     bool m_cancelledShown = true;
     QString m_customerHeader;

@@ -1,6 +1,7 @@
 #include "backgroundsearch.h"
 
 #include "connection.h"
+#include "connectiontexts.h"
 #include "platform/errors.h"
 #include "statementstop.h"
 
@@ -47,10 +48,14 @@ public:
             m_reading = id;
             QList<Appointment> rows;
             std::optional<QString> error;
+            bool unreachable = false;
             try {
                 rows = page(filter, after, limit);
             } catch (const MirvoError &e) {
                 error = e.message();
+                // A server that ended the session leaves the driver closed; one that is away
+                // leaves no connection opened at all.
+                unreachable = !m_connection || !m_connection->isOpen();
             }
             bool cancelled = false;
             {
@@ -69,7 +74,8 @@ public:
             if (error)
                 close();
             QMetaObject::invokeMethod(
-                answerTo, [answerTo, id, rows, error] { answerTo->deliver(id, rows, error); },
+                answerTo,
+                [answerTo, id, rows, error, unreachable] { answerTo->deliver(id, rows, error, unreachable); },
                 Qt::QueuedConnection);
             return;
         }
@@ -163,13 +169,13 @@ void BackgroundSearch::stopStale()
 }
 
 void BackgroundSearch::deliver(
-    quint64 id, const QList<Appointment> &rows, const std::optional<QString> &error)
+    quint64 id, const QList<Appointment> &rows, const std::optional<QString> &error, bool unreachable)
 {
     // An answer that was on its way when a newer request was made is dropped here.
     if (id != m_lastId)
         return;
     if (error)
-        emit failed(*error);
+        emit failed(unreachable ? ConnectionTexts::text(ConnectionTexts::NotDone) : *error);
     else
         emit answered(rows);
 }

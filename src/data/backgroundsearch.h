@@ -40,7 +40,9 @@ signals:
 
 private:
     void stopStale();
-    void deliver(quint64 id, const QList<Appointment> &rows, const std::optional<QString> &error);
+    // `unreachable`: the database could not be reached, which is told as for any command.
+    void deliver(
+        quint64 id, const QList<Appointment> &rows, const std::optional<QString> &error, bool unreachable);
 
     std::shared_ptr<SearchRequests> m_requests;
     quint64 m_lastId = 0;

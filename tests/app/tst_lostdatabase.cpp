@@ -7,6 +7,8 @@
 #include "app/liverefresh.h"
 #include "app/mainwindow.h"
 #include "app/viewcommands.h"
+#include "appointments/appointmentlistwindow.h"
+#include "data/appointmentlistmodel.h"
 #include "data/appointmentstore.h"
 #include "data/connection.h"
 #include "data/connectiontexts.h"
@@ -249,6 +251,46 @@ private slots:
         QCOMPARE(desk.shown(), QStringList { "Møde" });
         QCOMPARE(desk.window->grid()->model().unreadNotice(), QString());
         QCOMPARE(desk.messages.texts(), QStringList());
+    }
+
+    // Searching the list while the server is away says so once, not at every letter typed;
+    // once a search is answered again, the next failure is told again.
+    void aSearchWithoutTheServerTellsOnce()
+    {
+        Desk desk("MultiUser=1\nAutoRefresh=0\n[Extra]\nFindList=1\n");
+        MIRVO_REQUIRE_DESK(desk);
+        desk.addFromOtherDesk(QStringLiteral("Møde"), 10);
+        auto *list = desk.window->findChild<AppointmentListWindow *>();
+        QVERIFY(list);
+        list->open(0, 0);
+        list->show();
+        auto *line = list->findChild<QLineEdit *>(QStringLiteral("eFind"));
+        const auto typed = [&](char letter) {
+            QTest::keyClick(line, letter);
+            return QTest::qWaitFor(
+                [&] { return list->model()->reading() == AppointmentListModel::Reading::Nothing; }, 20000);
+        };
+        IndicatorWatch cancel(true);
+
+        // WHEN three letters are typed while the server is away
+        desk.cluster.halt();
+        for (const char letter : { 'm', 'x', 'y' })
+            QVERIFY(typed(letter));
+        // THEN the failure is told once, in the words of any command the server was away for
+        const QString notDone = ConnectionTexts::text(ConnectionTexts::NotDone);
+        QCOMPARE(desk.messages.texts(), QStringList { notDone });
+
+        // WHEN the server is back, a search is answered, and the server goes away again
+        desk.cluster.resume();
+        QTest::keyClick(line, Qt::Key_Backspace);
+        QTest::keyClick(line, Qt::Key_Backspace);
+        QVERIFY(QTest::qWaitFor([&] { return list->model()->rowCount() == 1; }, 20000));
+        QCOMPARE(desk.messages.texts(), QStringList { notDone });
+        desk.cluster.halt();
+        QVERIFY(typed('x'));
+        // THEN that failure is told as well
+        QCOMPARE(desk.messages.texts(), (QStringList { notDone, notDone }));
+        list->hide();
     }
 
     // The live refresh tells once that the server is away, not at every look, and shows other
