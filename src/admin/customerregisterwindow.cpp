@@ -2,11 +2,14 @@
 
 #include "admin/customerbookingsmodel.h"
 #include "admin/customerlistmodel.h"
+#include "admin/registerbutton.h"
+#include "admin/saveovershown.h"
 #include "appointments/registerchanges.h"
 #include "data/customertexts.h"
 #include "data/texttable.h"
 #include "platform/messages.h"
 #include "platform/question.h"
+#include "platform/recordtable.h"
 #include "platform/textlength.h"
 #include "platform/windowplacement.h"
 
@@ -34,23 +37,12 @@ QTableView *listView(QWidget *parent, const QString &name)
 {
     auto *view = new QTableView(parent);
     view->setObjectName(name);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->verticalHeader()->hide();
+    setUpRecordTable(view);
     // Names and times are read whole; the last column takes what is left.
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     view->horizontalHeader()->setStretchLastSection(true);
     view->setWordWrap(false);
     return view;
-}
-
-QPushButton *button(QWidget *parent, const QString &name)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace
@@ -104,11 +96,11 @@ void CustomerRegisterWindow::buildControls()
     m_noShows = new QLabel(this);
     m_noShows->setObjectName(QStringLiteral("lUdeblevet"));
 
-    m_newButton = button(this, QStringLiteral("bKundeNy"));
-    m_saveButton = button(this, QStringLiteral("bKundeGem"));
-    m_exportButton = button(this, QStringLiteral("bKundeEksport"));
-    m_eraseButton = button(this, QStringLiteral("bKundeSlet"));
-    m_closeButton = button(this, QStringLiteral("BitBtn1"));
+    m_newButton = registerButton(this, QStringLiteral("bKundeNy"));
+    m_saveButton = registerButton(this, QStringLiteral("bKundeGem"));
+    m_exportButton = registerButton(this, QStringLiteral("bKundeEksport"));
+    m_eraseButton = registerButton(this, QStringLiteral("bKundeSlet"));
+    m_closeButton = registerButton(this, QStringLiteral("BitBtn1"));
     m_compacting = new QLabel(this);
     m_compacting->setObjectName(QStringLiteral("lKundeSletter"));
     // Its place in the row is kept while hidden, so the row does not move when it shows.
@@ -262,17 +254,12 @@ void CustomerRegisterWindow::saveCustomer()
         m_note->toPlainText() };
     if (values.name.isEmpty())
         return;
-    if (!m_shown) {
-        m_shown = Customer(values);
-        m_shown->id = m_changes->createCustomer(values);
-    } else if (m_changes->editCustomer(*m_shown, values)) {
-        const int id = m_shown->id;
-        m_shown = values;
-        m_shown->id = id;
-    } else {
-        // Nothing was written; the fields keep what the user typed, the list shows what is stored.
+    const bool saved = saveOverShown(
+        m_shown, values, [this](const Customer &c) { return m_changes->createCustomer(c); },
+        [this](const Customer &read, const Customer &c) { return m_changes->editCustomer(read, c); });
+    // Nothing was written; the fields keep what the user typed, the list shows what is stored.
+    if (!saved)
         Messages::show(text(CustomerText::ChangedElsewhere));
-    }
     search();
 }
 

@@ -8,6 +8,7 @@
 #include "historytext.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
+#include "platform/recordtable.h"
 #include "platform/windowplacement.h"
 
 #include <QComboBox>
@@ -65,19 +66,9 @@ HistoryWindow::HistoryWindow(std::unique_ptr<HistoryModel> model, AppointmentCha
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("gridHistory"));
     m_table->setModel(m_model);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(QFontMetrics(m_table->font()).height() + 4);
-    m_table->setWordWrap(false);
-    QHeaderView *titles = m_table->horizontalHeader();
-    titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    titles->setSectionsClickable(false);
-    titles->setStretchLastSection(true);
-    const int charWidth = QFontMetrics(m_table->font()).horizontalAdvance(QLatin1Char('0'));
-    for (int column = 0; column < HistoryModel::ColumnCount; ++column)
-        m_table->setColumnWidth(column, columnCharacters[column] * charWidth + 4);
+    setUpRecordTable(m_table);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    setUpListing(m_table, columnCharacters);
 
     auto *buttonStrip = new QWidget(this);
     buttonStrip->setFixedHeight(41);

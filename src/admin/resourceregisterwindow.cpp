@@ -7,6 +7,7 @@
 #include "data/texttable.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
+#include "platform/recordtable.h"
 #include "platform/textlength.h"
 #include "platform/windowplacement.h"
 
@@ -57,13 +58,10 @@ void ResourceRegisterWindow::buildControls()
     m_table->setObjectName(QStringLiteral("wwDBGrid2"));
     m_table->setGeometry(0, 0, 489, 129);
     m_table->setFont(pixelFont(QStringLiteral("Arial"), 13));
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    setUpRecordTable(m_table);
     m_table->setShowGrid(true);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->setWordWrap(false);
-    m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(QFontMetrics(m_table->font()).height() + 4);
     QHeaderView *titles = m_table->horizontalHeader();
     titles->setFont(pixelFont(QStringLiteral("Arial"), 13, true));

@@ -1,10 +1,13 @@
 #include "serviceregisterwindow.h"
 
+#include "admin/registerbutton.h"
+#include "admin/saveovershown.h"
 #include "appointments/colourpicker.h"
 #include "appointments/registerchanges.h"
 #include "data/customertexts.h"
 #include "data/texttable.h"
 #include "platform/messages.h"
+#include "platform/recordtable.h"
 #include "platform/textlength.h"
 #include "platform/windowplacement.h"
 
@@ -25,14 +28,6 @@ namespace {
 // Texts the window shares with others: "&Slet", "&Luk".
 constexpr int DeleteText = 17;
 constexpr int CloseText = 18;
-
-QPushButton *button(QWidget *parent, const QString &name)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 } // namespace
 
@@ -57,10 +52,7 @@ void ServiceRegisterWindow::buildControls()
     m_view = new QTableView(this);
     m_view->setObjectName(QStringLiteral("gYdelser"));
     m_view->setModel(m_model);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_view->verticalHeader()->hide();
+    setUpRecordTable(m_view);
     m_view->horizontalHeader()->setStretchLastSection(true);
 
     m_name = new QLineEdit(this);
@@ -79,10 +71,10 @@ void ServiceRegisterWindow::buildControls()
     m_minutesLabel = new QLabel(this);
     m_colourLabel = new QLabel(this);
 
-    m_newButton = button(this, QStringLiteral("bYdelseNy"));
-    m_saveButton = button(this, QStringLiteral("bYdelseGem"));
-    m_deleteButton = button(this, QStringLiteral("bYdelseSlet"));
-    m_closeButton = button(this, QStringLiteral("BitBtn1"));
+    m_newButton = registerButton(this, QStringLiteral("bYdelseNy"));
+    m_saveButton = registerButton(this, QStringLiteral("bYdelseGem"));
+    m_deleteButton = registerButton(this, QStringLiteral("bYdelseSlet"));
+    m_closeButton = registerButton(this, QStringLiteral("BitBtn1"));
 
     auto *form = new QFormLayout;
     form->addRow(m_nameLabel, m_name);
@@ -178,16 +170,11 @@ void ServiceRegisterWindow::saveService()
     const Service values { 0, m_name->text().trimmed(), m_minutes->value(), m_colour->colour() };
     if (values.name.isEmpty())
         return;
-    if (!m_shown) {
-        m_shown = values;
-        m_shown->id = m_changes->createService(values);
-    } else if (m_changes->editService(*m_shown, values)) {
-        const int id = m_shown->id;
-        m_shown = values;
-        m_shown->id = id;
-    } else {
+    const bool saved = saveOverShown(
+        m_shown, values, [this](const Service &s) { return m_changes->createService(s); },
+        [this](const Service &read, const Service &s) { return m_changes->editService(read, s); });
+    if (!saved)
         Messages::show(text(CustomerText::ChangedElsewhere));
-    }
     reload();
 }
 

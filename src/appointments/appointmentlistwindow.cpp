@@ -6,11 +6,10 @@
 #include "findbar.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
+#include "platform/recordtable.h"
 #include "platform/windowplacement.h"
 
 #include <QCheckBox>
-#include <QFontMetrics>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -48,19 +47,9 @@ AppointmentListWindow::AppointmentListWindow(std::unique_ptr<AppointmentListMode
     m_table = new QTableView(tableArea);
     m_table->setObjectName(QStringLiteral("wwDBGrid1"));
     m_table->setModel(m_model);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(QFontMetrics(m_table->font()).height() + 4);
+    setUpRecordTable(m_table);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_table->setWordWrap(false);
-    QHeaderView *titles = m_table->horizontalHeader();
-    titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    titles->setSectionsClickable(false);
-    const int charWidth = QFontMetrics(m_table->font()).horizontalAdvance(QLatin1Char('0'));
-    for (int column = 0; column < AppointmentListModel::ColumnCount; ++column)
-        m_table->setColumnWidth(column, columnCharacters[column] * charWidth + 4);
+    setUpListing(m_table, columnCharacters);
     auto *gridLayout = new QVBoxLayout(tableArea);
     gridLayout->setContentsMargins(0, 0, 0, 0);
     gridLayout->addWidget(m_table);

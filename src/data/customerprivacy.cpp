@@ -1,6 +1,7 @@
 #include "customerprivacy.h"
 
 #include "appointmentstore.h"
+#include "boundstatement.h"
 #include "customerhistory.h"
 #include "customerstore.h"
 #include "customertexts.h"
@@ -88,14 +89,6 @@ void addHistory(QStringList &lines, const QList<ChangeRecord> &history, const QH
     }
 }
 
-void execText(QSqlQuery &q, const QString &statement, const QVariantList &values)
-{
-    prepareStatement(q, statement);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    execOrThrow(q);
-}
-
 // An FTS5 table rewritten in one piece: the entries of deleted and changed rows, which it
 // otherwise keeps until its segments merge, are gone.
 void optimizeIndex(QSqlDatabase db, const QString &table)
@@ -174,7 +167,7 @@ CustomerErasure eraseCustomer(QSqlDatabase db, int id)
         CustomerErasure result;
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        execText(q, QStringLiteral("SELECT COUNT(*) FROM Customers WHERE id = ?"), { id });
+        execBound(q, QStringLiteral("SELECT COUNT(*) FROM Customers WHERE id = ?"), { id });
         result.found = q.next() && q.value(0).toInt() > 0;
         q.finish();
         if (!result.found)
@@ -183,7 +176,7 @@ CustomerErasure eraseCustomer(QSqlDatabase db, int id)
         // The heading becomes the kind's name, or empty; the text goes.
         QHash<QString, QString> headings;
         for (const QString &key : bookingsNaming(db, record)) {
-            execText(q,
+            execBound(q,
                 QStringLiteral(
                     "UPDATE Schedules SET NOTES = '', SUBJECT = COALESCE((SELECT s.NAME FROM Services s "
                     "JOIN BookingDetails d ON d.SERVICE = s.id WHERE d.KEYFIELD = Schedules.KEYFIELD), '') "
@@ -202,7 +195,7 @@ CustomerErasure eraseCustomer(QSqlDatabase db, int id)
                 "COALESCE((SELECT s.NAME FROM Services s WHERE s.id = ScheduleSeries.SERVICE), '')")
             : QStringLiteral("''");
         for (const QString &series : seriesNaming(db, record)) {
-            execText(q,
+            execBound(q,
                 QStringLiteral("UPDATE ScheduleSeries SET NOTES = '', SUBJECT = %1 WHERE SERIESKEY = ?")
                     .arg(seriesHeading),
                 { series });

@@ -1,9 +1,9 @@
 #include "customerstore.h"
 
 #include "bookingdetailsstore.h"
+#include "boundstatement.h"
 #include "customertables.h"
 #include "engine.h"
-#include "platform/errors.h"
 #include "searchpattern.h"
 #include "seriestables.h"
 #include "sqlerror.h"
@@ -35,14 +35,11 @@ Customer customerFrom(const QSqlQuery &q)
         q.value(4).toString() };
 }
 
-QList<Customer> readCustomers(QSqlQuery &q)
+// The stored columns of a customer in the order the insert and the update name them.
+QVariantList columnValues(const Customer &c)
 {
-    execOrThrow(q);
-    QList<Customer> found;
-    while (q.next())
-        found.append(customerFrom(q));
-    throwIfRowsFailed(q);
-    return found;
+    return { toSqlText(c.name), toSqlText(c.phone), toSqlText(c.email), toSqlText(c.note),
+        toSqlText(c.name.toCaseFolded()) };
 }
 
 } // namespace
@@ -55,9 +52,7 @@ std::optional<Customer> CustomerStore::find(int id) const
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    prepareStatement(q, QStringLiteral("SELECT %1 FROM Customers WHERE id = ?").arg(columns));
-    q.addBindValue(id);
-    execOrThrow(q);
+    execBound(q, QStringLiteral("SELECT %1 FROM Customers WHERE id = ?").arg(columns), { id });
     // One row by its key: read without asking the driver for the end of the rows, which
     // PostgreSQL's single-row reading inside a transaction reports as lost.
     return q.next() ? std::optional<Customer>(customerFrom(q)) : std::nullopt;
@@ -73,7 +68,7 @@ QList<Customer> CustomerStore::search(const QString &term, int limit) const
     if (term.isEmpty()) {
         prepareStatement(q, QStringLiteral("SELECT %1 FROM Customers").arg(columns) + order);
         q.addBindValue(limit);
-        return readCustomers(q);
+        return readRows(q, customerFrom);
     }
     if (termLength(term) < indexedTermLength) {
         // One or two characters: the start of a phone number when they are digits, else of a
@@ -89,7 +84,7 @@ QList<Customer> CustomerStore::search(const QString &term, int limit) const
         q.addBindValue(prefix);
         q.addBindValue(prefix + QString::fromUcs4(U"\U0010FFFF", 1));
         q.addBindValue(limit);
-        return readCustomers(q);
+        return readRows(q, customerFrom);
     }
     // PostgreSQL compares the case-folded name and the term with LIKE, which its trigram indexes
     // serve and which rechecks a row far faster than a regular expression of letter classes.
@@ -107,7 +102,7 @@ QList<Customer> CustomerStore::search(const QString &term, int limit) const
     for (int i = 0; i < 3; ++i)
         q.addBindValue(pattern);
     q.addBindValue(limit);
-    const QList<Customer> first = readCustomers(q);
+    const QList<Customer> first = readRows(q, customerFrom);
     if (first.size() == limit)
         return first;
     QSqlQuery indexed(m_db);
@@ -138,21 +133,20 @@ QList<Customer> CustomerStore::search(const QString &term, int limit) const
             indexed.addBindValue(pattern);
     }
     indexed.addBindValue(limit);
-    return readCustomers(indexed);
+    return readRows(indexed, customerFrom);
 }
 
 QList<Appointment> CustomerStore::bookings(int id) const
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    prepareStatement(q,
+    execBound(q,
         QStringLiteral(
             "SELECT %1, CUSTOMER, SERVICE, STATUS FROM Schedules JOIN (SELECT KEYFIELD AS DETAILKEY, "
             "CUSTOMER, SERVICE, STATUS FROM BookingDetails) d ON d.DETAILKEY = Schedules.KEYFIELD "
             "WHERE CUSTOMER = ? ORDER BY Schedules.STARTTIME, Schedules.KEYFIELD")
-            .arg(appointmentColumns()));
-    q.addBindValue(id);
-    execOrThrow(q);
+            .arg(appointmentColumns()),
+        { id });
     QList<Appointment> found;
     while (q.next()) {
         Appointment a = appointmentFromQuery(q);
@@ -166,50 +160,31 @@ QList<Appointment> CustomerStore::bookings(int id) const
 int CustomerStore::insert(const Customer &c)
 {
     QSqlQuery q(m_db);
-    prepareStatement(q,
+    execBound(q,
         QStringLiteral(
-            "INSERT INTO Customers (NAME, PHONE, EMAIL, NOTE, NAMEKEY) VALUES (?, ?, ?, ?, ?) RETURNING id"));
-    q.addBindValue(toSqlText(c.name));
-    q.addBindValue(toSqlText(c.phone));
-    q.addBindValue(toSqlText(c.email));
-    q.addBindValue(toSqlText(c.note));
-    q.addBindValue(toSqlText(c.name.toCaseFolded()));
-    execOrThrow(q);
-    if (!q.next())
-        throw MirvoError(QStringLiteral("The new customer got no number"));
-    return q.value(0).toInt();
+            "INSERT INTO Customers (NAME, PHONE, EMAIL, NOTE, NAMEKEY) VALUES (?, ?, ?, ?, ?) RETURNING id"),
+        columnValues(c));
+    return insertedId(q, QStringLiteral("The new customer got no number"));
 }
 
 void CustomerStore::update(const Customer &c)
 {
     QSqlQuery q(m_db);
-    prepareStatement(q,
+    execBound(q,
         QStringLiteral(
-            "UPDATE Customers SET NAME = ?, PHONE = ?, EMAIL = ?, NOTE = ?, NAMEKEY = ? WHERE id = ?"));
-    q.addBindValue(toSqlText(c.name));
-    q.addBindValue(toSqlText(c.phone));
-    q.addBindValue(toSqlText(c.email));
-    q.addBindValue(toSqlText(c.note));
-    q.addBindValue(toSqlText(c.name.toCaseFolded()));
-    q.addBindValue(c.id);
-    execOrThrow(q);
+            "UPDATE Customers SET NAME = ?, PHONE = ?, EMAIL = ?, NOTE = ?, NAMEKEY = ? WHERE id = ?"),
+        columnValues(c) << c.id);
 }
 
 void CustomerStore::remove(int id)
 {
     QSqlQuery q(m_db);
-    prepareStatement(q, QStringLiteral("UPDATE BookingDetails SET CUSTOMER = NULL WHERE CUSTOMER = ?"));
-    q.addBindValue(id);
-    execOrThrow(q);
+    execBound(q, QStringLiteral("UPDATE BookingDetails SET CUSTOMER = NULL WHERE CUSTOMER = ?"), { id });
     q.finish();
     // A repeating booking of theirs goes on without them, and so do its later occurrences.
     if (hasSeriesDetails(m_db)) {
-        prepareStatement(q, QStringLiteral("UPDATE ScheduleSeries SET CUSTOMER = NULL WHERE CUSTOMER = ?"));
-        q.addBindValue(id);
-        execOrThrow(q);
+        execBound(q, QStringLiteral("UPDATE ScheduleSeries SET CUSTOMER = NULL WHERE CUSTOMER = ?"), { id });
         q.finish();
     }
-    prepareStatement(q, QStringLiteral("DELETE FROM Customers WHERE id = ?"));
-    q.addBindValue(id);
-    execOrThrow(q);
+    execBound(q, QStringLiteral("DELETE FROM Customers WHERE id = ?"), { id });
 }

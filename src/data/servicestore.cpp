@@ -1,6 +1,6 @@
 #include "servicestore.h"
 
-#include "platform/errors.h"
+#include "boundstatement.h"
 #include "sqlerror.h"
 #include "sqltext.h"
 
@@ -9,22 +9,15 @@
 
 namespace {
 
-QList<Service> readServices(QSqlQuery &q)
+Service serviceFrom(const QSqlQuery &q)
 {
-    execOrThrow(q);
-    QList<Service> found;
-    while (q.next())
-        found.append(
-            { q.value(0).toInt(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toLongLong() });
-    throwIfRowsFailed(q);
-    return found;
+    return { q.value(0).toInt(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toLongLong() };
 }
 
-void bindValues(QSqlQuery &q, const Service &s)
+// The stored columns of a kind in the order the insert and the update name them.
+QVariantList columnValues(const Service &s)
 {
-    q.addBindValue(toSqlText(s.name));
-    q.addBindValue(s.minutes);
-    q.addBindValue(s.colour);
+    return { toSqlText(s.name), s.minutes, s.colour };
 }
 
 } // namespace
@@ -38,51 +31,37 @@ QList<Service> ServiceStore::all() const
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     prepareStatement(q, QStringLiteral("SELECT id, NAME, MINUTES, COLOR FROM Services ORDER BY NAME, id"));
-    return readServices(q);
+    return readRows(q, serviceFrom);
 }
 
 std::optional<Service> ServiceStore::find(int id) const
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    prepareStatement(q, QStringLiteral("SELECT id, NAME, MINUTES, COLOR FROM Services WHERE id = ?"));
-    q.addBindValue(id);
-    execOrThrow(q);
+    execBound(q, QStringLiteral("SELECT id, NAME, MINUTES, COLOR FROM Services WHERE id = ?"), { id });
     // One row by its key, read as CustomerStore::find reads one.
-    if (!q.next())
-        return std::nullopt;
-    return Service { q.value(0).toInt(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toLongLong() };
+    return q.next() ? std::optional<Service>(serviceFrom(q)) : std::nullopt;
 }
 
 int ServiceStore::insert(const Service &s)
 {
     QSqlQuery q(m_db);
-    prepareStatement(
-        q, QStringLiteral("INSERT INTO Services (NAME, MINUTES, COLOR) VALUES (?, ?, ?) RETURNING id"));
-    bindValues(q, s);
-    execOrThrow(q);
-    if (!q.next())
-        throw MirvoError(QStringLiteral("The new kind of booking got no number"));
-    return q.value(0).toInt();
+    execBound(q, QStringLiteral("INSERT INTO Services (NAME, MINUTES, COLOR) VALUES (?, ?, ?) RETURNING id"),
+        columnValues(s));
+    return insertedId(q, QStringLiteral("The new kind of booking got no number"));
 }
 
 void ServiceStore::update(const Service &s)
 {
     QSqlQuery q(m_db);
-    prepareStatement(q, QStringLiteral("UPDATE Services SET NAME = ?, MINUTES = ?, COLOR = ? WHERE id = ?"));
-    bindValues(q, s);
-    q.addBindValue(s.id);
-    execOrThrow(q);
+    execBound(q, QStringLiteral("UPDATE Services SET NAME = ?, MINUTES = ?, COLOR = ? WHERE id = ?"),
+        columnValues(s) << s.id);
 }
 
 void ServiceStore::remove(int id)
 {
     QSqlQuery q(m_db);
-    prepareStatement(q, QStringLiteral("UPDATE BookingDetails SET SERVICE = NULL WHERE SERVICE = ?"));
-    q.addBindValue(id);
-    execOrThrow(q);
+    execBound(q, QStringLiteral("UPDATE BookingDetails SET SERVICE = NULL WHERE SERVICE = ?"), { id });
     q.finish();
-    prepareStatement(q, QStringLiteral("DELETE FROM Services WHERE id = ?"));
-    q.addBindValue(id);
-    execOrThrow(q);
+    execBound(q, QStringLiteral("DELETE FROM Services WHERE id = ?"), { id });
 }

@@ -14,6 +14,7 @@
 #include "testsupport/questionanswers.h"
 #include "testsupport/stallmeter.h"
 #include "testsupport/testdatabase.h"
+#include "testsupport/testrows.h"
 
 #include <QFile>
 #include <QLabel>
@@ -48,6 +49,37 @@ QStringList listed(QWidget &window, const QString &view)
 QString danish(int number)
 {
     return builtInLanguageText(1, number);
+}
+
+// Makes the database refuse every new row of `table` (on), or take them again (off).
+void refuseInserts(const TestDatabase &test, QSqlDatabase db, const QString &table, bool on)
+{
+    if (!test.isPostgres()) {
+        exec(db,
+            on ? QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, "
+                                "'boom'); END")
+                     .arg(table)
+               : QStringLiteral("DROP TRIGGER refuse"));
+        return;
+    }
+    if (!on) {
+        exec(db, QStringLiteral("DROP TRIGGER refuse ON %1").arg(table));
+        return;
+    }
+    exec(db,
+        QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS "
+                       "$$BEGIN RAISE EXCEPTION 'boom'; END$$"));
+    exec(db,
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION refuse()")
+            .arg(table));
+}
+
+int rowsNamed(QSqlDatabase db, const QString &table, const QString &name)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NAME = ?").arg(table));
+    q.addBindValue(name);
+    return q.exec() && q.next() ? q.value(0).toInt() : -1;
 }
 
 // A database with customers on, resource 1, three customers and Kirsten's two bookings, one of
@@ -175,6 +207,46 @@ private slots:
         QCOMPARE(messages.texts(), QStringList { danish(433) });
         QCOMPARE(*CustomerStore(f.database()).find(f.kirsten), theirs);
         QCOMPARE(email->text(), QStringLiteral("ny@example.dk"));
+    }
+
+    // A new record the database refused leaves the window showing none: saving again once the
+    // database takes it stores the record, rather than taking it for one changed elsewhere.
+    void saveAgainAfterARefusedCreate_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("form"); // the middle of the name field's and save button's names
+        QTest::newRow("customer") << QStringLiteral("Customers") << QStringLiteral("Kunde");
+        QTest::newRow("service") << QStringLiteral("Services") << QStringLiteral("Ydelse");
+    }
+    void saveAgainAfterARefusedCreate()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, form);
+        Fixture f;
+        MessageRecorder messages;
+        std::unique_ptr<QDialog> w;
+        if (table == QLatin1String("Customers")) {
+            w = f.window();
+        } else {
+            auto services = std::make_unique<ServiceRegisterWindow>(f.registers.get());
+            services->setTextLookup(danish);
+            services->show();
+            w = std::move(services);
+        }
+        const QString name = QStringLiteral("Åse Holm");
+        QTest::keyClicks(control<QLineEdit>(*w, QStringLiteral("e%1Navn").arg(form)), name);
+        QPushButton *save = control<QPushButton>(*w, QStringLiteral("b%1Gem").arg(form));
+        refuseInserts(f.db, f.database(), table, true);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown.first().kind, Messages::Kind::Error);
+        QCOMPARE(rowsNamed(f.database(), table, name), 0);
+
+        refuseInserts(f.db, f.database(), table, false);
+        messages.clear();
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(rowsNamed(f.database(), table, name), 1);
     }
 
     void exportAndErase_data()
