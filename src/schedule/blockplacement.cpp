@@ -28,6 +28,62 @@ bool overlaps(const LaneInterval &a, const LaneInterval &b)
     return a.start < b.end && b.start < a.end;
 }
 
+// By column, then start.
+bool startsBefore(const LaneInterval &a, const LaneInterval &b)
+{
+    return a.column != b.column ? a.column < b.column : a.start < b.start;
+}
+
+// Whether each probe overlaps one of `intervals` in its column.
+std::vector<bool> overlapsAny(const std::vector<LaneInterval> &probes, std::vector<LaneInterval> intervals)
+{
+    std::sort(intervals.begin(), intervals.end(), startsBefore);
+    // The latest end of the intervals up to each, in its column: a probe overlaps one of those
+    // that start before it ends when the latest of their ends lies after its start.
+    std::vector<int> latestEnd(intervals.size());
+    for (std::size_t i = 0; i < intervals.size(); ++i) {
+        const bool sameColumn = i > 0 && intervals[i - 1].column == intervals[i].column;
+        latestEnd[i] = sameColumn ? std::max(latestEnd[i - 1], intervals[i].end) : intervals[i].end;
+    }
+    std::vector<bool> result;
+    for (const LaneInterval &probe : probes) {
+        const auto after = std::lower_bound(
+            intervals.begin(), intervals.end(), LaneInterval { probe.column, probe.end, 0 }, startsBefore);
+        const std::size_t last = after - intervals.begin();
+        result.push_back(
+            last > 0 && intervals[last - 1].column == probe.column && latestEnd[last - 1] > probe.start);
+    }
+    return result;
+}
+
+// For each interval, the largest `need` of the intervals of its column that overlap it
+// directly or through a chain.
+std::vector<int> largestInChain(const std::vector<LaneInterval> &intervals, const std::vector<int> &need)
+{
+    std::vector<int> order(intervals.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(
+        order.begin(), order.end(), [&](int a, int b) { return startsBefore(intervals[a], intervals[b]); });
+    std::vector<int> largest(intervals.size(), 0);
+    std::size_t i = 0;
+    while (i < order.size()) {
+        const int column = intervals[order[i]].column;
+        int chainEnd = intervals[order[i]].end;
+        int most = 0;
+        std::size_t j = i;
+        for (; j < order.size(); ++j) {
+            const LaneInterval &v = intervals[order[j]];
+            if (v.column != column || (j > i && v.start >= chainEnd))
+                break;
+            chainEnd = std::max(chainEnd, v.end);
+            most = std::max(most, need[order[j]]);
+        }
+        for (; i < j; ++i)
+            largest[order[i]] = most;
+    }
+    return largest;
+}
+
 } // namespace
 
 int barRowCount(const std::vector<PlacedBlock> &blocks)
@@ -179,28 +235,54 @@ std::vector<PlacedBlock> placeBlocks(const std::vector<AppointmentItem> &items, 
 
     // A cancelled booking holds no time: the others are laid out as if it were absent, and it
     // lies beneath them (first in the order, so drawn first and hit last), sharing lanes only
-    // with other cancelled ones.
+    // with other cancelled ones. One that a live block overlaps would be hidden under it: it
+    // lies in the strip the live ones leave free, above the cancelled ones of the whole width.
+    const auto timed = [&blocks](auto &&keep) {
+        std::vector<int> indexes;
+        for (int i = 0; i < int(blocks.size()); ++i) {
+            if (!blocks[i].bar && keep(blocks[i]))
+                indexes.push_back(i);
+        }
+        return indexes;
+    };
+    const auto intervalsOf = [&blocks](const std::vector<int> &indexes) {
+        std::vector<LaneInterval> intervals;
+        for (const int i : indexes)
+            intervals.push_back({ blocks[i].column, blocks[i].startMinute, blocks[i].endMinute });
+        return intervals;
+    };
     const auto cancelled = [&items](const PlacedBlock &b) {
         const std::optional<BookingDetails> &details = items[b.item].details;
         return !b.bar && details && !details->takesTime();
     };
-    std::stable_partition(blocks.begin(), blocks.end(), cancelled);
-    for (const bool layer : { true, false }) {
-        std::vector<LaneInterval> intervals;
-        std::vector<int> timed;
-        for (int i = 0; i < int(blocks.size()); ++i) {
-            if (blocks[i].bar || cancelled(blocks[i]) != layer)
-                continue;
-            timed.push_back(i);
-            intervals.push_back({ blocks[i].column, blocks[i].startMinute, blocks[i].endMinute });
-        }
-        const std::vector<LanePlace> lanes = assignLanes(intervals);
-        for (int i = 0; i < int(timed.size()); ++i) {
-            PlacedBlock &b = blocks[timed[i]];
+    const auto live = [&cancelled](const PlacedBlock &b) { return !cancelled(b); };
+    const std::vector<int> cancelledOnes = timed(cancelled);
+    const std::vector<bool> covered = overlapsAny(intervalsOf(cancelledOnes), intervalsOf(timed(live)));
+    for (int i = 0; i < int(cancelledOnes.size()); ++i)
+        blocks[cancelledOnes[i]].inStrip = covered[i];
+    const auto firstLive = std::stable_partition(blocks.begin(), blocks.end(), cancelled);
+    std::stable_partition(blocks.begin(), firstLive, [](const PlacedBlock &b) { return !b.inStrip; });
+
+    const auto wholeWidth = [&cancelled](const PlacedBlock &b) { return cancelled(b) && !b.inStrip; };
+    const auto inStrip = [](const PlacedBlock &b) { return b.inStrip; };
+    for (const std::vector<int> &layer : { timed(wholeWidth), timed(inStrip), timed(live) }) {
+        const std::vector<LanePlace> lanes = assignLanes(intervalsOf(layer));
+        for (int i = 0; i < int(layer.size()); ++i) {
+            PlacedBlock &b = blocks[layer[i]];
             b.lane = lanes[i].lane;
             b.laneCount = lanes[i].laneCount;
             b.laneSpan = lanes[i].span;
         }
     }
+
+    // Live blocks and the cancelled ones they cover, joined by overlaps, share one strip as
+    // wide as the most lanes those cancelled ones take.
+    const std::vector<int> sharing = timed([&live](const PlacedBlock &b) { return b.inStrip || live(b); });
+    std::vector<int> need;
+    for (const int i : sharing)
+        need.push_back(blocks[i].inStrip ? blocks[i].laneCount : 0);
+    const std::vector<int> strips = largestInChain(intervalsOf(sharing), need);
+    for (int i = 0; i < int(sharing.size()); ++i)
+        blocks[sharing[i]].strip = strips[i];
     return blocks;
 }

@@ -10,7 +10,9 @@
 // Where an appointment is drawn: its column and its minutes from that column's midnight,
 // cut to the visible rows. Bars (rows longer than a day) sit in the heading area instead,
 // one piece per column they cover, all in one lane: the first lane free in every one of those
-// columns. Lanes split a column among overlapping blocks.
+// columns. Lanes split a column among overlapping blocks. Live blocks over a cancelled one
+// leave a strip of `strip` narrow lanes free at the right of their lanes, and the cancelled
+// blocks they cover lie in it (`inStrip`), in lanes of their own.
 struct PlacedBlock
 {
     int item = 0; // index into the items placed
@@ -21,13 +23,17 @@ struct PlacedBlock
     int lane = 0;
     int laneCount = 1;
     int laneSpan = 1;
+    int strip = 0;
+    bool inStrip = false;
 
     bool operator==(const PlacedBlock &) const = default;
 };
 
 // Which items become blocks and where, for the view, the map and the visible hours. The order
 // is the drawing order: cancelled bookings come first, beneath the rest, and take no lane
-// from them.
+// from them. One that a live block overlaps moves aside into the strip the live blocks of
+// that overlap leave free, so that it can still be seen and pointed at; the others keep the
+// whole width.
 std::vector<PlacedBlock> placeBlocks(const std::vector<AppointmentItem> &items, const ViewState &view,
     const ResourceMap &map, const TimeLayout &time);
 

@@ -123,11 +123,14 @@ QRectF GridGeometry::blockRect(const PlacedBlock &block, const TimeLayout &time)
         const QRectF heading = columnHeadingRect(block.column);
         return QRectF(left + 1, heading.bottom() + block.lane * (barHeight + 1), width - 2, barHeight);
     }
-    const qreal laneWidth = std::max<qreal>(0, width - itemGap) / std::max(1, block.laneCount);
+    const qreal lanes = std::max<qreal>(0, width - itemGap);
+    const qreal strip = std::min(lanes / 2, block.strip * stripLaneWidth);
+    const qreal from = block.inStrip ? left + lanes - strip : left;
+    const qreal laneWidth = (block.inStrip ? strip : lanes - strip) / std::max(1, block.laneCount);
     const qreal top = yOfMinute(block.startMinute, time);
     const qreal bottom = yOfMinute(block.endMinute, time);
     return QRectF(
-        left + block.lane * laneWidth, top, block.laneSpan * laneWidth, std::max<qreal>(2, bottom - top));
+        from + block.lane * laneWidth, top, block.laneSpan * laneWidth, std::max<qreal>(2, bottom - top));
 }
 
 int GridGeometry::columnAt(qreal x) const

@@ -23,6 +23,9 @@ public:
     static constexpr qreal itemGap = 11;
     static constexpr qreal navigatorWidth = 16;
     static constexpr qreal barHeight = 14; // room for a line of caption
+    // A lane of the strip where a cancelled booking under a live one lies: room to point at,
+    // too narrow for text. The strip takes at most half of a column's lanes.
+    static constexpr qreal stripLaneWidth = 6;
 
     GridGeometry(std::vector<qreal> columnWidths, int rowCount, qreal rowHeight, bool groupRow,
         const QSizeF &area, const QPointF &scroll = {}, int barRows = 0);

@@ -203,34 +203,58 @@ private slots:
 
     void cancelledBookingsLieBeneath_data()
     {
-        // Per item: start hour, start minute, end hour, end minute, status (-1: no details row).
+        // Per item: start hour, start minute, end hour, end minute, status (-1: no details row),
+        // and the day the end falls on when not the first.
         QTest::addColumn<QList<QList<int>>>("bookings");
-        QTest::addColumn<QList<QList<int>>>("expected"); // in drawing order: item, lane, laneCount
+        // In drawing order: item, lane, laneCount, strip, inStrip.
+        QTest::addColumn<QList<QList<int>>>("expected");
         const int none = -1;
         const int booked = int(BookingStatus::Booked);
         const int noShow = int(BookingStatus::NoShow);
         const int cancelled = int(BookingStatus::Cancelled);
-        QTest::newRow("a booking beside a cancelled one keeps the whole width")
+        QTest::newRow("a booking over a cancelled one takes no second lane")
             << QList<QList<int>> { { 9, 0, 10, 0, none }, { 9, 30, 10, 30, cancelled } }
-            << QList<QList<int>> { { 1, 0, 1 }, { 0, 0, 1 } };
+            << QList<QList<int>> { { 1, 0, 1, 1, 1 }, { 0, 0, 1, 1, 0 } };
         QTest::newRow("a cancelled one read first is still beneath")
             << QList<QList<int>> { { 9, 30, 10, 30, cancelled }, { 9, 0, 10, 0, booked } }
-            << QList<QList<int>> { { 0, 0, 1 }, { 1, 0, 1 } };
+            << QList<QList<int>> { { 0, 0, 1, 1, 1 }, { 1, 0, 1, 1, 0 } };
         QTest::newRow("overlapping cancelled ones share lanes among themselves") << QList<QList<int>> {
             { 9, 0, 10, 0, cancelled }, { 9, 0, 11, 0, booked }, { 9, 30, 10, 30, cancelled }
-        } << QList<QList<int>> { { 0, 0, 2 }, { 2, 1, 2 }, { 1, 0, 1 } };
+        } << QList<QList<int>> { { 0, 0, 2, 2, 1 }, { 2, 1, 2, 2, 1 }, { 1, 0, 1, 2, 0 } };
         QTest::newRow("a no-show still takes its time") << QList<QList<int>> { { 9, 0, 10, 0, booked },
-            { 9, 30, 10, 30, noShow } } << QList<QList<int>> { { 0, 0, 2 }, { 1, 1, 2 } };
+            { 9, 30, 10, 30, noShow } } << QList<QList<int>> { { 0, 0, 2, 0, 0 }, { 1, 1, 2, 0, 0 } };
         QTest::newRow("a chain through a cancelled one does not join the others") << QList<QList<int>> {
             { 9, 0, 10, 0, booked }, { 9, 30, 11, 0, cancelled }, { 10, 30, 11, 30, booked }
-        } << QList<QList<int>> { { 1, 0, 1 }, { 0, 0, 1 }, { 2, 0, 1 } };
+        } << QList<QList<int>> { { 1, 0, 1, 1, 1 }, { 0, 0, 1, 1, 0 }, { 2, 0, 1, 1, 0 } };
+        QTest::newRow("covered fully by a booking in its time, a later one keeps the whole width")
+            << QList<QList<int>> { { 10, 0, 10, 30, cancelled }, { 10, 0, 10, 30, booked },
+                   { 11, 0, 12, 0, booked } }
+            << QList<QList<int>> { { 0, 0, 1, 1, 1 }, { 1, 0, 1, 1, 0 }, { 2, 0, 1, 0, 0 } };
+        QTest::newRow("covered partly by the second of two lanes, both lanes leave the strip")
+            << QList<QList<int>> { { 9, 0, 10, 0, booked }, { 9, 30, 10, 30, booked },
+                   { 10, 15, 11, 0, cancelled } }
+            << QList<QList<int>> { { 2, 0, 1, 1, 1 }, { 0, 0, 2, 1, 0 }, { 1, 1, 2, 1, 0 } };
+        QTest::newRow("two cancelled one after the other under one booking share a strip lane")
+            << QList<QList<int>> { { 9, 0, 11, 0, booked }, { 9, 0, 10, 0, cancelled },
+                   { 10, 0, 11, 0, cancelled } }
+            << QList<QList<int>> { { 1, 0, 1, 1, 1 }, { 2, 0, 1, 1, 1 }, { 0, 0, 1, 1, 0 } };
+        QTest::newRow("a cancelled one alone keeps the whole width")
+            << QList<QList<int>> { { 9, 0, 10, 0, cancelled }, { 10, 0, 11, 0, booked } }
+            << QList<QList<int>> { { 0, 0, 1, 0, 0 }, { 1, 0, 1, 0, 0 } };
+        QTest::newRow("a cancelled one alone does not share lanes with one in the strip")
+            << QList<QList<int>> { { 8, 0, 9, 30, cancelled }, { 9, 0, 10, 0, cancelled },
+                   { 9, 30, 10, 30, booked } }
+            << QList<QList<int>> { { 0, 0, 1, 0, 0 }, { 1, 0, 1, 1, 1 }, { 2, 0, 1, 1, 0 } };
+        QTest::newRow("bars cover no cancelled one and are not cancelled away") << QList<QList<int>> {
+            { 9, 0, 10, 0, cancelled }, { 8, 0, 12, 0, booked, 2 }, { 9, 0, 10, 0, cancelled, 2 }
+        } << QList<QList<int>> { { 0, 0, 1, 0, 0 }, { 1, 0, 1, 0, 0 }, { 2, 1, 1, 0, 0 } };
     }
     void cancelledBookingsLieBeneath()
     {
         QFETCH(QList<QList<int>>, bookings);
         std::vector<AppointmentItem> items;
         for (const QList<int> &b : bookings) {
-            AppointmentItem a = item(at(0, b[0], b[1]), at(0, b[2], b[3]));
+            AppointmentItem a = item(at(0, b[0], b[1]), at(b.value(5), b[2], b[3]));
             if (b[4] >= 0)
                 a.details = BookingDetails { {}, {}, BookingStatus(b[4]) };
             items.push_back(a);
@@ -239,7 +263,7 @@ private slots:
             = placeBlocks(items, { ViewMode::days, 1, 1, monday }, {}, eightToSix());
         QList<QList<int>> actual;
         for (const PlacedBlock &b : blocks)
-            actual.append({ b.item, b.lane, b.laneCount });
+            actual.append({ b.item, b.lane, b.laneCount, b.strip, int(b.inStrip) });
         QTEST(actual, "expected");
     }
 

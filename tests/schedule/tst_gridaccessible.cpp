@@ -175,6 +175,23 @@ private slots:
         QVERIFY(!block->state().selected);
     }
 
+    void aCancelledBlockUnderALiveOneIsFoundWhereItIsPainted()
+    {
+        // GIVEN Bo's 10:00-10:30 cancelled, under his 10:00-11:00
+        AppointmentItem cancelled
+            = appointment(QStringLiteral("{C}"), 1, 0, QTime(10, 0), QTime(10, 30), QStringLiteral("Afbud"));
+        cancelled.details = BookingDetails { {}, {}, BookingStatus::Cancelled };
+        grid->setItems({ grid->model().items().front(), cancelled });
+        // THEN the child at its painted place is the cancelled block, named as any block
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(grid.get());
+        const QRect painted = onScreen(*grid, grid->itemRect(QStringLiteral("{C}")));
+        QAccessibleInterface *block = iface->childAt(painted.center().x(), painted.center().y());
+        QVERIFY(block);
+        QCOMPARE(block->text(QAccessible::Name),
+            QStringLiteral("Afbud, Monday, 14 December 2026, 10:00–10:30, Bo Berg"));
+        QCOMPARE(block->rect(), painted);
+    }
+
     void selectionIsInStepAndAnnounced()
     {
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(grid.get());

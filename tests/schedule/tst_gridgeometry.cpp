@@ -90,18 +90,33 @@ private slots:
         QTest::addColumn<int>("lane");
         QTest::addColumn<int>("lanes");
         QTest::addColumn<int>("span");
+        QTest::addColumn<int>("strip");
+        QTest::addColumn<bool>("inStrip");
         QTest::addColumn<QRectF>("expected");
         // Column 1 at x 140, 100 wide: 89 px for blocks beside the 11-px gap. Rows of
         // 30 minutes, 20 px, from 08:00; block 09:00-10:00.
-        QTest::newRow("alone reaches the gap") << 0 << 1 << 1 << QRectF(140, 80, 89, 40);
-        QTest::newRow("second of two") << 1 << 2 << 1 << QRectF(184.5, 80, 44.5, 40);
-        QTest::newRow("first of three spanning two") << 0 << 3 << 2 << QRectF(140, 80, 89 * 2 / 3.0, 40);
+        const qreal s = GridGeometry::stripLaneWidth;
+        QTest::newRow("alone reaches the gap") << 0 << 1 << 1 << 0 << false << QRectF(140, 80, 89, 40);
+        QTest::newRow("second of two") << 1 << 2 << 1 << 0 << false << QRectF(184.5, 80, 44.5, 40);
+        QTest::newRow("first of three spanning two")
+            << 0 << 3 << 2 << 0 << false << QRectF(140, 80, 89 * 2 / 3.0, 40);
+        QTest::newRow("alone beside a strip") << 0 << 1 << 1 << 1 << false << QRectF(140, 80, 89 - s, 40);
+        QTest::newRow("second of two beside a strip of two lanes")
+            << 1 << 2 << 1 << 2 << false << QRectF(140 + (89 - 2 * s) / 2, 80, (89 - 2 * s) / 2, 40);
+        QTest::newRow("in the strip, against the gap")
+            << 0 << 1 << 1 << 1 << true << QRectF(229 - s, 80, s, 40);
+        QTest::newRow("first of two lanes in the strip")
+            << 0 << 2 << 1 << 2 << true << QRectF(229 - 2 * s, 80, s, 40);
+        QTest::newRow("a strip never takes more than half the lanes")
+            << 0 << 1 << 1 << 100 << true << QRectF(184.5, 80, 44.5, 40);
     }
     void blockRectangles()
     {
         QFETCH(int, lane);
         QFETCH(int, lanes);
         QFETCH(int, span);
+        QFETCH(int, strip);
+        QFETCH(bool, inStrip);
         QFETCH(QRectF, expected);
         TimeLayout time;
         time.displayStart = 16;
@@ -113,6 +128,8 @@ private slots:
         block.lane = lane;
         block.laneCount = lanes;
         block.laneSpan = span;
+        block.strip = strip;
+        block.inStrip = inStrip;
         const QRectF r = g.blockRect(block, time);
         QCOMPARE(r.left(), expected.left());
         QCOMPARE(r.top(), expected.top());

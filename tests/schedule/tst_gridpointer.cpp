@@ -126,6 +126,33 @@ private slots:
         QCOMPARE(grid->model().selectedItem()->key, QStringLiteral("{A}"));
     }
 
+    void aCancelledBookingUnderARebookingIsStillReached()
+    {
+        // GIVEN Bo's 10:00-10:30 cancelled and the time booked again, inside his 10:00-11:00
+        AppointmentItem cancelled = appointment(QStringLiteral("{C}"), 1, QDateTime(monday, QTime(10, 0)),
+            QDateTime(monday, QTime(10, 30)), QStringLiteral("Afbud"));
+        cancelled.details = BookingDetails { {}, {}, BookingStatus::Cancelled };
+        std::vector<AppointmentItem> items = grid->model().items();
+        items.push_back(cancelled);
+        items.push_back(appointment(QStringLiteral("{R}"), 1, QDateTime(monday, QTime(10, 0)),
+            QDateTime(monday, QTime(10, 30)), QStringLiteral("Ny tid")));
+        grid->setItems(items);
+        // THEN it lies in the column beside the live blocks, not under them
+        const QRect strip = grid->itemRect(QStringLiteral("{C}"));
+        QVERIFY(strip.isValid());
+        QVERIFY(grid->cellRect(2, 4).contains(strip.center()));
+        QVERIFY(!strip.intersects(grid->itemRect(QStringLiteral("{A}"))));
+        QVERIFY(!strip.intersects(grid->itemRect(QStringLiteral("{R}"))));
+        // AND pointing at it shows its tooltip, a right click and a double click reach it
+        QVERIFY(restAt(strip.center()).startsWith(QStringLiteral("Afbud\n")));
+        QSignalSpy rightClicked(grid.get(), &PlannerGrid::itemRightClick);
+        QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, strip.center());
+        QCOMPARE(rightClicked.value(0).value(0).toString(), QStringLiteral("{C}"));
+        QSignalSpy opened(grid.get(), &PlannerGrid::itemDoubleClicked);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, strip.center());
+        QCOMPARE(opened.value(0).value(0).toString(), QStringLiteral("{C}"));
+    }
+
     void doubleClickOutsideTheCellsOpensNothing_data()
     {
         QTest::addColumn<QPoint>("point");
