@@ -41,18 +41,19 @@ QString ClashList::question(
 {
     const QChar separator = regional.timeSeparator;
     QStringList lines { texts(ClashText::Header).arg(size()).arg(total) };
-    for (qsizetype i = 0; i < std::min<qsizetype>(m_clashes.size(), shownBookings); ++i) {
-        const Clash &c = m_clashes[i];
-        QStringList words;
-        for (const BookingWarning &warning : c.warnings)
-            words << warningWords(warning, separator, texts);
-        lines << QStringLiteral("%1 %2-%3: %4")
-                     .arg(regional.formatShortDate(c.booking.start.date()),
-                         clockText(c.booking.start.time(), separator),
-                         clockText(c.booking.end.time(), separator), words.join(QStringLiteral("; ")));
-    }
-    if (m_clashes.size() > shownBookings)
-        lines << texts(ClashText::More).arg(m_clashes.size() - shownBookings);
+    lines << clashLines(
+        m_clashes.size(),
+        [&](qsizetype i) {
+            const Clash &c = m_clashes[i];
+            QStringList words;
+            for (const BookingWarning &warning : c.warnings)
+                words << warningWords(warning, separator, texts);
+            return QStringLiteral("%1 %2-%3: %4")
+                .arg(regional.formatShortDate(c.booking.start.date()),
+                    clockText(c.booking.start.time(), separator), clockText(c.booking.end.time(), separator),
+                    words.join(QStringLiteral("; ")));
+        },
+        texts(ClashText::More));
     lines << QString() << texts(ClashText::Question);
     return lines.join(QLatin1Char('\n'));
 }

@@ -11,18 +11,19 @@ QString clashList(
     const QList<Clash> &clashes, const RegionalSettings &regional, const std::function<QString(int)> &texts)
 {
     const QChar separator = regional.timeSeparator;
-    QStringList lines;
-    for (const Clash &clash : clashes.first(std::min<qsizetype>(clashes.size(), clashesNamed))) {
-        lines << texts(CustomerText::ClashLine)
-                     .arg(regional.formatShortDate(clash.booking.start.date()),
-                         clockText(clash.booking.start.time(), separator),
-                         clockText(clash.booking.end.time(), separator), clash.booking.heading,
-                         clockText(clash.other.start.time(), separator),
-                         clockText(clash.other.end.time(), separator), clash.other.heading);
-    }
-    if (clashes.size() > clashesNamed)
-        lines << texts(CustomerText::MoreClashes).arg(clashes.size() - clashesNamed);
-    return lines.join(QLatin1Char('\n'));
+    return clashLines(
+        clashes.size(),
+        [&](qsizetype i) {
+            const Clash &clash = clashes[i];
+            return texts(CustomerText::ClashLine)
+                .arg(regional.formatShortDate(clash.booking.start.date()),
+                    clockText(clash.booking.start.time(), separator),
+                    clockText(clash.booking.end.time(), separator), clash.booking.heading,
+                    clockText(clash.other.start.time(), separator),
+                    clockText(clash.other.end.time(), separator), clash.other.heading);
+        },
+        texts(CustomerText::MoreClashes))
+        .join(QLatin1Char('\n'));
 }
 
 bool sameShown(const Clash &a, const Clash &b)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clashlines.h"
 #include "data/appointment.h"
 
 #include <QList>
@@ -14,9 +15,6 @@ struct Clash
     Appointment booking;
     Appointment other;
 };
-
-// How many clashes a question names one by one; the rest are counted.
-inline constexpr int clashesNamed = 10;
 
 // The list a question shows, a line a clash ("04-03-2024 10:00-11:00 Bo (overlapper 10:30-11:30
 // Alma)"): the first clashesNamed of them, then "og 5 flere" for the rest.

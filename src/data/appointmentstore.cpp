@@ -2,14 +2,13 @@
 
 #include "bookingdetailsstore.h"
 #include "platform/guid.h"
+#include "rowbatches.h"
 #include "sqlerror.h"
 #include "sqltext.h"
 #include "sqlvalues.h"
 #include "transaction.h"
 
 #include <QSqlQuery>
-#include <QStringList>
-#include <algorithm>
 
 namespace {
 
@@ -23,6 +22,21 @@ void bindWrittenFields(QSqlQuery &q, const Appointment &a)
     q.addBindValue(toSqlText(a.heading));
     q.addBindValue(a.colour);
     q.addBindValue(a.resource);
+}
+
+// A whole row, as restore and restoreAll put one back.
+const QString wholeRowInsert
+    = QStringLiteral("INSERT INTO Schedules (KEYFIELD, STARTTIME, ENDTIME, NOTES, SUBJECT, COLOR, MEK, "
+                     "IMAGE, CAPTION) VALUES %1");
+const QString wholeRowMarks = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+void bindWholeRow(QSqlQuery &q, const Appointment &a)
+{
+    q.addBindValue(a.key);
+    bindWrittenFields(q, a);
+    // Empty reads back from NULL, which is what rows the program made hold.
+    q.addBindValue(a.image.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(a.image));
+    q.addBindValue(a.caption.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(a.caption));
 }
 
 void writeDetails(QSqlDatabase db, const Appointment &a)
@@ -55,6 +69,12 @@ std::optional<Appointment> AppointmentStore::findByKey(const QString &key) const
     return first(q);
 }
 
+void AppointmentStore::insertOnce(QSqlQuery &query, const Appointment &a)
+{
+    execOnce(query, [&] { return findByKey(a.key).has_value(); });
+    writeDetails(m_db, a);
+}
+
 void AppointmentStore::insert(const Appointment &a)
 {
     QSqlQuery q(m_db);
@@ -63,50 +83,22 @@ void AppointmentStore::insert(const Appointment &a)
                        "VALUES (?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(a.key);
     bindWrittenFields(q, a);
-    execOnce(q, [&] { return findByKey(a.key).has_value(); });
-    writeDetails(m_db, a);
+    insertOnce(q, a);
 }
 
 void AppointmentStore::restore(const Appointment &a)
 {
     QSqlQuery q(m_db);
-    prepareStatement(q,
-        QStringLiteral("INSERT INTO Schedules (KEYFIELD, STARTTIME, ENDTIME, NOTES, SUBJECT, COLOR, MEK, "
-                       "IMAGE, CAPTION) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    q.addBindValue(a.key);
-    bindWrittenFields(q, a);
-    // Empty reads back from NULL, which is what rows the program made hold.
-    q.addBindValue(a.image.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(a.image));
-    q.addBindValue(a.caption.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(a.caption));
-    execOnce(q, [&] { return findByKey(a.key).has_value(); });
-    writeDetails(m_db, a);
+    prepareStatement(q, wholeRowInsert.arg(wholeRowMarks));
+    bindWholeRow(q, a);
+    insertOnce(q, a);
 }
 
 void AppointmentStore::restoreAll(const std::vector<Appointment> &rows)
 {
     // 100 rows of 9 values stay far below either engine's limit of bound values.
-    constexpr std::size_t perStatement = 100;
-    for (std::size_t from = 0; from < rows.size(); from += perStatement) {
-        const std::size_t to = std::min(rows.size(), from + perStatement);
-        QStringList values;
-        for (std::size_t i = from; i < to; ++i)
-            values << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        QSqlQuery q(m_db);
-        prepareStatement(q,
-            QStringLiteral("INSERT INTO Schedules (KEYFIELD, STARTTIME, ENDTIME, NOTES, SUBJECT, COLOR, MEK, "
-                           "IMAGE, CAPTION) VALUES %1")
-                .arg(values.join(QStringLiteral(", "))));
-        for (std::size_t i = from; i < to; ++i) {
-            const Appointment &a = rows[i];
-            q.addBindValue(a.key);
-            bindWrittenFields(q, a);
-            // Empty reads back from NULL, which is what rows the program made hold.
-            q.addBindValue(a.image.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(a.image));
-            q.addBindValue(
-                a.caption.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(a.caption));
-        }
-        execOrThrow(q);
-    }
+    insertInBatches(m_db, wholeRowInsert, wholeRowMarks, rows.size(), 100,
+        [&](QSqlQuery &q, std::size_t i) { bindWholeRow(q, rows[i]); });
 }
 
 void AppointmentStore::update(const QString &key, const Appointment &v)

@@ -42,6 +42,8 @@ public:
 
 private:
     std::optional<Appointment> first(QSqlQuery &query) const;
+    // Runs the prepared insert of `appointment` once, as insert tells, then writes its details.
+    void insertOnce(QSqlQuery &query, const Appointment &appointment);
 
     QSqlDatabase m_db;
 };

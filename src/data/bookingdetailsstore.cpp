@@ -1,10 +1,10 @@
 #include "bookingdetailsstore.h"
 
+#include "rowbatches.h"
 #include "sqlerror.h"
 
 #include <QSqlQuery>
 #include <QVariant>
-#include <algorithm>
 #include <functional>
 
 namespace {
@@ -119,24 +119,14 @@ void BookingDetailsStore::writeNew(const std::vector<std::pair<QString, BookingD
     }
     // 200 rows of 4 values stay far below either engine's limit of bound values; on a server
     // each statement is a round trip.
-    constexpr std::size_t perStatement = 200;
-    for (std::size_t from = 0; from < stored.size(); from += perStatement) {
-        const std::size_t to = std::min(stored.size(), from + perStatement);
-        QStringList values;
-        for (std::size_t i = from; i < to; ++i)
-            values << QStringLiteral("(?, ?, ?, ?)");
-        QSqlQuery q(m_db);
-        prepareStatement(q,
-            QStringLiteral("INSERT INTO BookingDetails (KEYFIELD, CUSTOMER, SERVICE, STATUS) VALUES %1 "
-                           "ON CONFLICT (KEYFIELD) DO UPDATE SET CUSTOMER = excluded.CUSTOMER, "
-                           "SERVICE = excluded.SERVICE, STATUS = excluded.STATUS")
-                .arg(values.join(QStringLiteral(", "))));
-        for (std::size_t i = from; i < to; ++i) {
+    insertInBatches(m_db,
+        QStringLiteral("INSERT INTO BookingDetails (KEYFIELD, CUSTOMER, SERVICE, STATUS) VALUES %1 "
+                       "ON CONFLICT (KEYFIELD) DO UPDATE SET CUSTOMER = excluded.CUSTOMER, "
+                       "SERVICE = excluded.SERVICE, STATUS = excluded.STATUS"),
+        QStringLiteral("(?, ?, ?, ?)"), stored.size(), 200, [&](QSqlQuery &q, std::size_t i) {
             q.addBindValue(stored[i]->first);
             q.addBindValue(optionalId(stored[i]->second.customer));
             q.addBindValue(optionalId(stored[i]->second.service));
             q.addBindValue(int(stored[i]->second.status));
-        }
-        execOrThrow(q);
-    }
+        });
 }

@@ -5,19 +5,37 @@
 #include "sqlerror.h"
 
 #include <QSqlQuery>
+#include <QVariant>
 
-namespace Catalogue {
+namespace {
 
-bool has(QSqlDatabase db, const QString &statement, const QStringList &values)
+// Runs `statement` with `values` bound, positioned before its first row.
+void ask(QSqlQuery &q, const QString &statement, const QStringList &values)
 {
-    QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(statement))
         throw MirvoError(sqlErrorText(q));
     for (const QString &v : values)
         q.addBindValue(v);
     execOrThrow(q);
+}
+
+} // namespace
+
+namespace Catalogue {
+
+bool has(QSqlDatabase db, const QString &statement, const QStringList &values)
+{
+    QSqlQuery q(db);
+    ask(q, statement, values);
     return q.next();
+}
+
+int count(QSqlDatabase db, const QString &statement, const QStringList &values)
+{
+    QSqlQuery q(db);
+    ask(q, statement, values);
+    return q.next() ? q.value(0).toInt() : 0;
 }
 
 bool hasIndex(QSqlDatabase db, const QString &name)

@@ -10,6 +10,8 @@ namespace Catalogue {
 
 // A row answers `statement` with `values` bound in order.
 bool has(QSqlDatabase db, const QString &statement, const QStringList &values);
+// The number in the first column of the first row that answers `statement` (a COUNT), 0 for no row.
+int count(QSqlDatabase db, const QString &statement, const QStringList &values);
 // An index of this name, on either engine (PostgreSQL keeps unquoted names in lower case).
 bool hasIndex(QSqlDatabase db, const QString &name);
 // SQLite only: an object of `type` ("table", "trigger", "index") of this name.

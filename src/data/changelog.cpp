@@ -1,12 +1,11 @@
 #include "changelog.h"
 
+#include "catalogue.h"
 #include "engine.h"
-#include "platform/errors.h"
 #include "schemastep.h"
 #include "sqlerror.h"
 
 #include <QSqlQuery>
-#include <QVariant>
 
 namespace {
 
@@ -149,18 +148,6 @@ QStringList postgresStatements()
     return statements;
 }
 
-int count(QSqlDatabase db, const QString &statement, const QStringList &values)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(statement))
-        throw MirvoError(sqlErrorText(q));
-    for (const QString &v : values)
-        q.addBindValue(v);
-    execOrThrow(q);
-    return q.next() ? q.value(0).toInt() : 0;
-}
-
 } // namespace
 
 namespace ChangeLog {
@@ -198,18 +185,18 @@ QStringList createStatements(const QSqlDatabase &db)
 bool isPresent(QSqlDatabase db)
 {
     if (isPostgres(db)) {
-        const int tables = count(db,
+        const int tables = Catalogue::count(db,
             QStringLiteral(
                 "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = current_schema() "
                 "AND table_name = 'changelog'"),
             {});
-        const int triggers = count(db,
+        const int triggers = Catalogue::count(db,
             QStringLiteral("SELECT COUNT(*) FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
                            "WHERE c.relnamespace = current_schema()::regnamespace AND t.tgname IN (?, ?)"),
             { postgresTrigger(schedules), postgresTrigger(res) });
         // A record made by an earlier version lacks the index, and its function is planned at
         // every row: both come anew.
-        const int current = count(db,
+        const int current = Catalogue::count(db,
             QStringLiteral(
                 "SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND "
                 "indexname = ? AND EXISTS (SELECT 1 FROM pg_proc p JOIN pg_language l ON "
@@ -222,7 +209,7 @@ bool isPresent(QSqlDatabase db)
     QStringList marks;
     for (qsizetype i = 0; i < names.size(); ++i)
         marks << QStringLiteral("?");
-    return count(db,
+    return Catalogue::count(db,
                QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'trigger', "
                               "'index') AND name IN (%1)")
                    .arg(marks.join(QStringLiteral(", "))),

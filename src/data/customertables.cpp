@@ -3,6 +3,7 @@
 #include "catalogue.h"
 #include "changenotices.h"
 #include "engine.h"
+#include "ftstable.h"
 #include "platform/errors.h"
 #include "schemastep.h"
 #include "sqlerror.h"
@@ -14,8 +15,8 @@ namespace {
 
 const QStringList tables
     = { QStringLiteral("Customers"), QStringLiteral("Services"), QStringLiteral("BookingDetails") };
-const QStringList ftsTriggers = { QStringLiteral("CustomerSearchInsert"),
-    QStringLiteral("CustomerSearchDelete"), QStringLiteral("CustomerSearchUpdate") };
+const FtsTable searchTable { QStringLiteral("CustomerSearch"), QStringLiteral("Customers"),
+    QStringLiteral("id"), { QStringLiteral("NAME"), QStringLiteral("PHONE"), QStringLiteral("EMAIL") } };
 // PostgreSQL's search matches the case-folded name (customerstore.cpp).
 const QStringList trigramColumns
     = { QStringLiteral("NAMEKEY"), QStringLiteral("PHONE"), QStringLiteral("EMAIL") };
@@ -79,37 +80,12 @@ QStringList tableStatements(const QSqlDatabase &db)
     return statements;
 }
 
-// An external-content FTS5 table: the texts are stored once, in Customers, and the triggers hand
-// it the old values of a changed row so that exactly those index entries go.
-QStringList sqliteSearchTable()
-{
-    const QString oldRow
-        = QStringLiteral("INSERT INTO CustomerSearch (CustomerSearch, rowid, NAME, PHONE, EMAIL) "
-                         "VALUES ('delete', old.id, old.NAME, old.PHONE, old.EMAIL);");
-    const QString newRow = QStringLiteral("INSERT INTO CustomerSearch (rowid, NAME, PHONE, EMAIL) VALUES "
-                                          "(new.id, new.NAME, new.PHONE, new.EMAIL);");
-    QStringList statements;
-    for (const QString &trigger : ftsTriggers)
-        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
-    statements << QStringLiteral("DROP TABLE IF EXISTS CustomerSearch")
-               << QStringLiteral("CREATE VIRTUAL TABLE CustomerSearch USING fts5(NAME, PHONE, EMAIL, "
-                                 "content='Customers', content_rowid='id', tokenize='trigram')")
-               << QStringLiteral("CREATE TRIGGER CustomerSearchInsert AFTER INSERT ON Customers BEGIN %1 END")
-                      .arg(newRow)
-               << QStringLiteral("CREATE TRIGGER CustomerSearchDelete AFTER DELETE ON Customers BEGIN %1 END")
-                      .arg(oldRow)
-               << QStringLiteral(
-                      "CREATE TRIGGER CustomerSearchUpdate AFTER UPDATE ON Customers BEGIN %1 %2 END")
-                      .arg(oldRow, newRow)
-               << QStringLiteral("INSERT INTO CustomerSearch (CustomerSearch) VALUES ('rebuild')");
-    return statements;
-}
-
 void ensureSearchIndex(QSqlDatabase db)
 {
     const QString part = QStringLiteral("The search of customers");
     if (!isPostgres(db)) {
-        SchemaStep::add(db, part, sqliteSearchTable(), [db] { return hasCustomerSearchIndex(db); });
+        SchemaStep::add(
+            db, part, searchTable.createStatements(), [db] { return hasCustomerSearchIndex(db); });
         return;
     }
     // A trusted extension: the owner of the database may add it without being a superuser.
@@ -137,15 +113,8 @@ bool hasCustomerTables(QSqlDatabase db)
 
 bool hasCustomerSearchIndex(QSqlDatabase db)
 {
-    if (!isPostgres(db)) {
-        if (!Catalogue::hasSqliteObject(db, QStringLiteral("table"), QStringLiteral("CustomerSearch")))
-            return false;
-        for (const QString &trigger : ftsTriggers) {
-            if (!Catalogue::hasSqliteObject(db, QStringLiteral("trigger"), trigger))
-                return false;
-        }
-        return true;
-    }
+    if (!isPostgres(db))
+        return searchTable.isPresent(db);
     for (const QString &column : trigramColumns) {
         if (!Catalogue::hasIndex(db, trigramIndex(column)))
             return false;

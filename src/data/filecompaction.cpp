@@ -1,5 +1,6 @@
 #include "filecompaction.h"
 
+#include "catalogue.h"
 #include "platform/errors.h"
 #include "sqlerror.h"
 #include "sqlitehandle.h"
@@ -34,12 +35,10 @@ void markDue(QSqlDatabase db)
 
 bool isDue(QSqlDatabase db)
 {
+    if (!Catalogue::hasSqliteObject(db, QStringLiteral("table"), QString::fromLatin1(markTable)))
+        return false;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    execOrThrow(
-        q, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '%1'").arg(markTable));
-    if (!q.next())
-        return false;
     execOrThrow(q, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(markTable));
     return q.next();
 }

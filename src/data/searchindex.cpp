@@ -2,6 +2,7 @@
 
 #include "catalogue.h"
 #include "engine.h"
+#include "ftstable.h"
 #include "platform/errors.h"
 #include "schemastep.h"
 #include "sqlerror.h"
@@ -12,56 +13,18 @@
 namespace {
 
 const QString startIndex = QStringLiteral("SchedulesStart");
-const QString ftsTable = QStringLiteral("ScheduleSearch");
-const QStringList ftsTriggers = { QStringLiteral("ScheduleSearchInsert"),
-    QStringLiteral("ScheduleSearchDelete"), QStringLiteral("ScheduleSearchUpdate") };
+// SQLite's index over the heading and the text.
+const FtsTable searchTable { QStringLiteral("ScheduleSearch"), QStringLiteral("Schedules"),
+    QStringLiteral("rowid"), { QStringLiteral("SUBJECT"), QStringLiteral("NOTES") } };
 const QStringList trigramIndexes
     = { QStringLiteral("SchedulesSubjectTrgm"), QStringLiteral("SchedulesNotesTrgm") };
-
-// The FTS5 table with its three triggers and its content read from Schedules. An external-content
-// table: the texts are stored once, in Schedules, and the triggers hand it the old values of a
-// changed row so that exactly those index entries go.
-QStringList sqliteSearchTable()
-{
-    const QString oldRow
-        = QStringLiteral("INSERT INTO ScheduleSearch (ScheduleSearch, rowid, SUBJECT, NOTES) "
-                         "VALUES ('delete', old.rowid, old.SUBJECT, old.NOTES);");
-    const QString newRow = QStringLiteral(
-        "INSERT INTO ScheduleSearch (rowid, SUBJECT, NOTES) VALUES (new.rowid, new.SUBJECT, new.NOTES);");
-    QStringList statements;
-    for (const QString &trigger : ftsTriggers)
-        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
-    statements << QStringLiteral("DROP TABLE IF EXISTS ScheduleSearch")
-               << QStringLiteral("CREATE VIRTUAL TABLE ScheduleSearch USING fts5(SUBJECT, NOTES, "
-                                 "content='Schedules', tokenize='trigram')")
-               << QStringLiteral("CREATE TRIGGER ScheduleSearchInsert AFTER INSERT ON Schedules BEGIN %1 END")
-                      .arg(newRow)
-               << QStringLiteral("CREATE TRIGGER ScheduleSearchDelete AFTER DELETE ON Schedules BEGIN %1 END")
-                      .arg(oldRow)
-               << QStringLiteral(
-                      "CREATE TRIGGER ScheduleSearchUpdate AFTER UPDATE ON Schedules BEGIN %1 %2 END")
-                      .arg(oldRow, newRow)
-               << QStringLiteral("INSERT INTO ScheduleSearch (ScheduleSearch) VALUES ('rebuild')");
-    return statements;
-}
-
-bool hasSqliteSearchTable(QSqlDatabase db)
-{
-    if (!Catalogue::hasSqliteObject(db, QStringLiteral("table"), ftsTable))
-        return false;
-    for (const QString &trigger : ftsTriggers) {
-        if (!Catalogue::hasSqliteObject(db, QStringLiteral("trigger"), trigger))
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
 bool hasSearchIndex(QSqlDatabase db)
 {
     if (!isPostgres(db))
-        return hasSqliteSearchTable(db);
+        return searchTable.isPresent(db);
     for (const QString &index : trigramIndexes) {
         if (!Catalogue::hasIndex(db, index))
             return false;
@@ -76,7 +39,7 @@ void ensureSearchIndex(QSqlDatabase db)
         [db] { return Catalogue::hasIndex(db, startIndex); });
     const QString part = QStringLiteral("The index of the appointment search");
     if (!isPostgres(db)) {
-        SchemaStep::add(db, part, sqliteSearchTable(), [db] { return hasSqliteSearchTable(db); });
+        SchemaStep::add(db, part, searchTable.createStatements(), [db] { return searchTable.isPresent(db); });
         return;
     }
     if (hasSearchIndex(db))

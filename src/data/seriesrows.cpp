@@ -2,6 +2,7 @@
 
 #include "appointmentstore.h"
 #include "bookingdetailsstore.h"
+#include "rowbatches.h"
 #include "seriestables.h"
 #include "sqlerror.h"
 #include "sqltext.h"
@@ -10,7 +11,6 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
-#include <algorithm>
 
 namespace {
 
@@ -269,24 +269,15 @@ void SeriesRows::removeSeries(const QString &key)
 
 void SeriesRows::insertLinks(const std::vector<OccurrenceLink> &links)
 {
-    constexpr std::size_t perStatement = 200;
-    for (std::size_t from = 0; from < links.size(); from += perStatement) {
-        const std::size_t to = std::min(links.size(), from + perStatement);
-        QStringList values;
-        for (std::size_t i = from; i < to; ++i)
-            values << QStringLiteral("(?, ?, ?, ?)");
-        QSqlQuery q = prepared(m_db,
-            QStringLiteral(
-                "INSERT INTO ScheduleOccurrences (SERIESKEY, RECURRENCEID, KEYFIELD, STATE) VALUES %1")
-                .arg(values.join(QStringLiteral(", "))));
-        for (std::size_t i = from; i < to; ++i) {
+    insertInBatches(m_db,
+        QStringLiteral(
+            "INSERT INTO ScheduleOccurrences (SERIESKEY, RECURRENCEID, KEYFIELD, STATE) VALUES %1"),
+        QStringLiteral("(?, ?, ?, ?)"), links.size(), 200, [&](QSqlQuery &q, std::size_t i) {
             q.addBindValue(links[i].seriesKey);
             q.addBindValue(toSqlDateTime(links[i].recurrenceId));
             q.addBindValue(nullableKey(links[i].rowKey));
             q.addBindValue(int(links[i].state));
-        }
-        execOrThrow(q);
-    }
+        });
 }
 
 void SeriesRows::updateLink(const OccurrenceLink &link)
