@@ -146,11 +146,10 @@ QStringList OpeningHoursWindow::fieldTexts() const
 void OpeningHoursWindow::storeHours()
 {
     const QStringList texts = fieldTexts();
-    // Unchanged fields are not written, so a change made meanwhile on another workstation stays.
-    if (texts != m_storedTexts) {
-        m_row.writeTimes(texts);
-        m_storedTexts = texts;
-    }
+    // Only the fields changed here are written, so a change made meanwhile on another
+    // workstation to any other field stays.
+    m_row.writeChangedTimes(m_storedTexts, texts);
+    m_storedTexts = texts;
     const bool use = m_useOpeningHours->isChecked();
     IniFile(settingsFilePath(m_programFolder))
         .writeBool(SettingsKeys::sectionActiveTime, SettingsKeys::useActiveTime, use);

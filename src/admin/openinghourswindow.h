@@ -56,7 +56,7 @@ private:
     OpeningHoursRow m_row;
     QString m_programFolder;
     std::function<void(const OpeningHoursChoice &)> m_applyStep;
-    // The texts as last read or stored; closing writes the row only when the fields differ.
+    // The texts as last read or stored; closing writes only the fields that differ from them.
     QStringList m_storedTexts;
     std::function<QString(int)> m_texts;
 

@@ -372,7 +372,9 @@ void MainWindow::applyStoredPreferences()
     setWindowTitle(lookupText(60));
     const DisplayPreferences stored
         = readDisplayPreferences(IniFile(settingsFilePath(m_environment.programFolder)));
-    m_preferences->setOpeningTimes(m_data->openingHours().readTimes());
+    // A Settings table that cannot be read is reported; the grid still takes the preferences
+    // and reads its appointments, shading by the hours it had.
+    Messages::guarded([this] { m_preferences->setOpeningTimes(m_data->openingHours().readTimes()); });
     apply(stored);
     rereadGrid();
 }

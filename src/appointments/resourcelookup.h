@@ -7,9 +7,10 @@
 class QAbstractItemModel;
 class QSortFilterProxyModel;
 
-// Choice-only drop-down over the resources: shows column 0 (the name `Navn`) of the model and
-// has as its value column 1 (the number `ResourceNumber`) of the chosen row, as decimal text.
-// Its list holds the names only, so assistive technology reads each resource by its name.
+// Choice-only drop-down over the resources: lists column 0 (the name `Navn`) of the model under
+// the title "Navn", and has as its value column 1 (the number `ResourceNumber`) of the chosen
+// row, as decimal text. Its list holds the names only, so assistive technology reads each
+// resource by its name.
 class ResourceLookup : public QComboBox
 {
     Q_OBJECT

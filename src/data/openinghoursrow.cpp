@@ -41,10 +41,30 @@ QStringList OpeningHoursRow::readTimes() const
 
 void OpeningHoursRow::writeTimes(const QStringList &texts)
 {
-    const QStringList columns = columnNames();
-    QVariantList values;
+    QList<int> all;
     for (int i = 0; i < columnCount; ++i)
-        values.append(toSqlText(i < texts.size() ? texts.at(i) : QString()));
+        all.append(i);
+    writeColumns(texts, all);
+}
+
+void OpeningHoursRow::writeChangedTimes(const QStringList &before, const QStringList &after)
+{
+    QList<int> changed;
+    for (int i = 0; i < columnCount; ++i) {
+        if (before.value(i) != after.value(i))
+            changed.append(i);
+    }
+    if (!changed.isEmpty())
+        writeColumns(after, changed);
+}
+
+void OpeningHoursRow::writeColumns(const QStringList &texts, const QList<int> &columns)
+{
+    const QStringList names = columnNames();
+    const auto value = [&texts](int i) { return toSqlText(i < texts.size() ? texts.at(i) : QString()); };
+    QStringList assignments;
+    for (const int i : columns)
+        assignments.append(names.at(i) + QStringLiteral(" = ?"));
 
     // The first row only: the one readTimes reads. Other rows, should a tool have added any, stay
     // as they are.
@@ -53,19 +73,18 @@ void OpeningHoursRow::writeTimes(const QStringList &texts)
         Transaction transaction(m_db);
         QSqlQuery q(m_db);
         prepareStatement(q,
-            QStringLiteral(
-                "UPDATE Settings SET %1 = ? WHERE %2 = (SELECT %2 FROM Settings ORDER BY %2 LIMIT 1)")
-                .arg(columns.join(QStringLiteral(" = ?, ")), order));
-        for (const QVariant &v : values)
-            q.addBindValue(v);
+            QStringLiteral("UPDATE Settings SET %1 WHERE %2 = (SELECT %2 FROM Settings ORDER BY %2 LIMIT 1)")
+                .arg(assignments.join(QStringLiteral(", ")), order));
+        for (const int i : columns)
+            q.addBindValue(value(i));
         execOrThrow(q);
         if (q.numRowsAffected() == 0) {
             prepareStatement(q,
                 QStringLiteral("INSERT INTO Settings (%1) VALUES (%2)")
-                    .arg(columns.join(QStringLiteral(", ")),
+                    .arg(names.join(QStringLiteral(", ")),
                         QStringList(columnCount, QStringLiteral("?")).join(QStringLiteral(", "))));
-            for (const QVariant &v : values)
-                q.addBindValue(v);
+            for (int i = 0; i < columnCount; ++i)
+                q.addBindValue(value(i));
             execOrThrow(q);
         }
         transaction.commit();

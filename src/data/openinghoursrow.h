@@ -19,7 +19,13 @@ public:
     // Stores fourteen texts (missing ones as empty texts) in the first row only, inserting a
     // row when the table has none. Throws MirvoError.
     void writeTimes(const QStringList &texts);
+    // Stores the texts of `after` that differ from `before` and no other, so a time changed
+    // meanwhile by another workstation in a column left alone here stays; writes nothing when
+    // none differs. A table without a row gets one with every text of `after`. Throws MirvoError.
+    void writeChangedTimes(const QStringList &before, const QStringList &after);
 
 private:
+    void writeColumns(const QStringList &texts, const QList<int> &columns);
+
     QSqlDatabase m_db;
 };

@@ -214,6 +214,22 @@ private slots:
         QCOMPARE(f.applied, (QList<OpeningHoursChoice> { { f.stored(), false } }));
     }
 
+    void anotherWorkstationsTimeInAFieldLeftAloneStays()
+    {
+        Fixture f;
+        f.window.show();
+        // Another workstation stores Monday's opening while this window is open; here Friday's
+        // closing is changed.
+        QSqlQuery q(f.connection.database());
+        QVERIFY(q.exec(QStringLiteral("UPDATE Settings SET MandagFra = '07:00'")));
+        f.field("CbFreTil")->setCurrentIndex(30);
+
+        f.close(false);
+        QCOMPARE(f.stored().at(0), QStringLiteral("07:00"));
+        QCOMPARE(f.stored().at(9), QStringLiteral("15:00"));
+        QCOMPARE(f.applied.last().times, f.stored());
+    }
+
     void anEmptyTableGetsARow()
     {
         Fixture f;

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QMetaEnum>
 #include <QSqlQuery>
 #include <QTableView>
@@ -455,6 +456,41 @@ private slots:
         program.click(QStringLiteral("bMekFrem"));
         QCOMPARE(windowText(program), QStringLiteral("4..4"));
         QCOMPARE(picker->currentText(), QStringLiteral("Carl"));
+    }
+
+    void pickersListTheNamesUnderTheirTitle_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("the main window's picker") << "ResGroup";
+        QTest::newRow("the appointment dialog's picker") << "frmAftaleTekst";
+    }
+    void pickersListTheNamesUnderTheirTitle()
+    {
+        QFETCH(QString, window);
+        RunningProgram program(5);
+        QVERIFY(program.started());
+        auto *holder = program.control<QWidget>(window);
+        auto *picker = holder->findChild<QComboBox *>(QStringLiteral("DbMekLookUp"));
+        QVERIFY(picker);
+        holder->window()->show();
+
+        // WHEN the drop-down is opened
+        picker->showPopup();
+        QAbstractItemView *list = picker->view();
+        QTRY_VERIFY(list->isVisible());
+
+        // THEN "Navn" heads the one column of names, above the first and with room for the last
+        auto *title = list->findChild<QHeaderView *>();
+        QVERIFY(title);
+        QVERIFY(title->isVisible());
+        QCOMPARE(title->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Navn"));
+        QCOMPARE(title->count(), 1);
+        QVERIFY(title->geometry().bottom() < list->viewport()->geometry().top());
+        const QModelIndex last = list->model()->index(list->model()->rowCount() - 1, picker->modelColumn());
+        QCOMPARE(last.data().toString(), QStringLiteral("Dorte"));
+        QVERIFY(list->viewport()->rect().contains(list->visualRect(last)));
+        QVERIFY(list->width() >= 20 * list->fontMetrics().averageCharWidth());
+        picker->hidePopup();
     }
 
     void pickerByKeyboard()

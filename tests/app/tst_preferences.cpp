@@ -13,6 +13,8 @@
 
 #include <QFileInfo>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
 
@@ -160,6 +162,32 @@ private slots:
         QCOMPARE(grid.model().selectionStartRow(), 25);
         QCOMPARE(grid.model().selectionEndRow(), 27);
         QVERIFY(recorder.shown.isEmpty());
+    }
+
+    void anUnreadableOpeningHoursTableIsSaidAndTheRestStarts()
+    {
+        // GIVEN a Settings table without Sunday's closing time, an appointment of today and
+        // tall rows from 08:00 in Mirvo.ini
+        MessageRecorder recorder;
+        RunningProgram program(1, "[ActiveTime]\nStart=16\n[Diverse]\nCellHight=40\n",
+            RegionalSettings::danish(), [](QSqlDatabase db) {
+                QSqlQuery q(db);
+                QVERIFY2(
+                    q.exec(QStringLiteral("ALTER TABLE Settings RENAME COLUMN SondagTil TO SondagLukket")),
+                    qPrintable(q.lastError().text()));
+            });
+        QVERIFY(program.started());
+        program.addAppointment(QDateTime(RunningProgram::today, QTime(9, 0)),
+            QDateTime(RunningProgram::today, QTime(10, 0)), 0, "Today's");
+
+        // WHEN the grid is moved a day back
+        program.showDay(RunningProgram::today.addDays(-1));
+
+        // THEN the failure was said once, and the grid shows the preferences and its appointments
+        QCOMPARE(recorder.shown.size(), 1);
+        QCOMPARE(program.grid().model().timeLayout().displayStart, 16);
+        QCOMPARE(program.grid().model().displayScale(), 40);
+        QCOMPARE(program.shownBlocks(), QStringList { "Today's@1" });
     }
 };
 

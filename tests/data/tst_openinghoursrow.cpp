@@ -95,6 +95,49 @@ private slots:
         QCOMPARE(texts.at(11), QStringLiteral("00:00"));
     }
 
+    void onlyTheChangedTimesAreWritten_data()
+    {
+        QTest::addColumn<int>("changedHere"); // a column index, -1 for none
+        QTest::addColumn<QString>("before"); // the row before: "stored" or "none"
+        QTest::addColumn<QStringList>("expected");
+        QStringList fridayHere = weekdaysNineToFive();
+        fridayHere[0] = QStringLiteral("07:00"); // Monday, stored by another workstation meanwhile
+        fridayHere[9] = QStringLiteral("15:00");
+        QStringList untouched = weekdaysNineToFive();
+        untouched[0] = QStringLiteral("07:00");
+        QTest::newRow("Friday here, Monday meanwhile") << 9 << "stored" << fridayHere;
+        QTest::newRow("nothing here") << -1 << "stored" << untouched;
+        QStringList whole = weekdaysNineToFive();
+        whole[9] = QStringLiteral("15:00");
+        QTest::newRow("an empty table gets the whole row") << 9 << "none" << whole;
+    }
+    void onlyTheChangedTimesAreWritten()
+    {
+        QFETCH(int, changedHere);
+        QFETCH(QString, before);
+        QFETCH(QStringList, expected);
+        TestDatabase file;
+        Connection c;
+        file.open(c);
+        OpeningHoursRow row(c.database());
+        QSqlQuery q(c.database());
+        if (before == QLatin1String("none"))
+            QVERIFY(q.exec(QStringLiteral("DELETE FROM Settings")));
+        else
+            row.writeTimes(weekdaysNineToFive());
+        const QStringList shown = weekdaysNineToFive();
+        QStringList typed = shown;
+        if (changedHere >= 0)
+            typed[changedHere] = QStringLiteral("15:00");
+        if (before != QLatin1String("none"))
+            QVERIFY(q.exec(QStringLiteral("UPDATE Settings SET MandagFra = '07:00'")));
+
+        row.writeChangedTimes(shown, typed);
+
+        QCOMPARE(row.readTimes(), expected);
+        QCOMPARE(settingsRows(c.database()), 1);
+    }
+
     void firstRowIsTheOldestAndTheOnlyOneWritten()
     {
         TestDatabase file;
