@@ -4,6 +4,7 @@
 #include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/textlength.h"
+#include "platform/waitcancelled.h"
 #include "platform/windowplacement.h"
 #include "schedule/timelist.h"
 #include "settings/settingsfile.h"
@@ -153,8 +154,22 @@ void OpeningHoursWindow::storeHours()
     const bool use = m_useOpeningHours->isChecked();
     IniFile(settingsFilePath(m_programFolder))
         .writeBool(SettingsKeys::sectionActiveTime, SettingsKeys::useActiveTime, use);
-    if (m_applyStep)
-        m_applyStep({ m_row.readTimes(), use });
+    if (!m_applyStep)
+        return;
+    // The hours are stored. Should they not be read back (a table changed by another program),
+    // that is said and the grid keeps the hours it shades by: closing again could never read
+    // them either, and the window would never close.
+    QStringList stored;
+    try {
+        stored = m_row.readTimes();
+    } catch (const WaitCancelled &) {
+        // The user chose not to wait: the window stays, and closing again reads anew.
+        throw;
+    } catch (const MirvoError &e) {
+        Messages::showError(e.message());
+        return;
+    }
+    m_applyStep({ stored, use });
 }
 
 void OpeningHoursWindow::done(int result)

@@ -296,6 +296,25 @@ private slots:
         QVERIFY(f.window.isHidden());
         QCOMPARE(f.applied, (QList<OpeningHoursChoice> { { f.stored(), false } }));
     }
+
+    // A table another program changed so that the hours cannot be read back: the times typed are
+    // stored, the failure is said once, and the window closes (the grid keeps its hours).
+    void hoursThatCannotBeReadBackLetTheUserOut()
+    {
+        Fixture f;
+        QSqlQuery q(f.connection.database());
+        QVERIFY(q.exec(QStringLiteral("ALTER TABLE Settings RENAME COLUMN SondagTil TO SondagLukket")));
+        f.window.show();
+        f.messages.clear();
+        f.field("CbManFra")->setEditText(QStringLiteral("07:00"));
+        f.close(false);
+        QVERIFY(f.window.isHidden());
+        QCOMPARE(f.messages.texts().size(), 1);
+        QVERIFY(q.exec(QStringLiteral("SELECT MandagFra FROM Settings")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("07:00"));
+        QVERIFY(f.applied.isEmpty());
+    }
 };
 
 QTEST_MAIN(TestOpeningHoursWindow)
