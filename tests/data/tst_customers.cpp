@@ -348,6 +348,10 @@ private slots:
         QCOMPARE(appointments(r.database()),
             QStringList({ "1:Herreklip", "1:Herreklip", "1:Herreklip", "1:Herreklip", "1:Herreklip" }));
         QCOMPARE(CustomerStore(r.database()).search(QStringLiteral("Kirsten"), 10).size(), 0);
+        // The file is compacted on a thread of its own; the plain statement below would not wait
+        // for it as the program's statements do.
+        if (!r.db.isPostgres())
+            QTRY_COMPARE_WITH_TIMEOUT(compacted.size(), 1, 30000);
         QSqlQuery q(r.database());
         QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN RowBefore LIKE '%Kirsten%' OR "
                                       "RowAfter LIKE '%Kirsten%' OR RowBefore LIKE '%61728394%' OR "
@@ -359,7 +363,6 @@ private slots:
 
         if (r.db.isPostgres())
             return;
-        QTRY_COMPARE_WITH_TIMEOUT(compacted.size(), 1, 30000);
         QCOMPARE(compacted[0][0].toString(), QString());
         QVERIFY(!FileCompaction::isDue(r.database()));
         r.connection.database().close();
