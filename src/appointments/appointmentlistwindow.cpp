@@ -40,7 +40,8 @@ AppointmentListWindow::AppointmentListWindow(std::unique_ptr<AppointmentListMode
     setObjectName(QStringLiteral("frmAftaler"));
     setWindowTitle(QStringLiteral("Aftaler"));
     setFont(dialogFont());
-    resize(642, 348);
+    // The client area of a 642 x 348 window with its frame and title bar.
+    resize(634, 314);
 
     auto *tableArea = new QWidget(this);
     tableArea->setObjectName(QStringLiteral("Panel2"));

@@ -750,6 +750,38 @@ private slots:
         QVERIFY(recorder.shown.isEmpty());
     }
 
+    // The list as the menu command opens it: the window is 642 x 348 with its frame and title
+    // bar, the button strip holds its two buttons at their places, the table fills the rest.
+    void listWindowHasItsSizeAndPlaces_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("place"); // the window's own: its size only
+        QTest::newRow("the window inside its frame") << "frmAftaler" << QRect(0, 0, 634, 314);
+        QTest::newRow("Panel2 above the strip") << "Panel2" << QRect(0, 0, 634, 273);
+        QTest::newRow("Panel1 along the bottom") << "Panel1" << QRect(0, 273, 634, 41);
+        QTest::newRow("BitBtn2") << "BitBtn2" << QRect(472, 8, 75, 25);
+        QTest::newRow("BitBtn1") << "BitBtn1" << QRect(552, 8, 75, 25);
+    }
+    void listWindowHasItsSizeAndPlaces()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, place);
+        RunningProgram program(1);
+        QVERIFY(program.started());
+        QRect shown;
+        const bool opened = answerDialog(
+            QStringLiteral("frmAftaler"),
+            [&](QDialog *d) {
+                const QWidget *w = d->objectName() == name ? d : d->findChild<QWidget *>(name);
+                if (w)
+                    shown = w == d ? QRect(QPoint(), w->size()) : w->geometry();
+                d->close();
+            },
+            [&] { program.click(QStringLiteral("Aftaler1")); });
+        QVERIFY(opened);
+        QCOMPARE(shown, place);
+    }
+
     void withNoBlockSelectedTheListDeletesOnlyARowTheUserPicks()
     {
         // GIVEN three appointments and no block selected in the grid
