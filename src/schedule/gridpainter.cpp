@@ -368,10 +368,7 @@ void paintTimeColumn(QPainter &painter, const GridGeometry &g, const GridScene &
         painter.setPen(QPen(GridLook::headingLines, 0));
         painter.drawLine(QLineF(4, cell.top() - 0.5, cell.right(), cell.top() - 0.5));
         painter.setPen(Qt::black);
-        const QString text = QStringLiteral("%1%2%3")
-                                 .arg((minute / 60) % 24, 2, 10, QLatin1Char('0'))
-                                 .arg(scene.timeSeparator)
-                                 .arg(minute % 60, 2, 10, QLatin1Char('0'));
+        const QString text = timeBarText(minute, scene.timeSeparator);
         painter.drawText(QRectF(0, cell.top(), GridGeometry::timeColumnWidth - 3, textHeight + 2),
             Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text);
     }
@@ -420,6 +417,16 @@ void paintNavigator(QPainter &painter, const GridGeometry &g)
 }
 
 } // namespace
+
+QString timeBarText(int minute, QChar timeSeparator)
+{
+    const int minutesPerDay = 24 * 60;
+    const int ofDay = (minute % minutesPerDay + minutesPerDay) % minutesPerDay;
+    return QStringLiteral("%1%2%3")
+        .arg(ofDay / 60, 2, 10, QLatin1Char('0'))
+        .arg(timeSeparator)
+        .arg(ofDay % 60, 2, 10, QLatin1Char('0'));
+}
 
 QRectF ghostLabelRect(const QRectF &ghost, const QString &times)
 {

@@ -69,6 +69,10 @@ struct GridScene
     std::optional<TodayMarks> today; // the screen's marks of today and the time; none in print
 };
 
+// The time bar's label of a row that starts `minute` minutes after the first shown day's
+// midnight: the time of day, so a row before that midnight reads as the evening before.
+QString timeBarText(int minute, QChar timeSeparator);
+
 // The label with a dragged block's times, at the top left of its ghost and as wide as the
 // text: a ghost too low for it has it reach below.
 QRectF ghostLabelRect(const QRectF &ghost, const QString &times);

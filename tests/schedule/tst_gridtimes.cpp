@@ -1,3 +1,4 @@
+#include "schedule/gridpainter.h"
 #include "schedule/openinghours.h"
 #include "schedule/timelayout.h"
 #include "schedule/timelist.h"
@@ -19,6 +20,28 @@ private slots:
         QCOMPARE(list.at(1), QStringLiteral("00:30"));
         QCOMPARE(list.at(16), QStringLiteral("08:00"));
         QCOMPARE(list.last(), QStringLiteral("23:30"));
+    }
+
+    void timeBarText_data()
+    {
+        QTest::addColumn<int>("minute");
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("midnight") << 0 << QChar(u':') << "00:00";
+        QTest::newRow("eight") << 480 << QChar(u':') << "08:00";
+        QTest::newRow("last half hour") << 1410 << QChar(u':') << "23:30";
+        QTest::newRow("next midnight") << 1440 << QChar(u':') << "00:00";
+        QTest::newRow("after the next midnight") << 1475 << QChar(u':') << "00:35";
+        QTest::newRow("Start -1: the evening before") << -30 << QChar(u':') << "23:30";
+        QTest::newRow("five minutes before midnight") << -5 << QChar(u':') << "23:55";
+        QTest::newRow("regional separator") << 510 << QChar(u'.') << "08.30";
+    }
+    void timeBarText()
+    {
+        QFETCH(int, minute);
+        QFETCH(QChar, separator);
+        QFETCH(QString, expected);
+        QCOMPARE(::timeBarText(minute, separator), expected);
     }
 
     void timeSlotIndex_data()
