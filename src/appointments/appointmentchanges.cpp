@@ -3,6 +3,7 @@
 #include "appointmenthistory.h"
 #include "appointments/groupclashes.h"
 #include "appointments/serieschanges.h"
+#include "appointments/writewhenanswered.h"
 #include "data/appointmentstore.h"
 #include "data/changerecord.h"
 #include "data/transaction.h"
@@ -12,34 +13,18 @@
 
 namespace {
 
-// Thrown inside a group's transaction to roll it back before the user is asked.
-struct UnseenClashes
-{
-};
-
-// Runs `write(guard)`, a write of rows together in one transaction, where `check` finds no
-// clash the user has not said yes to.
+// Runs `write(guard)`, a write of rows together in one transaction, once every clash it finds is
+// one the user has said yes to.
 template<typename Write> auto writeChecked(const AppointmentChanges::GroupCheck &check, const Write &write)
 {
-    QList<Clash> accepted;
-    for (;;) {
-        QList<Clash> found;
-        const GroupGuard guard = [&](const QList<AppointmentChange> &written) {
-            if (!check.find)
-                return;
-            found = check.find(written);
-            for (const Clash &clash : std::as_const(found)) {
-                if (std::none_of(accepted.cbegin(), accepted.cend(),
-                        [&](const Clash &seen) { return sameShown(seen, clash); }))
-                    throw UnseenClashes();
-            }
-        };
-        try {
-            return write(guard);
-        } catch (const UnseenClashes &) { }
-        check.confirm(found);
-        accepted = found;
-    }
+    const auto answered = [](const QList<Clash> &found, const std::optional<QList<Clash>> &accepted) {
+        return std::all_of(found.cbegin(), found.cend(), [&](const Clash &clash) {
+            return accepted && std::any_of(accepted->cbegin(), accepted->cend(), [&](const Clash &seen) {
+                return sameShown(seen, clash);
+            });
+        });
+    };
+    return writeWhenAnswered<QList<Clash>>(check.find, check.confirm, answered, write);
 }
 
 } // namespace

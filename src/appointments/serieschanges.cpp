@@ -1,6 +1,7 @@
 #include "serieschanges.h"
 
 #include "appointmenthistory.h"
+#include "appointments/writewhenanswered.h"
 #include "data/appointmentstore.h"
 #include "data/repeatchoice.h"
 #include "data/seriesplan.h"
@@ -11,11 +12,6 @@
 #include "platform/guid.h"
 
 namespace {
-
-// Thrown inside a write's transaction to roll it back before the user is asked.
-struct UnansweredQuestions
-{
-};
 
 // The series as the user left it in the dialog, from the occurrence `link` with `values`: the
 // first start moved by as many days as the occurrence was, at the occurrence's new time.
@@ -62,22 +58,10 @@ QString rowOf(const SeriesChange &change, const OccurrenceLink &link)
 
 template<typename Write> auto SeriesChanges::checked(const Write &write)
 {
-    std::optional<Questions> answered;
-    for (;;) {
-        Questions found;
-        const SeriesStore::Check check = [&](const SeriesChange &change) {
-            if (!m_check.find)
-                return;
-            found = m_check.find(change);
-            if (!found.isEmpty() && found != answered)
-                throw UnansweredQuestions();
-        };
-        try {
-            return write(check);
-        } catch (const UnansweredQuestions &) { }
-        m_check.confirm(found);
-        answered = found;
-    }
+    const auto answered = [](const Questions &found, const std::optional<Questions> &accepted) {
+        return found.isEmpty() || found == accepted;
+    };
+    return writeWhenAnswered<Questions>(m_check.find, m_check.confirm, answered, write);
 }
 
 SeriesChanges::SeriesChanges(QSqlDatabase db, AppointmentHistory *history, Announce announce)
