@@ -29,6 +29,22 @@
 
 namespace {
 
+// Whether a widget was shown at any moment, however briefly: a look at every turn of the event
+// loop can miss a label shown and hidden again between two turns.
+class ShownWatch : public QObject
+{
+public:
+    explicit ShownWatch(QWidget *widget) { widget->installEventFilter(this); }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        seen = seen || event->type() == QEvent::Show;
+        return false;
+    }
+};
+
 template<typename T> T *control(QWidget &window, const QString &name)
 {
     T *found = window.findChild<T *>(name);
@@ -305,15 +321,15 @@ private slots:
         control<QTableView>(*w, QStringLiteral("gKunder"))->selectRow(0);
 
         QLabel *busy = control<QLabel>(*w, QStringLiteral("lKundeSletter"));
-        bool seenBusy = false;
-        StallMeter meter([&] { seenBusy = seenBusy || busy->isVisible(); });
+        const ShownWatch busyShown(busy);
+        StallMeter meter;
         answerQuestions(QStringLiteral("EraseCustomerQuestion"), { QStringLiteral("yes") }, [&] {
             QTest::mouseClick(control<QPushButton>(*w, QStringLiteral("bKundeSlet")), Qt::LeftButton);
         });
         QTRY_VERIFY_WITH_TIMEOUT(!messages.texts().isEmpty(), 60000);
         meter.finish();
         QCOMPARE(messages.texts(), QStringList { danish(428).arg(QStringLiteral("Kirsten Ølgaard")).arg(2) });
-        QVERIFY(seenBusy);
+        QVERIFY(busyShown.seen);
         QVERIFY(!busy->isVisible());
         QVERIFY2(meter.longestHeldMs() < 100, qPrintable(QString::number(meter.longestHeldMs())));
         QVERIFY(!FileCompaction::isDue(f.database()));
